@@ -1,0 +1,171 @@
+#include "Controls.h"
+
+#include "GraphicsQt.h"
+
+#include <QPalette>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+TControl::TControl(TComponent *Owner, QWidget *widget) : TComponent(Owner), widget_(widget) {}
+
+TControl::~TControl()
+{
+    // Children are destroyed first, while the widget they live in still exists.
+    DestroyComponents();
+    if (parent_) {
+        auto &siblings = parent_->controls_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    delete widget_;
+}
+
+void TControl::SetParent(TControl *parent)
+{
+    parent_ = parent;
+    parent->controls_.push_back(this);
+    widget_->setParent(parent->Handle());
+    widget_->setVisible(visible_);
+    if (parentFont_)
+        font_ = parent->Font();
+    ApplyFont();
+}
+
+void TControl::StoreBounds(int left, int top, int width, int height)
+{
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    StoreBounds(left, top, width, height);
+    widget_->setGeometry(left, top, width, height);
+}
+
+void TControl::SetVisible(bool visible)
+{
+    visible_ = visible;
+    // A top-level window is shown by its form, not when its definition loads.
+    if (parent_)
+        widget_->setVisible(visible);
+}
+
+const TFont &TControl::Font() const
+{
+    return font_;
+}
+
+void TControl::SetFont(const TFont &font)
+{
+    font_ = font;
+    parentFont_ = false;
+    ApplyFont();
+    for (TControl *child : controls_)
+        child->ParentFontChanged();
+    if (loaded_)
+        AdjustSize();
+}
+
+void TControl::ParentFontChanged()
+{
+    if (!parentFont_)
+        return;
+    font_ = parent_->Font();
+    ApplyFont();
+    for (TControl *child : controls_)
+        child->ParentFontChanged();
+}
+
+void TControl::ApplyFont()
+{
+    widget_->setFont(ToQFont(font_));
+    QPalette palette = widget_->palette();
+    const QColor color = ToQColor(font_.Color);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, color);
+    widget_->setPalette(palette);
+}
+
+void TControl::SetColor(TColor color)
+{
+    color_ = color;
+    parentColor_ = false;
+    ApplyColor();
+}
+
+void TControl::ApplyColor()
+{
+    QPalette palette = widget_->palette();
+    palette.setColor(QPalette::Window, ToQColor(color_));
+    widget_->setPalette(palette);
+    widget_->setAutoFillBackground(true);
+}
+
+void TControl::ChangeScale(double factor)
+{
+    auto scaled = [factor](int v) { return int(std::lround(v * factor)); };
+    SetBounds(scaled(left_), scaled(top_), scaled(width_), scaled(height_));
+    if (!parentFont_) {
+        TFont font = font_;
+        font.Height = std::max(1, scaled(font.Height));
+        SetFont(font);
+    }
+    for (TControl *child : controls_)
+        child->ChangeScale(factor);
+}
+
+const TPropertyTable &TControl::Properties()
+{
+    static const TPropertyTable table = [] {
+        TPropertyTable t;
+        using Set = std::function<void(TControl &, const TFormValue &, TLoadContext &)>;
+        auto add = [&t](const String &name, Set setter) { AddProperty<TControl>(t, name, std::move(setter)); };
+        add("Left", [](TControl &c, const TFormValue &v, TLoadContext &) {
+            c.SetBounds(ReadInteger(v), c.top_, c.width_, c.height_);
+        });
+        add("Top", [](TControl &c, const TFormValue &v, TLoadContext &) {
+            c.SetBounds(c.left_, ReadInteger(v), c.width_, c.height_);
+        });
+        add("Width", [](TControl &c, const TFormValue &v, TLoadContext &) {
+            c.SetBounds(c.left_, c.top_, ReadInteger(v), c.height_);
+        });
+        add("Height", [](TControl &c, const TFormValue &v, TLoadContext &) {
+            c.SetBounds(c.left_, c.top_, c.width_, ReadInteger(v));
+        });
+        add("Visible", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetVisible(ReadBoolean(v)); });
+        add("Color", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetColor(ReadColor(v)); });
+        add("ParentColor", [](TControl &c, const TFormValue &v, TLoadContext &) {
+            c.parentColor_ = ReadBoolean(v);
+        });
+        add("TabOrder", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetTabOrder(ReadInteger(v)); });
+        auto font = [&add](const String &name, std::function<void(TFont &, const TFormValue &)> change) {
+            add("Font." + name, [change](TControl &c, const TFormValue &v, TLoadContext &) {
+                TFont f = c.Font();
+                change(f, v);
+                c.SetFont(f);
+            });
+        };
+        font("Name", [](TFont &f, const TFormValue &v) { f.Name = ReadText(v); });
+        font("Height", [](TFont &f, const TFormValue &v) {
+            f.Height = ReadInteger(v);
+            if (f.Height <= 0)
+                throw Exception("a font's character height must be a positive number of pixels");
+        });
+        font("Color", [](TFont &f, const TFormValue &v) { f.Color = ReadColor(v); });
+        font("Charset", [](TFont &f, const TFormValue &v) { f.Charset = ReadCharset(v); });
+        font("Style", [](TFont &f, const TFormValue &v) { f.Style = ReadFontStyles(v); });
+        add("ParentFont", [](TControl &c, const TFormValue &v, TLoadContext &) {
+            const bool parentFont = ReadBoolean(v);
+            if (parentFont && c.parent_)
+                c.font_ = c.parent_->Font();
+            c.parentFont_ = parentFont;
+            c.ApplyFont();
+        });
+        return t;
+    }();
+    return table;
+}

@@ -1,0 +1,85 @@
+// The base of every visible control: where it sits, how it looks, and the
+// toolkit widget behind it.
+#pragma once
+
+#include "Classes.h"
+#include "Graphics.h"
+#include "Properties.h"
+
+#include <vector>
+
+class QWidget;
+
+class TControl : public TComponent
+{
+public:
+    ~TControl() override;
+
+    TControl *Parent() const { return parent_; }
+    void SetParent(TControl *parent);
+    const std::vector<TControl *> &Controls() const { return controls_; }
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    virtual void SetBounds(int left, int top, int width, int height);
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+
+    // A control without a font of its own shows its parent's.
+    const TFont &Font() const;
+    void SetFont(const TFont &font);
+    bool ParentFont() const { return parentFont_; }
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    bool ParentColor() const { return parentColor_; }
+
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int order) { tabOrder_ = order; }
+    virtual bool CanFocus() const { return false; }
+
+    // Multiplies position, size and own font by factor, for this control and
+    // every control inside it.
+    virtual void ChangeScale(double factor);
+
+    // Called once the definition has set every property, and again when a
+    // property that changes the natural size changes afterwards.
+    virtual void AdjustSize() {}
+
+    QWidget *Handle() const { return widget_; }
+
+    static const TPropertyTable &Properties();
+
+protected:
+    TControl(TComponent *Owner, QWidget *widget);
+
+    // Applies the font and its colour to the widget; a subclass extends this
+    // when its text colour lives in another palette role.
+    virtual void ApplyFont();
+    void ApplyColor();
+    void StoreBounds(int left, int top, int width, int height);
+    bool loaded_ = false;
+
+    friend class TFormLoader;
+    friend class TForm;
+
+private:
+    void ParentFontChanged();
+
+    QWidget *widget_;
+    TControl *parent_ = nullptr;
+    std::vector<TControl *> controls_;
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool visible_ = true;
+    TFont font_;
+    bool parentFont_ = true;
+    TColor color_ = clBtnFace;
+    bool parentColor_ = true;
+    int tabOrder_ = -1;
+};

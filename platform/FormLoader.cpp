@@ -1,0 +1,133 @@
+#include "FormLoader.h"
+
+#include "StdCtrls.h"
+
+#include <map>
+#include <set>
+
+namespace {
+
+template <class T>
+std::unique_ptr<TControl> make(TComponent *Owner)
+{
+    return std::make_unique<T>(Owner);
+}
+
+const TControlClass kClasses[] = {
+    {"TLabel", make<TLabel>, TLabel::Properties},
+    {"TEdit", make<TEdit>, TEdit::Properties},
+    {"TButton", make<TButton>, TButton::Properties},
+    {"TGroupBox", make<TGroupBox>, TGroupBox::Properties},
+};
+
+class Builder : public TLoadContext
+{
+public:
+    Builder(TForm &form, std::initializer_list<TPublished> published) : form_(form)
+    {
+        for (const TPublished &member : published) {
+            if (member.handler)
+                handlers_[member.name] = &member;
+            else
+                fields_[member.name] = &member;
+        }
+    }
+
+    TNotifyEvent Handler(const String &name) override
+    {
+        const auto found = handlers_.find(name);
+        if (found == handlers_.end())
+            throw Exception("the form has no published handler " + name);
+        return found->second->handler;
+    }
+
+    void Build(const TFormObject &root)
+    {
+        form_.SetName(root.name);
+        names_.insert(root.name);
+        ApplyProperties(form_, root, TForm::Properties());
+        for (const TFormObject &child : root.children)
+            BuildControl(child, form_);
+
+        for (const auto &[name, member] : fields_)
+            if (!assigned_.count(name))
+                throw EReadError(root.line, "the definition creates no " + member->fieldClass + " " + name
+                                                + " for the form's published field");
+        for (const auto &[component, member] : pending_)
+            member->assign(component);
+    }
+
+private:
+    void BuildControl(const TFormObject &object, TControl &parent)
+    {
+        const TControlClass *cls = TFormLoader::FindClass(object.className);
+        if (!cls)
+            throw EReadError(object.line, "unknown class " + object.className);
+        if (!names_.insert(object.name).second)
+            throw EReadError(object.line, "a second component is named " + object.name);
+
+        const auto field = fields_.find(object.name);
+        if (field == fields_.end())
+            throw EReadError(object.line, "the form has no published field " + object.name);
+        if (field->second->fieldClass != object.className)
+            throw EReadError(object.line, "the form's field " + object.name + " is a "
+                                              + field->second->fieldClass + ", not a " + object.className);
+
+        TControl *control = form_.Adopt(cls->create(&form_));
+        control->SetName(object.name);
+        control->SetParent(&parent);
+        ApplyProperties(*control, object, cls->properties());
+        assigned_.insert(object.name);
+        pending_.emplace_back(control, field->second);
+
+        for (const TFormObject &child : object.children)
+            BuildControl(child, *control);
+    }
+
+    void ApplyProperties(TControl &control, const TFormObject &object, const TPropertyTable &table)
+    {
+        for (const TFormProperty &property : object.properties) {
+            const auto setter = table.find(property.name);
+            if (setter == table.end())
+                throw EReadError(property.line, object.className + " has no property " + property.name);
+            try {
+                setter->second(control, property.value, *this);
+            } catch (const EReadError &) {
+                throw;
+            } catch (const Exception &e) {
+                throw EReadError(property.line, property.name + " " + e.Message);
+            }
+        }
+    }
+
+    TForm &form_;
+    std::map<String, const TPublished *> fields_;
+    std::map<String, const TPublished *> handlers_;
+    std::set<String> names_;
+    std::set<String> assigned_;
+    std::vector<std::pair<TComponent *, const TPublished *>> pending_;
+};
+
+} // namespace
+
+const TControlClass *TFormLoader::FindClass(const String &name)
+{
+    for (const TControlClass &cls : kClasses)
+        if (name == cls.name)
+            return &cls;
+    return nullptr;
+}
+
+void TFormLoader::Load(TForm &form, const String &sourceName, const String &source,
+                       std::initializer_list<TPublished> published)
+{
+    try {
+        Builder(form, published).Build(ReadFormDefinition(source));
+    } catch (EReadError &e) {
+        // Nothing of a form that failed to load may be shown.
+        form.DestroyComponents();
+        e.Message = sourceName + " " + e.Message;
+        throw;
+    }
+    form.Loaded();
+}

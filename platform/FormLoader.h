@@ -1,0 +1,26 @@
+// Builds a form's controls from the text of its definition through a registry
+// of control classes and their property tables.
+#pragma once
+
+#include "Forms.h"
+
+#include <memory>
+
+struct TControlClass
+{
+    const char *name;
+    std::unique_ptr<TControl> (*create)(TComponent *Owner);
+    const TPropertyTable &(*properties)();
+};
+
+class TFormLoader
+{
+public:
+    // The registered control classes, or nullptr for an unknown name.
+    static const TControlClass *FindClass(const String &name);
+
+    // Builds form from source. On any error the form is left with no controls
+    // and EReadError names the line; sourceName opens the message.
+    static void Load(TForm &form, const String &sourceName, const String &source,
+                     std::initializer_list<TPublished> published);
+};

@@ -1,0 +1,456 @@
+#include "Forms.h"
+
+#include "FormLoader.h"
+#include "GraphicsQt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// Exceptions must never unwind through the toolkit. Handlers are already
+// guarded where they are dispatched; this catches whatever else escapes from
+// code that an event runs.
+class TQtApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            Application->HandleException(std::current_exception());
+            return false;
+        }
+    }
+};
+
+// A message box that, when it has no button meaning "cancel", can only be
+// answered by one of its buttons: Esc and the window's close button do nothing.
+class TMessageBoxDialog : public QMessageBox
+{
+public:
+    explicit TMessageBoxDialog(bool canEscape) : canEscape_(canEscape) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!canEscape_ && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (!canEscape_) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool canEscape_;
+};
+
+TApplication applicationObject;
+
+} // namespace
+
+TApplication *Application = &applicationObject;
+
+// The top-level widget of a form. It tells the application when the form is
+// activated or closed, and fits the designed outer size once the window
+// manager has told how wide the frame is.
+class TFormWindow : public QWidget
+{
+public:
+    explicit TFormWindow(TForm *form) : form_(form) {}
+
+protected:
+    bool event(QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::WindowActivate:
+            Application->FormActivated(form_);
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+            if (!form_->frameFitted_ && isVisible() && frameGeometry() != geometry()) {
+                form_->frameFitted_ = true;
+                form_->FitOnScreen();
+            }
+            break;
+        default:
+            break;
+        }
+        return QWidget::event(event);
+    }
+
+    void closeEvent(QCloseEvent *event) override
+    {
+        QWidget::closeEvent(event);
+        Application->FormClosed(form_);
+    }
+
+private:
+    TForm *form_;
+};
+
+TForm::TForm(TComponent *Owner) : TControl(Owner, new TFormWindow(this))
+{
+    Handle()->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+TForm::~TForm()
+{
+    if (Application->activeForm_ == this)
+        Application->activeForm_ = nullptr;
+    if (Application->mainForm_ == this)
+        Application->mainForm_ = nullptr;
+}
+
+void TForm::SetCaption(const String &caption)
+{
+    caption_ = caption;
+    Handle()->setWindowTitle(QString::fromStdString(caption));
+}
+
+void TForm::Show()
+{
+    FitOnScreen();
+    Handle()->show();
+    // Showing a form makes it the application's active form even where the
+    // window system is slow to activate it, or never does.
+    Application->FormActivated(this);
+}
+
+void TForm::Close()
+{
+    Handle()->close();
+}
+
+void TForm::LoadFromResource(const String &resourceName, std::initializer_list<TPublished> published)
+{
+    QFile file(":/" + QString::fromStdString(resourceName));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EReadError(0, "form definition " + resourceName + " is not among the program's resources");
+    TFormLoader::Load(*this, resourceName, file.readAll().toStdString(), published);
+}
+
+namespace {
+
+void collectFocusChain(const TControl &container, std::vector<QWidget *> &chain)
+{
+    std::vector<TControl *> children = container.Controls();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const TControl *a, const TControl *b) { return a->TabOrder() < b->TabOrder(); });
+    for (const TControl *child : children) {
+        if (child->CanFocus())
+            chain.push_back(child->Handle());
+        collectFocusChain(*child, chain);
+    }
+}
+
+void adjustAll(TControl &control)
+{
+    control.AdjustSize();
+    for (TControl *child : control.Controls())
+        adjustAll(*child);
+}
+
+} // namespace
+
+void TForm::Loaded()
+{
+    // The layout was designed for designedPixelsPerInch_ and a window font
+    // whose "0" is designedTextHeight_ pixels high. The font first follows the
+    // screen's resolution; if the text then measures another height, the
+    // whole layout scales with it so that every caption still fits.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double ppi = screen ? screen->logicalDotsPerInch() : 96.0;
+    if (std::lround(ppi) != designedPixelsPerInch_) {
+        TFont font = Font();
+        font.Height = std::max(1, int(std::lround(font.Height * ppi / designedPixelsPerInch_)));
+        SetFont(font);
+    }
+    const int measured = QFontMetrics(ToQFont(Font())).height();
+    if (measured != designedTextHeight_) {
+        scale_ = double(measured) / designedTextHeight_;
+        for (TControl *child : Controls())
+            child->ChangeScale(scale_);
+    }
+
+    std::vector<TControl *> pending{this};
+    while (!pending.empty()) {
+        TControl *control = pending.back();
+        pending.pop_back();
+        control->loaded_ = true;
+        pending.insert(pending.end(), control->Controls().begin(), control->Controls().end());
+    }
+    adjustAll(*this);
+
+    std::vector<QWidget *> chain;
+    collectFocusChain(*this, chain);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    // With no active control named, the first control in tab order has the
+    // focus when the window first becomes active.
+    if (!chain.empty())
+        chain.front()->setFocus(Qt::OtherFocusReason);
+
+    FitOnScreen();
+}
+
+void TForm::FitOnScreen()
+{
+    QWidget *window = Handle();
+    // Width and Height are the outer size, frame included; the client area
+    // is what the frame leaves, scaled with the layout.
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    const int frameWidth = frame.width() - client.width();
+    const int frameHeight = frame.height() - client.height();
+    const QSize clientSize(int(std::lround((Width() - frameWidth) * scale_)),
+                           int(std::lround((Height() - frameHeight) * scale_)));
+    const QSize outer(clientSize.width() + frameWidth, clientSize.height() + frameHeight);
+
+    // A window placed partly off the screen is moved inside it, keeping its
+    // size; when it is larger than the screen its top left corner stays
+    // reachable.
+    QPoint position(Left(), Top());
+    if (const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        position.setX(std::max(area.left(), std::min(position.x(), area.right() + 1 - outer.width())));
+        position.setY(std::max(area.top(), std::min(position.y(), area.bottom() + 1 - outer.height())));
+    }
+    window->resize(clientSize);
+    window->move(position);
+}
+
+void TForm::SetBounds(int left, int top, int width, int height)
+{
+    StoreBounds(left, top, width, height);
+    if (loaded_)
+        FitOnScreen();
+}
+
+void TForm::ChangeScale(double factor)
+{
+    scale_ *= factor;
+    for (TControl *child : Controls())
+        child->ChangeScale(factor);
+}
+
+const TPropertyTable &TForm::Properties()
+{
+    static const TPropertyTable table = [] {
+        TPropertyTable t = TControl::Properties();
+        t.erase("TabOrder");
+        t.erase("Visible");
+        using Set = std::function<void(TForm &, const TFormValue &, TLoadContext &)>;
+        auto add = [&t](const String &name, Set setter) { AddProperty<TForm>(t, name, std::move(setter)); };
+        add("Caption", [](TForm &f, const TFormValue &v, TLoadContext &) { f.SetCaption(ReadText(v)); });
+        add("OnActivate", [](TForm &f, const TFormValue &v, TLoadContext &context) {
+            f.OnActivate = context.Handler(ReadIdentifier(v));
+        });
+        add("PixelsPerInch", [](TForm &f, const TFormValue &v, TLoadContext &) {
+            f.designedPixelsPerInch_ = ReadInteger(v);
+            if (f.designedPixelsPerInch_ <= 0)
+                throw Exception("must be a positive number");
+        });
+        add("TextHeight", [](TForm &f, const TFormValue &v, TLoadContext &) {
+            f.designedTextHeight_ = ReadInteger(v);
+            if (f.designedTextHeight_ <= 0)
+                throw Exception("must be a positive number");
+        });
+        return t;
+    }();
+    return table;
+}
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication()
+{
+    DestroyForms();
+}
+
+void TApplication::Initialize()
+{
+    if (QCoreApplication::instance())
+        return;
+    // The program reads no command line of its own; the toolkit is given just
+    // the program's path, so that its title can be derived from the file name.
+    static std::string path = [] {
+        std::error_code error;
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        return error ? std::string("BMI") : exe.string();
+    }();
+    static int argc = 1;
+    static char *argv[] = {path.data(), nullptr};
+    auto *app = new TQtApplication(argc, argv);
+    app->setQuitOnLastWindowClosed(false);
+    if (QFile::exists(QStringLiteral(":/MAINICON")))
+        app->setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+}
+
+TForm *TApplication::AddForm(const std::function<std::unique_ptr<TForm>()> &make)
+{
+    assert(QCoreApplication::instance() && "call Application->Initialize() before CreateForm");
+    std::unique_ptr<TForm> form;
+    try {
+        form = make();
+    } catch (const std::exception &e) {
+        // A form that cannot be built is a fault in the program itself; there
+        // is no window to go on with.
+        std::fprintf(stderr, "%s\n", e.what());
+        ShowException(e);
+        std::exit(EXIT_FAILURE);
+    }
+    TForm *raw = Adopt(std::move(form));
+    if (!mainForm_)
+        mainForm_ = raw;
+    return raw;
+}
+
+void TApplication::Run()
+{
+    if (!mainForm_ || terminated_)
+        return;
+    mainForm_->Show();
+    QApplication::exec();
+    DestroyForms();
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    QCoreApplication::quit();
+}
+
+void TApplication::DestroyForms()
+{
+    // Hidden first, so that nothing repaints while the windows go away.
+    for (QWidget *popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())
+        popup->close();
+    DestroyComponents();
+    mainForm_ = nullptr;
+    activeForm_ = nullptr;
+}
+
+void TApplication::FormActivated(TForm *form)
+{
+    // Only a change of the application's active form is an activation. The
+    // window system also reports the window as activated again after a modal
+    // dialog closes and when the user comes back from another program.
+    if (activeForm_ == form)
+        return;
+    activeForm_ = form;
+    QMetaObject::invokeMethod(
+        form->Handle(), [form] { Dispatch(form->OnActivate, form); }, Qt::QueuedConnection);
+}
+
+void TApplication::FormClosed(TForm *form)
+{
+    if (form == mainForm_)
+        Terminate();
+}
+
+String TApplication::Title() const
+{
+    return TitleFromFileName(QCoreApplication::applicationFilePath().toStdString());
+}
+
+int TApplication::MessageBox(const String &Text, const String &Caption, int Flags)
+{
+    const int buttons = Flags & 0xF;
+    const int icon = Flags & 0xF0;
+    assert((buttons == MB_OK || buttons == MB_YESNO) && "MessageBox supports MB_OK and MB_YESNO");
+    assert((icon == 0 || icon == MB_ICONSTOP) && "MessageBox supports no icon or MB_ICONSTOP");
+
+    TMessageBoxDialog box(buttons == MB_OK);
+    box.setWindowTitle(QString::fromStdString(Caption));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(Text));
+    box.setIcon(icon == MB_ICONSTOP ? QMessageBox::Critical : QMessageBox::NoIcon);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (buttons == MB_YESNO) {
+        QPushButton *yes = box.addButton(QMessageBox::Yes);
+        box.addButton(QMessageBox::No);
+        box.setDefaultButton(yes);
+        box.exec();
+        return box.clickedButton() == yes ? IDYES : IDNO;
+    }
+    QPushButton *ok = box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    return IDOK;
+}
+
+void TApplication::HandleException(std::exception_ptr exception) noexcept
+{
+    try {
+        try {
+            std::rethrow_exception(exception);
+        } catch (const std::exception &e) {
+            ShowException(e);
+        } catch (...) {
+            ShowException(Exception("An exception of an unknown kind was raised"));
+        }
+    } catch (...) {
+        // The report itself failed; the program goes on without it.
+        std::fputs("An exception could not be reported\n", stderr);
+    }
+}
+
+void TApplication::ShowException(const std::exception &exception)
+{
+    const auto *own = dynamic_cast<const Exception *>(&exception);
+    const String message = own ? own->Message : String(exception.what());
+    MessageBox(ExceptionReportText(message), Title(), MB_OK | MB_ICONSTOP);
+}
+
+String TitleFromFileName(const String &path)
+{
+    QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.isEmpty())
+        return {};
+    const qsizetype first = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
+    return (name.left(first) + name.mid(first).toLower()).toStdString();
+}
+
+String ExceptionReportText(const String &message)
+{
+    // Bytes of a multi-byte UTF-8 character all sort after ".", as does the
+    // character they encode.
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
+    return message;
+}

@@ -1,0 +1,119 @@
+#include "GraphicsQt.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+const std::pair<const char *, TColor> kColorNames[] = {
+    {"clBlack", clBlack},
+    {"clMaroon", clMaroon},
+    {"clGreen", clGreen},
+    {"clNavy", clNavy},
+    {"clRed", clRed},
+    {"clBlue", clBlue},
+    {"clWhite", clWhite},
+    {"clWindowText", clWindowText},
+    {"clBtnFace", clBtnFace},
+    {"clInactiveBorder", clInactiveBorder},
+    {"clGradientActiveCaption", clGradientActiveCaption},
+};
+
+const std::pair<const char *, TFontCharset> kCharsetNames[] = {
+    {"ANSI_CHARSET", TFontCharset::Ansi},
+    {"DEFAULT_CHARSET", TFontCharset::Default},
+    {"SHIFTJIS_CHARSET", TFontCharset::ShiftJis},
+    {"GB2312_CHARSET", TFontCharset::GB2312},
+    {"CHINESEBIG5_CHARSET", TFontCharset::ChineseBig5},
+    {"BALTIC_CHARSET", TFontCharset::Baltic},
+};
+
+template <class Table>
+auto lookUp(const Table &table, const String &name) -> std::optional<decltype(table[0].second)>
+{
+    for (const auto &[key, value] : table)
+        if (name == key)
+            return value;
+    return std::nullopt;
+}
+
+// The desktop has no roles for window borders or caption gradients, so each
+// system colour takes the palette role that plays its part on this desktop.
+// Inactive borders share the 3-D face colour of dialogs, which is the
+// palette's window background; the caption gradient is the accent colour.
+QPalette::ColorRole systemColorRole(TColor color)
+{
+    switch (color) {
+    case clWindowText:
+        return QPalette::WindowText;
+    case clBtnFace:
+    case clInactiveBorder:
+        return QPalette::Window;
+    case clGradientActiveCaption:
+        return QPalette::Highlight;
+    default:
+        return QPalette::WindowText;
+    }
+}
+
+// Traditional Chinese typefaces first, so that a character shared with
+// Simplified or Japanese text keeps its Traditional shape. Kai is the brush
+// style the window's decorative typefaces ask for; Ming is what a plain UI
+// face falls back to for Han text.
+const QStringList kKaiFallback = {"AR PL UKai TW", "AR PL UMing TW", "Noto Sans CJK TC"};
+const QStringList kMingFallback = {"AR PL UMing TW", "AR PL UKai TW", "Noto Sans CJK TC"};
+
+QStringList familiesFor(const String &name)
+{
+    const QString family = QString::fromStdString(name);
+    if (family == QStringLiteral("華康竹風體W4") || family == QStringLiteral("華康寶風體W4"))
+        return kKaiFallback;
+    if (family == QStringLiteral("MS Sans Serif")) {
+        // The desktop's font may be named by an alias such as "Sans Serif";
+        // the typeface that the alias resolves to is what a fallback list needs.
+        QStringList families{QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family()};
+        families += kMingFallback;
+        return families;
+    }
+    QStringList families{family};
+    families += kMingFallback;
+    return families;
+}
+
+} // namespace
+
+std::optional<TColor> ColorFromName(const String &name)
+{
+    return lookUp(kColorNames, name);
+}
+
+std::optional<TFontCharset> CharsetFromName(const String &name)
+{
+    return lookUp(kCharsetNames, name);
+}
+
+QColor ToQColor(TColor color)
+{
+    if ((color & 0xFF000000u) == 0xFF000000u)
+        return QGuiApplication::palette().color(QPalette::Active, systemColorRole(color));
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+QFont ToQFont(const TFont &font, double scale)
+{
+    QFont result;
+    result.setFamilies(familiesFor(font.Name));
+    result.setPixelSize(std::max(1, int(std::lround(font.Height * scale))));
+    result.setBold(font.Style.Bold);
+    result.setItalic(font.Style.Italic);
+    result.setUnderline(font.Style.Underline);
+    result.setStrikeOut(font.Style.StrikeOut);
+    return result;
+}

@@ -1,0 +1,184 @@
+#include "StdCtrls.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QString toQString(const String &text)
+{
+    return QString::fromStdString(text);
+}
+
+template <class T>
+using Setter = std::function<void(T &, const TFormValue &, TLoadContext &)>;
+
+// Copies the base class's table so that a subclass's own entries can be added.
+template <class T>
+TPropertyTable extend(const TPropertyTable &base,
+                      std::initializer_list<std::pair<const char *, Setter<T>>> entries)
+{
+    TPropertyTable table = base;
+    for (const auto &[name, setter] : entries)
+        AddProperty<T>(table, name, setter);
+    return table;
+}
+
+} // namespace
+
+TLabel::TLabel(TComponent *Owner) : TControl(Owner, new QLabel)
+{
+    auto *label = static_cast<QLabel *>(Handle());
+    // A caption is shown exactly as written, even when it looks like markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TLabel::SetCaption(const String &caption)
+{
+    caption_ = caption;
+    static_cast<QLabel *>(Handle())->setText(toQString(caption));
+    if (loaded_)
+        AdjustSize();
+}
+
+void TLabel::SetAutoSize(bool autoSize)
+{
+    autoSize_ = autoSize;
+    if (loaded_)
+        AdjustSize();
+}
+
+void TLabel::SetWordWrap(bool wordWrap)
+{
+    wordWrap_ = wordWrap;
+    static_cast<QLabel *>(Handle())->setWordWrap(wordWrap);
+    if (loaded_)
+        AdjustSize();
+}
+
+void TLabel::AdjustSize()
+{
+    if (!autoSize_)
+        return;
+    auto *label = static_cast<QLabel *>(Handle());
+    // A wrapping label keeps its width and grows downwards; any other label
+    // takes the size of its one line of text.
+    if (wordWrap_)
+        SetBounds(Left(), Top(), Width(), label->heightForWidth(Width()));
+    else {
+        const QSize size = label->fontMetrics().size(0, label->text());
+        SetBounds(Left(), Top(), size.width(), size.height());
+    }
+}
+
+const TPropertyTable &TLabel::Properties()
+{
+    static const TPropertyTable table = extend<TLabel>(TControl::Properties(), {
+        {"Caption", [](TLabel &c, const TFormValue &v, TLoadContext &) { c.SetCaption(ReadText(v)); }},
+        {"AutoSize", [](TLabel &c, const TFormValue &v, TLoadContext &) { c.SetAutoSize(ReadBoolean(v)); }},
+        {"WordWrap", [](TLabel &c, const TFormValue &v, TLoadContext &) { c.SetWordWrap(ReadBoolean(v)); }},
+    });
+    return table;
+}
+
+TEdit::TEdit(TComponent *Owner) : TControl(Owner, new QLineEdit)
+{
+    auto *edit = static_cast<QLineEdit *>(Handle());
+    // A one-line box taller than its text keeps the text on its first line.
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    edit->setFocusPolicy(Qt::StrongFocus);
+}
+
+String TEdit::Text() const
+{
+    return static_cast<QLineEdit *>(Handle())->text().toStdString();
+}
+
+void TEdit::SetText(const String &text)
+{
+    static_cast<QLineEdit *>(Handle())->setText(toQString(text));
+}
+
+void TEdit::SetAutoSize(bool autoSize)
+{
+    autoSize_ = autoSize;
+    if (loaded_)
+        AdjustSize();
+}
+
+bool TEdit::ReadOnly() const
+{
+    return static_cast<QLineEdit *>(Handle())->isReadOnly();
+}
+
+void TEdit::SetReadOnly(bool readOnly)
+{
+    static_cast<QLineEdit *>(Handle())->setReadOnly(readOnly);
+}
+
+void TEdit::AdjustSize()
+{
+    if (!autoSize_)
+        return;
+    // The box is one line of its font plus three pixels of frame and margin
+    // above and below, which gives 19 pixels for a 13-pixel line.
+    const int lineHeight = QFontMetrics(Handle()->font()).height();
+    SetBounds(Left(), Top(), Width(), lineHeight + 6);
+}
+
+const TPropertyTable &TEdit::Properties()
+{
+    static const TPropertyTable table = extend<TEdit>(TControl::Properties(), {
+        {"Text", [](TEdit &c, const TFormValue &v, TLoadContext &) { c.SetText(ReadText(v)); }},
+        {"AutoSize", [](TEdit &c, const TFormValue &v, TLoadContext &) { c.SetAutoSize(ReadBoolean(v)); }},
+        {"ReadOnly", [](TEdit &c, const TFormValue &v, TLoadContext &) { c.SetReadOnly(ReadBoolean(v)); }},
+    });
+    return table;
+}
+
+TButton::TButton(TComponent *Owner) : TControl(Owner, new QPushButton)
+{
+    auto *button = static_cast<QPushButton *>(Handle());
+    // Enter in the window must not press a button that merely has no focus.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(button, &QPushButton::clicked, button, [this] { Dispatch(OnClick, this); });
+}
+
+void TButton::SetCaption(const String &caption)
+{
+    caption_ = caption;
+    static_cast<QPushButton *>(Handle())->setText(toQString(caption));
+}
+
+const TPropertyTable &TButton::Properties()
+{
+    static const TPropertyTable table = extend<TButton>(TControl::Properties(), {
+        {"Caption", [](TButton &c, const TFormValue &v, TLoadContext &) { c.SetCaption(ReadText(v)); }},
+        {"OnClick", [](TButton &c, const TFormValue &v, TLoadContext &context) {
+             c.OnClick = context.Handler(ReadIdentifier(v));
+         }},
+    });
+    return table;
+}
+
+TGroupBox::TGroupBox(TComponent *Owner) : TControl(Owner, new QGroupBox) {}
+
+void TGroupBox::SetCaption(const String &caption)
+{
+    caption_ = caption;
+    static_cast<QGroupBox *>(Handle())->setTitle(toQString(caption));
+}
+
+const TPropertyTable &TGroupBox::Properties()
+{
+    static const TPropertyTable table = extend<TGroupBox>(TControl::Properties(), {
+        {"Caption", [](TGroupBox &c, const TFormValue &v, TLoadContext &) { c.SetCaption(ReadText(v)); }},
+    });
+    return table;
+}

@@ -1,0 +1,80 @@
+// The standard controls: label, one-line edit box, push button and group box.
+#pragma once
+
+#include "Controls.h"
+
+class TLabel : public TControl
+{
+public:
+    explicit TLabel(TComponent *Owner);
+
+    const String &Caption() const { return caption_; }
+    void SetCaption(const String &caption);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool autoSize);
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool wordWrap);
+
+    void AdjustSize() override;
+    static const TPropertyTable &Properties();
+    static const char *ClassName() { return "TLabel"; }
+
+private:
+    String caption_;
+    bool autoSize_ = true;
+    bool wordWrap_ = false;
+};
+
+class TEdit : public TControl
+{
+public:
+    explicit TEdit(TComponent *Owner);
+
+    String Text() const;
+    void SetText(const String &text);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool autoSize);
+    bool ReadOnly() const;
+    void SetReadOnly(bool readOnly);
+
+    bool CanFocus() const override { return true; }
+    void AdjustSize() override;
+    static const TPropertyTable &Properties();
+    static const char *ClassName() { return "TEdit"; }
+
+private:
+    bool autoSize_ = true;
+};
+
+class TButton : public TControl
+{
+public:
+    explicit TButton(TComponent *Owner);
+
+    const String &Caption() const { return caption_; }
+    void SetCaption(const String &caption);
+
+    bool CanFocus() const override { return true; }
+    static const TPropertyTable &Properties();
+    static const char *ClassName() { return "TButton"; }
+
+    TNotifyEvent OnClick;
+
+private:
+    String caption_;
+};
+
+class TGroupBox : public TControl
+{
+public:
+    explicit TGroupBox(TComponent *Owner);
+
+    const String &Caption() const { return caption_; }
+    void SetCaption(const String &caption);
+
+    static const TPropertyTable &Properties();
+    static const char *ClassName() { return "TGroupBox"; }
+
+private:
+    String caption_;
+};

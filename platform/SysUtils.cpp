@@ -1,0 +1,74 @@
+#include "SysUtils.h"
+
+#include <cstdint>
+
+namespace {
+
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+[[noreturn]] void raiseNotAnInteger(const String &text)
+{
+    // The typed text is concatenated, never used as a format: a "%s" typed
+    // by the user must come back as it was typed.
+    throw EConvertError("'" + text + "' is not a valid integer value");
+}
+
+} // namespace
+
+int StrToInt(const String &text)
+{
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == ' ')
+        ++i;
+
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+
+    bool hex = false;
+    if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+
+    if (i == n)
+        raiseNotAnInteger(text);
+
+    // Accumulate the magnitude in 64 bits; any digit past the limit fails
+    // before the accumulator can overflow.
+    const std::uint64_t limit = hex ? 0xFFFFFFFFull
+                                    : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+    const int base = hex ? 16 : 10;
+    std::uint64_t magnitude = 0;
+    for (; i < n; ++i) {
+        const int digit = hex ? hexDigitValue(text[i])
+                              : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        if (digit < 0)
+            raiseNotAnInteger(text);
+        magnitude = magnitude * base + static_cast<std::uint64_t>(digit);
+        if (magnitude > limit)
+            raiseNotAnInteger(text);
+    }
+
+    // A hexadecimal number is a bit pattern, so $FFFFFFFF is -1 and a sign
+    // negates that pattern modulo 2^32.
+    std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
+    if (negative)
+        bits = 0u - bits;
+    return static_cast<std::int32_t>(bits);
+}

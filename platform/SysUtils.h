@@ -1,0 +1,48 @@
+// Text, exceptions and text-to-integer conversion shared by the layer and the program.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+
+// Text is UTF-8 throughout, so Chinese texts need no code-page juggling.
+using String = std::string;
+
+// The base of every exception that the layer reports to the user. Its
+// message is what the report box shows.
+class Exception : public std::exception
+{
+public:
+    explicit Exception(String message) : Message(std::move(message)) {}
+    const char *what() const noexcept override { return Message.c_str(); }
+
+    String Message;
+};
+
+// Raised when text cannot be converted to the type asked for.
+class EConvertError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// Converts text to a 32-bit signed integer: leading spaces, at most one sign,
+// then decimal digits or a hexadecimal number introduced by "$", "x", "X",
+// "0x" or "0X", and nothing after the digits. A hexadecimal number must fit in
+// 32 bits and is taken as those bits. Raises EConvertError otherwise.
+int StrToInt(const String &text);
+
+// Runs an action when the program's static objects are torn down, after the
+// application has destroyed its windows. A unit declares one at namespace
+// scope after the variables that it clears, so it runs before they are destroyed.
+class TUnitFinalization
+{
+public:
+    explicit TUnitFinalization(std::function<void()> action) : action_(std::move(action)) {}
+    ~TUnitFinalization() { action_(); }
+    TUnitFinalization(const TUnitFinalization &) = delete;
+    TUnitFinalization &operator=(const TUnitFinalization &) = delete;
+
+private:
+    std::function<void()> action_;
+};

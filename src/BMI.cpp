@@ -1,0 +1,70 @@
+#include "BMI.h"
+
+#include "Dialogs.h"
+
+#include <limits>
+
+TForm1 *Form1 = nullptr;
+
+String UserName;
+double BMIValue = 0.0;
+
+// At exit, after the application has destroyed the window.
+static const TUnitFinalization Finalization([] { UserName.clear(); });
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the index is computed in 80-bit extended precision, with a 64-bit significand");
+
+TForm1::TForm1(TComponent *Owner) : TForm(Owner)
+{
+    LoadFromResource("TFORM1", {
+        Field("Label1", Label1),
+        Field("Label2", Label2),
+        Field("Label3", Label3),
+        Field("Label4", Label4),
+        Field("Label5", Label5),
+        Field("Edit1", Edit1),
+        Field("Edit2", Edit2),
+        Field("Button1", Button1),
+        Field("GroupBox1", GroupBox1),
+        Field("Label6", Label6),
+        Field("Label7", Label7),
+        Field("Label8", Label8),
+        Field("Edit3", Edit3),
+        Field("Button2", Button2),
+        Handler("FormActivate", &TForm1::FormActivate),
+        Handler("Button2Click", &TForm1::Button2Click),
+        Handler("Button1Click", &TForm1::Button1Click),
+    });
+}
+
+void TForm1::FormActivate(TObject *)
+{
+}
+
+void TForm1::Button2Click(TObject *)
+{
+    Close();
+}
+
+void TForm1::Button1Click(TObject *)
+{
+    const int h = StrToInt(Edit1->Text());
+    const int w = StrToInt(Edit2->Text());
+
+    if (h == 0 || w == 0)
+        ShowMessage("請輸入數值");
+
+    if (h > 0 && w > 0)
+        BMIValue = BodyMassIndex(h, w);
+}
+
+double BodyMassIndex(int HeightCm, int WeightKg)
+{
+    // The divisor 100 is a single-precision constant, widened like every
+    // other operand; only the final quotient is rounded to double.
+    const long double metres = static_cast<long double>(HeightCm) / static_cast<long double>(100.0f);
+    const long double square = metres * metres;
+    const long double index = static_cast<long double>(WeightKg) / square;
+    return static_cast<double>(index);
+}

@@ -1,0 +1,44 @@
+// The main window of the body-mass index calculator, its handlers, and the
+// values that the handlers keep for the rest of the run.
+#pragma once
+
+#include "Forms.h"
+#include "StdCtrls.h"
+
+class TForm1 : public TForm
+{
+public:
+    // Published: the form definition fills these fields and binds these handlers by name.
+    TLabel *Label1 = nullptr;
+    TLabel *Label2 = nullptr;
+    TLabel *Label3 = nullptr;
+    TLabel *Label4 = nullptr;
+    TLabel *Label5 = nullptr;
+    TEdit *Edit1 = nullptr;
+    TEdit *Edit2 = nullptr;
+    TButton *Button1 = nullptr;
+    TGroupBox *GroupBox1 = nullptr;
+    TLabel *Label6 = nullptr;
+    TLabel *Label7 = nullptr;
+    TLabel *Label8 = nullptr;
+    TEdit *Edit3 = nullptr;
+    TButton *Button2 = nullptr;
+
+    void FormActivate(TObject *Sender);
+    void Button2Click(TObject *Sender);
+    void Button1Click(TObject *Sender);
+
+    explicit TForm1(TComponent *Owner);
+};
+
+extern TForm1 *Form1;
+
+// The name that the user confirmed, and the last body-mass index computed.
+extern String UserName;
+extern double BMIValue;
+
+// The body-mass index for a height in whole centimetres and a weight in whole
+// kilograms, both greater than zero: weight / (height / 100)^2, with every
+// intermediate result in 80-bit extended precision and the result rounded
+// to double once.
+double BodyMassIndex(int HeightCm, int WeightKg);

@@ -1,0 +1,202 @@
+#include "FormLoader.h"
+#include "Forms.h"
+#include "StdCtrls.h"
+
+#include "Modal.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class TTestForm : public TForm
+{
+public:
+    TLabel *Label1 = nullptr;
+    TButton *Button1 = nullptr;
+    int clicks = 0;
+
+    TTestForm() : TForm(nullptr) {}
+    void Click(TObject *) { ++clicks; }
+    void Load(const String &source)
+    {
+        TFormLoader::Load(*this, "TEST", source,
+                          {Field("Label1", Label1), Field("Button1", Button1), Handler("Click", &TTestForm::Click)});
+    }
+};
+
+const char *const kGoodForm =
+    "object Test: TTestForm\n"          // 1
+    "  Width = 200\n"                   // 2
+    "  Height = 100\n"                  // 3
+    "  object Label1: TLabel\n"         // 4
+    "    Caption = 'x'\n"               // 5
+    "  end\n"                           // 6
+    "  object Button1: TButton\n"       // 7
+    "    OnClick = Click\n"             // 8
+    "  end\n"                           // 9
+    "end\n";                            // 10
+
+String replaceLine(int line, const String &text)
+{
+    String source = kGoodForm;
+    std::size_t start = 0;
+    for (int i = 1; i < line; ++i)
+        start = source.find('\n', start) + 1;
+    const std::size_t end = source.find('\n', start);
+    return source.replace(start, end - start, text);
+}
+
+TEST(FormLoader, FillsFieldsAndBindsHandlersByName)
+{
+    TTestForm form;
+    form.Load(kGoodForm);
+    ASSERT_NE(form.Label1, nullptr);
+    ASSERT_NE(form.Button1, nullptr);
+    EXPECT_EQ(form.Label1->Caption(), "x");
+    EXPECT_EQ(form.Label1->Parent(), &form);
+    Dispatch(form.Button1->OnClick, form.Button1);
+    EXPECT_EQ(form.clicks, 1);
+}
+
+struct BrokenForm
+{
+    int line;
+    const char *replacement;
+    int errorLine;
+    const char *says;
+};
+
+class FormLoaderRefuses : public ::testing::TestWithParam<BrokenForm> {};
+
+TEST_P(FormLoaderRefuses, NamesTheLineAndLeavesNoHalfBuiltWindow)
+{
+    const BrokenForm &broken = GetParam();
+    TTestForm form;
+    try {
+        form.Load(replaceLine(broken.line, broken.replacement));
+        FAIL() << "loaded with line " << broken.line << " as " << broken.replacement;
+    } catch (const EReadError &e) {
+        EXPECT_EQ(e.Line, broken.errorLine) << e.Message;
+        EXPECT_EQ(e.Message.rfind("TEST line " + std::to_string(broken.errorLine) + ": ", 0), 0u) << e.Message;
+        EXPECT_NE(e.Message.find(broken.says), String::npos) << e.Message;
+    }
+    EXPECT_TRUE(form.Controls().empty());
+    EXPECT_TRUE(form.Handle()->findChildren<QWidget *>().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Definitions, FormLoaderRefuses, ::testing::Values(
+    BrokenForm{4, "  object Label1: TPanel", 4, "unknown class TPanel"},
+    BrokenForm{5, "    Foo = 1", 5, "TLabel has no property Foo"},
+    BrokenForm{2, "  TabOrder = 1", 2, "TTestForm has no property TabOrder"},
+    BrokenForm{5, "    Color = clPurple", 5, "unknown colour clPurple"},
+    BrokenForm{5, "    AutoSize = Yes", 5, "True or False"},
+    BrokenForm{5, "    Caption = 5", 5, "expects a text"},
+    BrokenForm{5, "    Font.Height = 0", 5, "positive"},
+    BrokenForm{5, "    Font.Style = [fsWavy]", 5, "fsWavy"},
+    BrokenForm{8, "    OnClick = Clack", 8, "no published handler Clack"},
+    BrokenForm{4, "  object Label2: TLabel", 4, "no published field Label2"},
+    BrokenForm{4, "  object Label1: TEdit", 4, "is a TLabel, not a TEdit"},
+    BrokenForm{7, "  object Label1: TLabel", 7, "second component is named Label1"},
+    BrokenForm{5, "    object Label1: TLabel\n    end", 5, "second component is named Label1"},
+    BrokenForm{7, "  object Label9: TLabel", 7, "no published field Label9"}));
+
+TEST(FormLoader, RefusesADefinitionThatLeavesAPublishedFieldEmpty)
+{
+    TTestForm form;
+    const String source =
+        "object Test: TTestForm\n"
+        "  object Label1: TLabel\n"
+        "  end\n"
+        "end\n";
+    try {
+        form.Load(source);
+        FAIL();
+    } catch (const EReadError &e) {
+        EXPECT_EQ(e.Line, 1);
+        EXPECT_NE(e.Message.find("no TButton Button1"), String::npos) << e.Message;
+    }
+    EXPECT_EQ(form.Label1, nullptr);
+}
+
+TEST(Application, TitleFollowsTheProgramFileName)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"C:/WORK/WEIGHT.EXE", "Weight"},
+        {"/usr/bin/BMI", "Bmi"},
+        {"/usr/bin/bmi", "bmi"},
+        {"/opt/My.Program.bin", "My"},
+        {"ÄBC", "Äbc"},
+        {"/x/.hidden", ""},
+    };
+    for (const auto &[path, title] : cases)
+        EXPECT_EQ(TitleFromFileName(path), title) << path;
+}
+
+TEST(Application, ReportAppendsAPeriodOnlyAfterCharactersThatSortAfterIt)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"'x' is not a valid integer value", "'x' is not a valid integer value."},
+        {"done.", "done."},
+        {"why!", "why!"},
+        {"dash-", "dash-"},
+        {"blank ", "blank "},
+        {"slash/", "slash/."},
+        {"分析", "分析."},
+        {"", ""},
+    };
+    for (const auto &[message, text] : cases)
+        EXPECT_EQ(ExceptionReportText(message), text) << message;
+}
+
+// A handler that throws is reported in a stop box captioned with the title,
+// and the caller goes on.
+TEST(Dispatch, ReportsWhatLeavesAHandlerAndGoesOn)
+{
+    const std::pair<TNotifyEvent, QString> cases[] = {
+        {[](TObject *) { throw EConvertError("' 1 ' is not a valid integer value"); },
+         "' 1 ' is not a valid integer value."},
+        {[](TObject *) { throw std::runtime_error("%s%n"); }, "%s%n."},
+    };
+    for (const auto &[handler, text] : cases) {
+        SeenDialog seen;
+        AnswerNextModal(seen, "OK");
+        bool wentOn = false;
+        Dispatch(handler, nullptr);
+        wentOn = true;
+        EXPECT_TRUE(wentOn);
+        EXPECT_EQ(seen.text, text);
+        EXPECT_EQ(seen.caption.toStdString(), Application->Title());
+        EXPECT_TRUE(seen.critical);
+        EXPECT_EQ(seen.buttons, QStringList{"OK"});
+    }
+}
+
+TEST(Dispatch, TheLastNetCatchesWhatAnEventThrows)
+{
+    SeenDialog seen;
+    AnswerNextModal(seen, "OK");
+    bool done = false;
+    QTimer::singleShot(0, [] { throw Exception("from a timer"); });
+    QTimer::singleShot(50, [&done] { done = true; });
+    while (!done)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(seen.text, "from a timer.");
+}
+
+TEST(MessageBox, OkBoxAnswersEscWithOk)
+{
+    WhenModal([](QWidget *box) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &esc);
+    });
+    EXPECT_EQ(Application->MessageBox("text", "caption", MB_OK), IDOK);
+}
+
+} // namespace

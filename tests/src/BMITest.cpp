@@ -1,0 +1,288 @@
+#include "BMI.h"
+
+#include "Modal.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTextLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class Window : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TForm1>(nullptr);
+        BMIValue = 0.0;
+    }
+
+    void Analyse(const String &height, const String &weight)
+    {
+        form->Edit1->SetText(height);
+        form->Edit2->SetText(weight);
+        static_cast<QPushButton *>(form->Button1->Handle())->click();
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+
+TEST_F(Window, ControlsSitWhereTheyWereDesigned)
+{
+    ASSERT_EQ(form->ScaleFactor(), 1.0) << "the window font's text height is not 13 pixels here";
+    struct Row
+    {
+        TControl *control;
+        TControl *parent;
+        int left, top, width, height;
+    };
+    const Row rows[] = {
+        {form->Label1, form.get(), 40, 16, 457, 75},
+        {form->Label2, form.get(), 24, 104, 489, 49},
+        {form->Label3, form.get(), 64, 168, 249, 24},
+        {form->Label4, form.get(), 48, 216, 89, 17},
+        {form->Label5, form.get(), 48, 256, 89, 17},
+        {form->Button1, form.get(), 208, 280, 129, 41},
+        {form->GroupBox1, form.get(), 48, 344, 433, 369},
+        {form->Label6, form->GroupBox1, 24, 16, 385, 65},
+        {form->Label8, form->GroupBox1, 16, 136, 81, 25},
+        {form->Edit3, form->GroupBox1, 8, 158, 417, 203},
+        {form->Button2, form.get(), 460, 723, 65, 22},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.control->Name());
+        EXPECT_EQ(row.control->Parent(), row.parent);
+        EXPECT_EQ(row.control->Handle()->parentWidget(), row.parent->Handle());
+        EXPECT_EQ(row.control->Handle()->geometry(), QRect(row.left, row.top, row.width, row.height));
+    }
+    // Auto-sized edit boxes keep their place and width and take their height from the font.
+    for (TEdit *edit : {form->Edit1, form->Edit2}) {
+        const QRect g = edit->Handle()->geometry();
+        EXPECT_EQ(g.left(), 144);
+        EXPECT_EQ(g.width(), 329);
+        EXPECT_GT(g.height(), QFontMetrics(edit->Handle()->font()).height());
+        EXPECT_LT(g.height(), 30);
+    }
+    EXPECT_EQ(form->Edit1->Handle()->geometry().top(), 216);
+    EXPECT_EQ(form->Edit2->Handle()->geometry().top(), 256);
+
+    QWidget *window = form->Handle();
+    EXPECT_EQ(window->windowTitle(), "Form1");
+    EXPECT_EQ(window->frameGeometry().size(), QSize(543, 788));
+    // At its designed place where that fits the screen; moved inside it, keeping its size, where not.
+    const QRect area = window->screen()->availableGeometry();
+    const QRect designed(730, 15, 543, 788);
+    if (area.contains(designed)) {
+        EXPECT_EQ(window->frameGeometry().topLeft(), designed.topLeft());
+    } else {
+        EXPECT_GE(window->frameGeometry().left(), area.left());
+        EXPECT_LE(window->frameGeometry().right(), area.right());
+        EXPECT_EQ(window->frameGeometry().top(), area.top()) << "taller than the screen: its top stays reachable";
+    }
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+}
+
+TEST_F(Window, TextsFontsAndColoursAreAsDesigned)
+{
+    EXPECT_EQ(form->Label1->Caption(), "BIM Caculator");
+    EXPECT_EQ(form->Label2->Caption(), "身體質量指數(Body Mass Index，縮寫ＢＭＩ)，其計算公式如下：");
+    EXPECT_EQ(form->Label3->Caption(), "BMI=體重(KG)/身高(M/2)");
+    EXPECT_EQ(form->Label4->Caption(), "請輸入身高：");
+    EXPECT_EQ(form->Label5->Caption(), "請輸入體重：");
+    EXPECT_EQ(form->Edit1->Text(), "0");
+    EXPECT_EQ(form->Edit2->Text(), "0");
+    EXPECT_EQ(form->Edit3->Text(), "");
+    EXPECT_EQ(form->Button1->Caption(), "分析");
+    EXPECT_EQ(form->GroupBox1->Caption(), "分析結果");
+    EXPECT_EQ(form->Button2->Caption(), "結束程式");
+
+    struct Row
+    {
+        TControl *control;
+        int pixels;
+        QString family;
+        QColor color;
+    };
+    const QColor windowText = QApplication::palette().color(QPalette::WindowText);
+    const QColor accent = QApplication::palette().color(QPalette::Highlight);
+    const Row rows[] = {
+        {form->Label1, 67, "AR PL UKai TW", QColor(128, 0, 0)},
+        {form->Label2, 20, "AR PL UKai TW", windowText},
+        {form->Label3, 20, "AR PL UKai TW", accent},
+        {form->Label4, 13, "AR PL UKai TW", QColor(0, 0, 255)},
+        {form->Edit1, 11, "AR PL UKai TW", windowText},
+        {form->Button1, 20, "AR PL UKai TW", QColor(128, 0, 0)},
+        {form->GroupBox1, 11, "AR PL UKai TW", windowText},
+        {form->Label6, 40, "AR PL UKai TW", QColor(0, 128, 0)},
+        {form->Label7, 40, "AR PL UKai TW", QColor(255, 0, 0)},
+        {form->Edit3, 11, "AR PL UKai TW", QColor(255, 0, 0)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.control->Name());
+        const QWidget *w = row.control->Handle();
+        EXPECT_EQ(w->font().pixelSize(), row.pixels);
+        EXPECT_EQ(QFontInfo(w->font()).family(), row.family);
+        EXPECT_EQ(w->palette().color(QPalette::WindowText), row.color);
+        EXPECT_EQ(w->palette().color(QPalette::Text), row.color);
+    }
+    // The exit button has no font of its own: it shows the window's.
+    EXPECT_TRUE(form->Button2->ParentFont());
+    EXPECT_EQ(form->Button2->Handle()->font(), form->Handle()->font());
+    EXPECT_EQ(form->Handle()->font().pixelSize(), 11);
+    EXPECT_EQ(form->Handle()->palette().color(QPalette::Window),
+              QApplication::palette().color(QPalette::Window));
+}
+
+// Every caption must come out in real glyphs; glyph 0 is the missing-glyph box.
+TEST_F(Window, EveryCaptionHasRealGlyphs)
+{
+    const std::pair<TControl *, String> captions[] = {
+        {form->Label1, form->Label1->Caption()},   {form->Label2, form->Label2->Caption()},
+        {form->Label3, form->Label3->Caption()},   {form->Label4, form->Label4->Caption()},
+        {form->Label5, form->Label5->Caption()},   {form->Button1, form->Button1->Caption()},
+        {form->GroupBox1, form->GroupBox1->Caption()}, {form->Label6, form->Label6->Caption()},
+        {form->Label7, form->Label7->Caption()},   {form->Label8, form->Label8->Caption()},
+        {form->Button2, form->Button2->Caption()},
+    };
+    for (const auto &[control, caption] : captions) {
+        QTextLayout layout(QString::fromStdString(caption), control->Handle()->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun &run : layout.glyphRuns())
+            for (quint32 glyph : run.glyphIndexes())
+                EXPECT_NE(glyph, 0u) << control->Name() << ": " << caption;
+    }
+}
+
+TEST_F(Window, ResultLabelsStartHiddenAndEverythingElseShows)
+{
+    form->Show();
+    for (TControl *hidden : std::initializer_list<TControl *>{form->Label6, form->Label7, form->Label8})
+        EXPECT_FALSE(hidden->Handle()->isVisible()) << hidden->Name();
+    for (TControl *shown : std::initializer_list<TControl *>{form->Label1, form->Label2, form->Label3, form->Label4,
+                                                             form->Label5, form->Edit1, form->Edit2, form->Button1,
+                                                             form->GroupBox1, form->Edit3, form->Button2})
+        EXPECT_TRUE(shown->Handle()->isVisible()) << shown->Name();
+}
+
+TEST_F(Window, TabWalksHeightWeightAnalyseResultAndExit)
+{
+    form->Show();
+    QApplication::setActiveWindow(form->Handle());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Handle()));
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1->Handle());
+    for (TControl *next : std::initializer_list<TControl *>{form->Edit2, form->Button1, form->Edit3, form->Button2,
+                                                            form->Edit1}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next->Handle()) << "expected " << next->Name();
+    }
+}
+
+TEST_F(Window, EnterAndEscapeDoNothing)
+{
+    DialogScript noDialogs;
+    form->Show();
+    QApplication::setActiveWindow(form->Handle());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Handle()));
+    form->Edit1->SetText("170");
+    form->Edit2->SetText("65");
+    for (TControl *focus : std::initializer_list<TControl *>{form->Edit1, form->Edit2, form->Edit3}) {
+        focus->Handle()->setFocus();
+        QTest::keyClick(focus->Handle(), Qt::Key_Return);
+        QTest::keyClick(focus->Handle(), Qt::Key_Enter);
+        QTest::keyClick(focus->Handle(), Qt::Key_Escape);
+    }
+    QTest::qWait(20);
+    EXPECT_EQ(BMIValue, 0.0);
+    EXPECT_TRUE(form->Handle()->isVisible());
+}
+
+TEST_F(Window, ExitButtonClosesTheWindow)
+{
+    form->Show();
+    static_cast<QPushButton *>(form->Button2->Handle())->click();
+    EXPECT_FALSE(form->Handle()->isVisible());
+}
+
+TEST_F(Window, AnalysisStoresTheIndexWithoutAMessage)
+{
+    DialogScript noDialogs;
+    Analyse("170", "65");
+    EXPECT_EQ(BMIValue, 22.491349480968857);
+    Analyse(" $AA", "+65");
+    EXPECT_EQ(BMIValue, 22.491349480968857);
+    Analyse("160", "50");
+    EXPECT_EQ(BMIValue, 19.53125);
+    // The window is left as it was.
+    EXPECT_EQ(form->Edit3->Text(), "");
+    EXPECT_FALSE(form->Label7->Handle()->isVisible());
+}
+
+TEST_F(Window, AZeroAsksForValuesAndKeepsTheLastIndex)
+{
+    Analyse("170", "65");
+    for (const auto &[height, weight] : {std::pair<String, String>{"0", "0"}, {"0", "65"}, {"170", "0"}, {"-170", "0"}}) {
+        DialogScript script({DialogScript::Click("OK")});
+        Analyse(height, weight);
+        ASSERT_EQ(script.seen.size(), 1u);
+        EXPECT_EQ(script.seen[0].text, "請輸入數值");
+        EXPECT_EQ(script.seen[0].caption.toStdString(), Application->Title());
+        EXPECT_EQ(script.seen[0].buttons, QStringList{"OK"});
+        EXPECT_FALSE(script.seen[0].hasIcon);
+        EXPECT_EQ(BMIValue, 22.491349480968857) << height << " / " << weight;
+    }
+}
+
+TEST_F(Window, ANegativeValueIsIgnoredSilently)
+{
+    Analyse("170", "65");
+    DialogScript noDialogs;
+    Analyse("-170", "65");
+    Analyse("170", "-65");
+    EXPECT_EQ(BMIValue, 22.491349480968857);
+}
+
+TEST_F(Window, TextThatIsNoIntegerIsReportedQuotingTheFirstBadBox)
+{
+    Analyse("170", "65");
+    const struct
+    {
+        String height, weight;
+        QString report;
+    } cases[] = {
+        {"170 ", "65", "'170 ' is not a valid integer value."},
+        {"", "65", "'' is not a valid integer value."},
+        {"1.70", "x", "'1.70' is not a valid integer value."},
+        {"170", "65kg", "'65kg' is not a valid integer value."},
+        {"１７０", "65", "'１７０' is not a valid integer value."},
+        {"%s%n", "65", "'%s%n' is not a valid integer value."},
+        {"2147483648", "65", "'2147483648' is not a valid integer value."},
+    };
+    for (const auto &c : cases) {
+        DialogScript script({DialogScript::Click("OK")});
+        Analyse(c.height, c.weight);
+        ASSERT_EQ(script.seen.size(), 1u);
+        EXPECT_EQ(script.seen[0].text, c.report);
+        EXPECT_EQ(script.seen[0].caption.toStdString(), Application->Title());
+        EXPECT_TRUE(script.seen[0].critical);
+        EXPECT_EQ(BMIValue, 22.491349480968857);
+        EXPECT_EQ(form->Edit1->Text(), c.height);
+    }
+}
+
+} // namespace

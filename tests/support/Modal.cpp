@@ -1,0 +1,116 @@
+#include "Modal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+void WhenModal(std::function<void(QWidget *dialog)> action)
+{
+    auto *timer = new QTimer;
+    auto started = std::make_shared<int>(0);
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, started, before, action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal != before && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+            return;
+        }
+        if (++*started > 1000) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no modal dialog opened";
+        }
+    });
+    timer->start();
+}
+
+SeenDialog Describe(QWidget *dialog)
+{
+    SeenDialog seen;
+    seen.caption = dialog->windowTitle();
+    if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+        seen.text = box->text();
+        seen.hasIcon = box->icon() != QMessageBox::NoIcon;
+        seen.critical = box->icon() == QMessageBox::Critical;
+    } else {
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            if (!label->text().isEmpty() && label->pixmap().isNull()) {
+                seen.text = label->text();
+                break;
+            }
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            if (!label->pixmap().isNull())
+                seen.hasIcon = true;
+    }
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+        if (button->isVisible())
+            seen.buttons << QString(button->text()).remove(QLatin1Char('&'));
+    return seen;
+}
+
+void ClickButton(QWidget *dialog, const QString &caption)
+{
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+        if (QString(button->text()).remove(QLatin1Char('&')) == caption) {
+            button->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << caption.toStdString();
+}
+
+void AnswerNextModal(SeenDialog &seen, const QString &button)
+{
+    WhenModal([&seen, button](QWidget *dialog) {
+        seen = Describe(dialog);
+        ClickButton(dialog, button);
+    });
+}
+
+DialogScript::DialogScript(std::vector<Step> steps) : steps_(std::move(steps)), timer_(new QTimer)
+{
+    timer_->setInterval(5);
+    QObject::connect(timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_->start();
+}
+
+DialogScript::~DialogScript()
+{
+    delete timer_;
+    EXPECT_EQ(next_, steps_.size()) << "fewer dialogs opened than the script expected";
+}
+
+DialogScript::Step DialogScript::Click(const QString &caption)
+{
+    return [caption](QWidget *dialog) { ClickButton(dialog, caption); };
+}
+
+void DialogScript::Poll()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    // A dialog is answered once, even if it is still on screen at the next
+    // poll; the mark is on the widget, since a later dialog may take a freed
+    // one's address.
+    if (!modal || !modal->isVisible() || modal->property("answeredByScript").toBool())
+        return;
+    modal->setProperty("answeredByScript", true);
+    seen.push_back(Describe(modal));
+    if (next_ < steps_.size()) {
+        steps_[next_++](modal);
+        return;
+    }
+    ADD_FAILURE() << "an unexpected dialog opened: " << seen.back().caption.toStdString() << ": "
+                  << seen.back().text.toStdString();
+    const auto buttons = modal->findChildren<QAbstractButton *>();
+    if (!buttons.isEmpty())
+        buttons.front()->click();
+}

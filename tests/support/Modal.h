@@ -1,0 +1,58 @@
+// Drives the modal dialogs that code under test opens.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+// Runs action on the next modal dialog that opens, once; call it before the
+// code that opens the dialog. A dialog that never opens fails the test.
+void WhenModal(std::function<void(QWidget *dialog)> action);
+
+// What a dialog showed: its caption, its text, the captions of its buttons
+// and whether it had an icon.
+struct SeenDialog
+{
+    QString caption;
+    QString text;
+    QStringList buttons;
+    bool hasIcon = false;
+    bool critical = false;
+};
+SeenDialog Describe(QWidget *dialog);
+
+// Clicks the dialog's button with the given caption (mnemonics ignored).
+void ClickButton(QWidget *dialog, const QString &caption);
+
+// Records the next modal dialog and answers it with the button of that caption.
+void AnswerNextModal(SeenDialog &seen, const QString &button);
+
+// While it lives, records every modal dialog that opens and answers each with
+// the next step; a dialog beyond the steps fails the test and is dismissed
+// with its first button, so that a test never hangs in a dialog.
+class DialogScript
+{
+public:
+    using Step = std::function<void(QWidget *dialog)>;
+    explicit DialogScript(std::vector<Step> steps = {});
+    ~DialogScript();
+    DialogScript(const DialogScript &) = delete;
+    DialogScript &operator=(const DialogScript &) = delete;
+
+    std::vector<SeenDialog> seen;
+
+    // A step that clicks the button of that caption.
+    static Step Click(const QString &caption);
+
+private:
+    void Poll();
+
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    QTimer *timer_;
+};
