@@ -1,0 +1,73 @@
+# Shared steps of the end-to-end tests: a private X display with a window
+# manager, and ways to find and drive the program's windows.
+
+# Starts Xvfb on a free display and openbox on it; exports DISPLAY.
+start_desktop() {
+    local size=${1:-1280x1024x24} dpi=${2:-96}
+    E2E_TMP=$(mktemp -d)
+    Xvfb -displayfd 3 -screen 0 "$size" -dpi "$dpi" -nolisten tcp 3>"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$E2E_TMP/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$E2E_TMP/display" ] || { echo "Xvfb did not start"; cat "$E2E_TMP/xvfb.log"; return 1; }
+    export DISPLAY=":$(cat "$E2E_TMP/display")"
+    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    OPENBOX_PID=$!
+    # openbox owns the WM selection once it is ready.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    echo "openbox did not start"
+    return 1
+}
+
+stop_desktop() {
+    [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
+    [ -n "${OPENBOX_PID:-}" ] && kill "$OPENBOX_PID" 2>/dev/null
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$E2E_TMP"
+}
+
+# Starts the program in the background; its pid is APP_PID.
+start_app() {
+    "$APP" >"$E2E_TMP/app.log" 2>&1 &
+    APP_PID=$!
+}
+
+# Prints the id of the visible window whose title is exactly $1, waiting up to 10 s.
+wait_window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    echo "no window titled '$1'" >&2
+    return 1
+}
+
+# Waits up to 10 s for the program to end and checks its exit status.
+expect_exit() {
+    local want=$1 status
+    for _ in $(seq 100); do
+        kill -0 "$APP_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$APP_PID" 2>/dev/null; then
+        echo "FAIL: the program is still running"
+        return 1
+    fi
+    wait "$APP_PID"
+    status=$?
+    APP_PID=
+    [ "$status" -eq "$want" ] || { echo "FAIL: exit status $status, expected $want"; cat "$E2E_TMP/app.log"; return 1; }
+}
+
+# Clicks at a point of a window's client area.
+click_at() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}

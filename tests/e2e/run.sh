@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The real program on a real X server with a window manager, driven by xdotool.
+# Usage: run.sh path/to/BMI [screenshot.png]
+set -u
+APP=$1
+SHOT=${2:-}
+. "$(dirname "$0")/lib.sh"
+
+failures=0
+check() {
+    local name=$1
+    shift
+    if "$@"; then echo "PASS: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
+}
+
+start_desktop || exit 1
+trap stop_desktop EXIT
+
+exit_button_ends_the_program() {
+    start_app
+    local win
+    win=$(wait_window Form1) || return 1
+    sleep 0.5
+    [ -n "$SHOT" ] && import -window root "$SHOT"
+    # "結束程式" sits at 460,723 with a size of 65x22 in the window's client area.
+    click_at "$win" 490 733
+    expect_exit 0
+}
+
+alt_f4_ends_the_program() {
+    start_app
+    local win
+    win=$(wait_window Form1) || return 1
+    sleep 0.3
+    xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4
+    expect_exit 0
+}
+
+check "the exit button ends the program with status 0" exit_button_ends_the_program
+check "Alt+F4 ends the program with status 0" alt_f4_ends_the_program
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
