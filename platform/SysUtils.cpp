@@ -72,3 +72,16 @@ int StrToInt(const String &text)
         bits = 0u - bits;
     return static_cast<std::int32_t>(bits);
 }
+
+std::size_t AnsiByteLength(const String &text)
+{
+    std::size_t bytes = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80)
+            bytes += 1;
+        else if (byte >= 0xC0) // the lead byte of a multi-byte character
+            bytes += 2;
+    }
+    return bytes;
+}

@@ -32,6 +32,11 @@ public:
 // 32 bits and is taken as those bits. Raises EConvertError otherwise.
 int StrToInt(const String &text);
 
+// The length of text in the Traditional Chinese code page (950): one byte
+// for a character below U+0080 and two for any other, including one outside
+// the Basic Multilingual Plane.
+std::size_t AnsiByteLength(const String &text);
+
 // Runs an action when the program's static objects are torn down, after the
 // application has destroyed its windows. A unit declares one at namespace
 // scope after the variables that it clears, so it runs before they are destroyed.

@@ -40,6 +40,11 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner)
 
 void TForm1::FormActivate(TObject *)
 {
+    ShowMessage("歡迎使用BIM運算程式");
+    UserName = "";
+    do {
+        UserName = InputBox("請輸入使用者名稱", "姓名輸入   ", "請輸入姓名");
+    } while (Application->MessageBox("您的姓名是:" + UserName, "姓名確認", MB_YESNO) != IDYES);
 }
 
 void TForm1::Button2Click(TObject *)

@@ -24,6 +24,8 @@ protected:
     void SetUp() override
     {
         form = std::make_unique<TForm1>(nullptr);
+        // The greeting has tests of its own; here it would only stand in the way.
+        form->OnActivate = nullptr;
         BMIValue = 0.0;
     }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,15 @@ SeenDialog Describe(QWidget *dialog)
         if (button->isVisible())
             seen.buttons << QString(button->text()).remove(QLatin1Char('&'));
     return seen;
+}
+
+void TypeText(QWidget *widget, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, width), Qt::NoModifier);
+        i += width;
+    }
 }
 
 void ClickButton(QWidget *dialog, const QString &caption)

@@ -26,6 +26,10 @@ struct SeenDialog
 };
 SeenDialog Describe(QWidget *dialog);
 
+// Types text into a widget one character at a time, as key presses that
+// carry the character, so that any script can be typed.
+void TypeText(QWidget *widget, const QString &text);
+
 // Clicks the dialog's button with the given caption (mnemonics ignored).
 void ClickButton(QWidget *dialog, const QString &caption);
 

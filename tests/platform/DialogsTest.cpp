@@ -1,0 +1,236 @@
+#include "Dialogs.h"
+#include "Forms.h"
+
+#include "Modal.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QLineEdit *editOf(QWidget *dialog)
+{
+    auto *edit = dialog->findChild<QLineEdit *>();
+    EXPECT_NE(edit, nullptr);
+    return edit;
+}
+
+void pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(target, key, modifiers);
+}
+
+const QString kHan = QStringLiteral("體");          // two bytes in the code page
+const QString kOutsideBmp = QString::fromUcs4(U"𠀀"); // two UTF-16 units, two bytes
+
+TEST(AnsiByteLength, CountsOneByteForAsciiAndTwoForEveryOtherCharacter)
+{
+    const std::pair<const char *, std::size_t> cases[] = {
+        {"", 0}, {"abc", 3}, {"體重", 4}, {"a體", 3}, {"é", 2}, {"𠀀", 2}, {"ＢＭＩ", 6},
+    };
+    for (const auto &[text, bytes] : cases)
+        EXPECT_EQ(AnsiByteLength(text), bytes) << text;
+}
+
+TEST(InputBox, ShowsCaptionPromptAndSelectedDefault)
+{
+    SeenDialog seen;
+    QString editText;
+    bool allSelected = false;
+    bool centred = false;
+    WhenModal([&](QWidget *dialog) {
+        seen = Describe(dialog);
+        editText = editOf(dialog)->text();
+        allSelected = editOf(dialog)->selectedText() == editText;
+        const QPoint centre = dialog->frameGeometry().center();
+        const QPoint screen = dialog->screen()->availableGeometry().center();
+        centred = (centre - screen).manhattanLength() <= 2;
+        ClickButton(dialog, "OK");
+    });
+    EXPECT_EQ(InputBox("請輸入使用者名稱", "姓名輸入   ", "請輸入姓名"), "請輸入姓名");
+    EXPECT_EQ(seen.caption, "請輸入使用者名稱");
+    EXPECT_EQ(seen.text, "姓名輸入   ");
+    EXPECT_EQ(seen.buttons, (QStringList{"OK", "Cancel"}));
+    EXPECT_EQ(editText, "請輸入姓名");
+    EXPECT_TRUE(allSelected);
+    EXPECT_TRUE(centred);
+}
+
+// Typing replaces the selected default; Enter is OK, and every way of
+// backing out gives the default.
+TEST(InputBox, AnswersWithTheTextOrTheDefault)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(QWidget *)> answer;
+        const char *result;
+    } cases[] = {
+        {"typed and OK", [](QWidget *d) { QTest::keyClicks(editOf(d), "Alice"); ClickButton(d, "OK"); }, "Alice"},
+        {"typed and Enter", [](QWidget *d) { TypeText(editOf(d), "王小明"); pressKey(editOf(d), Qt::Key_Return); }, "王小明"},
+        {"emptied and OK", [](QWidget *d) { pressKey(editOf(d), Qt::Key_Delete); ClickButton(d, "OK"); }, ""},
+        {"markup kept as text", [](QWidget *d) { TypeText(editOf(d), "<b>%s</b>"); ClickButton(d, "OK"); }, "<b>%s</b>"},
+        {"typed and Cancel", [](QWidget *d) { QTest::keyClicks(editOf(d), "Alice"); ClickButton(d, "Cancel"); }, "請輸入姓名"},
+        {"typed and Esc", [](QWidget *d) { QTest::keyClicks(editOf(d), "Alice"); pressKey(editOf(d), Qt::Key_Escape); }, "請輸入姓名"},
+        {"closed", [](QWidget *d) { QTest::keyClicks(editOf(d), "Alice"); d->close(); }, "請輸入姓名"},
+    };
+    for (const auto &c : cases) {
+        WhenModal(c.answer);
+        EXPECT_EQ(InputBox("caption", "prompt", "請輸入姓名"), c.result) << c.name;
+    }
+}
+
+// The box holds 255 bytes; whatever would pass that is cut at a character
+// boundary, and text already in the box stays.
+TEST(InputBox, HoldsAtMost255Bytes)
+{
+    const QString han127 = kHan.repeated(127);
+    const struct
+    {
+        const char *name;
+        std::function<void(QLineEdit *)> input;
+        QString expected;
+    } cases[] = {
+        {"typing past the limit", [](QLineEdit *e) { QTest::keyClicks(e, QString("a").repeated(300)); },
+         QString("a").repeated(255)},
+        {"typing Chinese past the limit", [&](QLineEdit *e) { TypeText(e, kHan.repeated(130)); }, han127},
+        {"127 Chinese characters fit", [&](QLineEdit *e) { e->insert(han127); }, han127},
+        {"the 128th does not", [&](QLineEdit *e) { e->insert(han127 + kHan); }, han127},
+        {"a paste is cut at its end",
+         [](QLineEdit *e) {
+             QApplication::clipboard()->setText(QString("b").repeated(300));
+             pressKey(e, Qt::Key_V, Qt::ControlModifier);
+         },
+         QString("b").repeated(255)},
+        {"a paste into the middle keeps the text after it",
+         [](QLineEdit *e) {
+             e->insert(QString("a").repeated(250));
+             e->setCursorPosition(1);
+             QApplication::clipboard()->setText("1234567890");
+             pressKey(e, Qt::Key_V, Qt::ControlModifier);
+         },
+         "a12345" + QString("a").repeated(249)},
+        {"an input-method commit is cut",
+         [&](QLineEdit *e) {
+             e->insert(QString("a").repeated(251));
+             QInputMethodEvent preedit("體重", {});
+             QApplication::sendEvent(e, &preedit);
+             QInputMethodEvent commit;
+             commit.setCommitString(kHan.repeated(3));
+             QApplication::sendEvent(e, &commit);
+         },
+         QString("a").repeated(251) + kHan + kHan},
+        {"a character outside the BMP fits at the edge",
+         [&](QLineEdit *e) { e->insert(QString("a").repeated(253) + kOutsideBmp); },
+         QString("a").repeated(253) + kOutsideBmp},
+        {"and is left out whole one byte past it",
+         [&](QLineEdit *e) {
+             e->insert(QString("a").repeated(254));
+             QInputMethodEvent commit;
+             commit.setCommitString(kOutsideBmp);
+             QApplication::sendEvent(e, &commit);
+         },
+         QString("a").repeated(254)},
+    };
+    for (const auto &c : cases) {
+        QString text;
+        WhenModal([&](QWidget *dialog) {
+            QLineEdit *edit = editOf(dialog);
+            edit->clear();
+            c.input(edit);
+            text = edit->text();
+            ClickButton(dialog, "OK");
+        });
+        const String result = InputBox("caption", "prompt", "");
+        EXPECT_EQ(text, c.expected) << c.name;
+        EXPECT_EQ(QString::fromStdString(result), c.expected) << c.name;
+        EXPECT_LE(AnsiByteLength(result), 255u) << c.name;
+    }
+}
+
+TEST(InputBox, ADefaultTooLongForTheBoxIsCutAtACharacter)
+{
+    QString text;
+    WhenModal([&](QWidget *dialog) {
+        text = editOf(dialog)->text();
+        ClickButton(dialog, "Cancel");
+    });
+    const String longDefault = ("a" + kHan.repeated(200)).toStdString();
+    EXPECT_EQ(InputBox("c", "p", longDefault), longDefault);
+    EXPECT_EQ(text, "a" + kHan.repeated(127));
+}
+
+TEST(MessageBox, YesNoBoxAnswersOnlyWithItsButtons)
+{
+    for (const auto &[button, answer] : {std::pair<QString, int>{"Yes", IDYES}, {"No", IDNO}}) {
+        SeenDialog seen;
+        bool stillOpen = false;
+        bool yesIsDefault = false;
+        WhenModal([&](QWidget *box) {
+            seen = Describe(box);
+            // Neither Esc nor a close request answers the box.
+            pressKey(box, Qt::Key_Escape);
+            box->close();
+            stillOpen = box->isVisible();
+            auto *yes = qobject_cast<QMessageBox *>(box)->button(QMessageBox::Yes);
+            yesIsDefault = qobject_cast<QMessageBox *>(box)->defaultButton() == yes;
+            ClickButton(box, button);
+        });
+        EXPECT_EQ(Application->MessageBox("您的姓名是:<b>x</b>", "姓名確認", MB_YESNO), answer);
+        EXPECT_TRUE(stillOpen);
+        EXPECT_TRUE(yesIsDefault);
+        EXPECT_EQ(seen.caption, "姓名確認");
+        EXPECT_EQ(seen.text, "您的姓名是:<b>x</b>");
+        EXPECT_EQ(seen.buttons, (QStringList{"Yes", "No"}));
+        EXPECT_FALSE(seen.hasIcon);
+    }
+}
+
+TEST(MessageBox, EnterAnswersYes)
+{
+    WhenModal([](QWidget *box) { pressKey(box, Qt::Key_Return); });
+    EXPECT_EQ(Application->MessageBox("text", "caption", MB_YESNO), IDYES);
+}
+
+TEST(ShowMessage, HasTheTitleOneOkAndAnswersEnterAndEsc)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SeenDialog seen;
+        WhenModal([&](QWidget *dialog) {
+            seen = Describe(dialog);
+            pressKey(dialog, key);
+        });
+        ShowMessage("歡迎使用BIM運算程式");
+        EXPECT_EQ(seen.text, "歡迎使用BIM運算程式");
+        EXPECT_EQ(seen.caption.toStdString(), Application->Title());
+        EXPECT_EQ(seen.buttons, QStringList{"OK"});
+        EXPECT_FALSE(seen.hasIcon);
+    }
+}
+
+TEST(ShowMessage, WrapsLongTextWithinHalfTheScreen)
+{
+    int width = 0;
+    int half = 0;
+    WhenModal([&](QWidget *dialog) {
+        width = dialog->findChild<QLabel *>()->width();
+        half = dialog->screen()->availableGeometry().width() / 2;
+        ClickButton(dialog, "OK");
+    });
+    ShowMessage(String(400, 'x') + " " + String(40, 'y'));
+    EXPECT_GT(width, 0);
+    EXPECT_LE(width, half);
+}
+
+} // namespace
