@@ -15,6 +15,16 @@
 
 #include <algorithm>
 
+void PrepareDialogWindow(QDialog &dialog, const QString &caption)
+{
+    // A dialog with no parent window would otherwise get minimise and
+    // maximise buttons from the window manager.
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint);
+    dialog.setWindowTitle(caption);
+    dialog.setWindowModality(Qt::ApplicationModal);
+}
+
 void CentreOnScreen(QDialog &dialog)
 {
     dialog.adjustSize();
@@ -29,8 +39,7 @@ void CentreOnScreen(QDialog &dialog)
 void ShowMessage(const String &Text)
 {
     QDialog dialog;
-    dialog.setWindowTitle(QString::fromStdString(Application->Title()));
-    dialog.setWindowModality(Qt::ApplicationModal);
+    PrepareDialogWindow(dialog, QString::fromStdString(Application->Title()));
 
     auto *label = new QLabel(QString::fromStdString(Text));
     label->setTextFormat(Qt::PlainText);
@@ -113,8 +122,7 @@ QString fitted(const QString &text, std::size_t limit)
 String InputBox(const String &Caption, const String &Prompt, const String &Default)
 {
     QDialog dialog;
-    dialog.setWindowTitle(QString::fromStdString(Caption));
-    dialog.setWindowModality(Qt::ApplicationModal);
+    PrepareDialogWindow(dialog, QString::fromStdString(Caption));
 
     auto *prompt = new QLabel(QString::fromStdString(Prompt));
     prompt->setTextFormat(Qt::PlainText);

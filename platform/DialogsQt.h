@@ -3,5 +3,9 @@
 
 #include <QDialog>
 
+// Gives a dialog a title bar with a close button only, as dialogs have, and
+// makes it modal for the whole application.
+void PrepareDialogWindow(QDialog &dialog, const QString &caption);
+
 // Places a dialog at the centre of the screen's available area.
 void CentreOnScreen(QDialog &dialog);

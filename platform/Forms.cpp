@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "DialogsQt.h"
 #include "FormLoader.h"
 #include "GraphicsQt.h"
 
@@ -392,19 +393,24 @@ int TApplication::MessageBox(const String &Text, const String &Caption, int Flag
     assert((icon == 0 || icon == MB_ICONSTOP) && "MessageBox supports no icon or MB_ICONSTOP");
 
     TMessageBoxDialog box(buttons == MB_OK);
-    box.setWindowTitle(QString::fromStdString(Caption));
+    PrepareDialogWindow(box, QString::fromStdString(Caption));
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(Text));
     box.setIcon(icon == MB_ICONSTOP ? QMessageBox::Critical : QMessageBox::NoIcon);
-    box.setWindowModality(Qt::ApplicationModal);
+    // Plain captions, as the system's message box has, without the style's pictures.
+    auto addButton = [&box](QMessageBox::StandardButton which) {
+        QPushButton *button = box.addButton(which);
+        button->setIcon(QIcon());
+        return button;
+    };
     if (buttons == MB_YESNO) {
-        QPushButton *yes = box.addButton(QMessageBox::Yes);
-        box.addButton(QMessageBox::No);
+        QPushButton *yes = addButton(QMessageBox::Yes);
+        addButton(QMessageBox::No);
         box.setDefaultButton(yes);
         box.exec();
         return box.clickedButton() == yes ? IDYES : IDNO;
     }
-    QPushButton *ok = box.addButton(QMessageBox::Ok);
+    QPushButton *ok = addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();

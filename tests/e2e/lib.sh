@@ -50,6 +50,16 @@ wait_window() {
     return 1
 }
 
+# Waits up to 10 s until no visible window is titled exactly $1.
+wait_gone() {
+    for _ in $(seq 100); do
+        [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
+        sleep 0.1
+    done
+    echo "the window titled '$1' stays" >&2
+    return 1
+}
+
 # Waits up to 10 s for the program to end and checks its exit status.
 expect_exit() {
     local want=$1 status

@@ -1,38 +1,144 @@
 #!/usr/bin/env bash
 # The real program on a real X server with a window manager, driven by xdotool.
-# Usage: run.sh path/to/BMI [screenshot.png]
+# Usage: run.sh path/to/BMI [folder for screenshots]
 set -u
 APP=$1
-SHOT=${2:-}
+SHOTS=${2:-}
 . "$(dirname "$0")/lib.sh"
+
+# The program file is named BMI, so its dialogs are captioned "Bmi".
+TITLE=Bmi
+GREETING_TITLES="^($TITLE|請輸入使用者名稱|姓名確認)\$"
 
 failures=0
 check() {
     local name=$1
     shift
     if "$@"; then echo "PASS: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
+    # A scenario that failed half-way leaves no window behind for the next one.
+    if [ -n "${APP_PID:-}" ]; then
+        kill "$APP_PID" 2>/dev/null
+        wait "$APP_PID" 2>/dev/null
+        APP_PID=
+    fi
 }
 
-start_desktop || exit 1
-trap stop_desktop EXIT
+shot() {
+    [ -n "$SHOTS" ] && mkdir -p "$SHOTS" && import -window root "$SHOTS/$1.png"
+    return 0
+}
 
-exit_button_ends_the_program() {
-    start_app
+# Answers the greeting of the program just started with a name; prints the
+# main window's id. (It runs in a subshell, so it does not start the program.)
+greet() {
     local win
     win=$(wait_window Form1) || return 1
+    wait_window "$TITLE" >/dev/null || return 1
+    xdotool key --clearmodifiers Return
+    wait_window 請輸入使用者名稱 >/dev/null || return 1
+    xdotool type --delay 20 Alice
+    xdotool key --clearmodifiers Return
+    wait_window 姓名確認 >/dev/null || return 1
+    xdotool key --clearmodifiers Return
+    wait_gone 姓名確認 || return 1
+    echo "$win"
+}
+
+# True when no dialog of the greeting shows within a second.
+no_greeting_dialog() {
+    sleep 1
+    [ -z "$(xdotool search --onlyvisible --name "$GREETING_TITLES" 2>/dev/null)" ]
+}
+
+greeting_runs_in_order_and_blocks_the_window() {
+    start_app
+    local win dialog
+    win=$(wait_window Form1) || return 1
+    dialog=$(wait_window "$TITLE") || return 1
     sleep 0.5
-    [ -n "$SHOT" ] && import -window root "$SHOT"
-    # "結束程式" sits at 460,723 with a size of 65x22 in the window's client area.
+    shot greeting
+    # The window under the dialog refuses clicks: "結束程式" does not end the program.
+    click_at "$win" 490 733
+    sleep 0.5
+    kill -0 "$APP_PID" 2>/dev/null || { echo "the exit button worked behind the greeting"; return 1; }
+    xdotool windowactivate --sync "$dialog" key --clearmodifiers Return
+    dialog=$(wait_window 請輸入使用者名稱) || return 1
+    sleep 0.3
+    shot name-dialog
+    xdotool type --delay 20 Alice
+    xdotool key --clearmodifiers Return
+    dialog=$(wait_window 姓名確認) || return 1
+    sleep 0.3
+    shot confirmation
+    # Esc does not answer the confirmation, and neither does a close request
+    # from the window manager (Alt+F4 in openbox, like its close button).
+    xdotool key --clearmodifiers Escape
+    xdotool key --clearmodifiers alt+F4
+    sleep 0.5
+    [ -n "$(xdotool search --onlyvisible --name '^姓名確認$')" ] || { echo "Esc or close answered the box"; return 1; }
+    click_at "$win" 490 733
+    sleep 0.3
+    kill -0 "$APP_PID" 2>/dev/null || { echo "the exit button worked behind the confirmation"; return 1; }
+    # No asks again, Yes ends the loop.
+    xdotool key --clearmodifiers n
+    wait_window 請輸入使用者名稱 >/dev/null || return 1
+    xdotool key --clearmodifiers Return
+    wait_window 姓名確認 >/dev/null || return 1
+    xdotool key --clearmodifiers Return
+    no_greeting_dialog || { echo "a dialog came back after Yes"; return 1; }
+    click_at "$win" 490 733
+    expect_exit 0
+}
+
+greeting_does_not_come_back() {
+    local win
+    start_app
+    win=$(greet) || return 1
+    # The analysis of "0" and "0" asks for values.
+    click_at "$win" 270 300
+    wait_window "$TITLE" >/dev/null || return 1
+    sleep 0.3
+    shot enter-values
+    xdotool key --clearmodifiers Return
+    no_greeting_dialog || { echo "the greeting came back after the analysis message"; return 1; }
+    # Text that is no integer is reported.
+    click_at "$win" 200 224
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 abc
+    click_at "$win" 270 300
+    wait_window "$TITLE" >/dev/null || return 1
+    sleep 0.3
+    shot error-report
+    xdotool key --clearmodifiers Return
+    no_greeting_dialog || { echo "the greeting came back after the error report"; return 1; }
+    # Another program takes the focus and gives it back.
+    xmessage -name other -title other "another program" &
+    local other_pid=$! other
+    other=$(wait_window other) || return 1
+    xdotool windowactivate --sync "$other"
+    sleep 0.3
+    xdotool windowactivate --sync "$win"
+    kill "$other_pid" 2>/dev/null
+    no_greeting_dialog || { echo "the greeting came back after switching programs"; return 1; }
+    click_at "$win" 490 733
+    expect_exit 0
+}
+
+exit_button_ends_the_program() {
+    local win
+    start_app
+    win=$(greet) || return 1
+    sleep 0.3
+    shot main-window
     click_at "$win" 490 733
     expect_exit 0
 }
 
 # The designed rectangle is the outer one, frame included.
 window_has_its_designed_outer_rectangle() {
+    local win geometry extents X Y WIDTH HEIGHT l r t b
     start_app
-    local win geometry extents
-    win=$(wait_window Form1) || return 1
-    sleep 0.5
+    win=$(greet) || return 1
     # xwininfo, not xdotool, gives the client's true position under a reparenting window manager.
     X=$(xwininfo -id "$win" | awk '/Absolute upper-left X/ {print $4}')
     Y=$(xwininfo -id "$win" | awk '/Absolute upper-left Y/ {print $4}')
@@ -41,19 +147,25 @@ window_has_its_designed_outer_rectangle() {
     extents=$(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     read -r l r t b <<<"$extents"
     geometry="$((X - l)),$((Y - t)) $((WIDTH + l + r))x$((HEIGHT + t + b))"
-    kill "$APP_PID"; wait "$APP_PID" 2>/dev/null; APP_PID=
+    click_at "$win" 490 733
+    expect_exit 0 || return 1
     [ "$geometry" = "730,15 543x788" ] || { echo "outer rectangle is $geometry"; return 1; }
 }
 
 alt_f4_ends_the_program() {
-    start_app
     local win
-    win=$(wait_window Form1) || return 1
-    sleep 0.3
+    start_app
+    win=$(greet) || return 1
     xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4
     expect_exit 0
 }
 
+start_desktop || exit 1
+trap stop_desktop EXIT
+
+check "the greeting, name dialog and confirmation come in order and block the window" \
+    greeting_runs_in_order_and_blocks_the_window
+check "the greeting does not come back after messages or a change of program" greeting_does_not_come_back
 check "the exit button ends the program with status 0" exit_button_ends_the_program
 check "the window has its designed outer rectangle" window_has_its_designed_outer_rectangle
 check "Alt+F4 ends the program with status 0" alt_f4_ends_the_program
