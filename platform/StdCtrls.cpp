@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +27,22 @@ TPropertyTable extend(const TPropertyTable &base,
         AddProperty<T>(table, name, setter);
     return table;
 }
+
+// A push button that Enter presses while it has the focus, as Space does; it
+// is never the window's default button, so Enter elsewhere does not press it.
+class TPushButtonWidget : public QPushButton
+{
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->modifiers() == Qt::NoModifier
+            && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
 
 } // namespace
 
@@ -140,10 +157,9 @@ const TPropertyTable &TEdit::Properties()
     return table;
 }
 
-TButton::TButton(TComponent *Owner) : TControl(Owner, new QPushButton)
+TButton::TButton(TComponent *Owner) : TControl(Owner, new TPushButtonWidget)
 {
     auto *button = static_cast<QPushButton *>(Handle());
-    // Enter in the window must not press a button that merely has no focus.
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);

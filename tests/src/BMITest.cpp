@@ -195,7 +195,7 @@ TEST_F(Window, TabWalksHeightWeightAnalyseResultAndExit)
     }
 }
 
-TEST_F(Window, EnterAndEscapeDoNothing)
+TEST_F(Window, EnterAndEscapeInTheEditBoxesDoNothing)
 {
     DialogScript noDialogs;
     form->Show();
@@ -212,6 +212,11 @@ TEST_F(Window, EnterAndEscapeDoNothing)
     QTest::qWait(20);
     EXPECT_EQ(BMIValue, 0.0);
     EXPECT_TRUE(form->Handle()->isVisible());
+
+    // A button that has the focus is pressed by Enter, as by Space.
+    form->Button1->Handle()->setFocus();
+    QTest::keyClick(form->Button1->Handle(), Qt::Key_Return);
+    EXPECT_EQ(BMIValue, 22.491349480968857);
 }
 
 TEST_F(Window, ExitButtonClosesTheWindow)
