@@ -80,6 +80,16 @@ void TControl::ParentFontChanged()
         child->ParentFontChanged();
 }
 
+void TControl::SetHint(const String &hint)
+{
+    hint_ = hint;
+    // A tool tip that looks like markup is shown as markup; escaping keeps
+    // typed text literal.
+    const QString text = QString::fromStdString(hint);
+    widget_->setToolTip(text.isEmpty() ? QString()
+                                       : "<p style='white-space:pre-wrap'>" + text.toHtmlEscaped() + "</p>");
+}
+
 void TControl::ApplyFont()
 {
     widget_->setFont(ToQFont(font_));
@@ -142,6 +152,7 @@ const TPropertyTable &TControl::Properties()
             c.parentColor_ = ReadBoolean(v);
         });
         add("TabOrder", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetTabOrder(ReadInteger(v)); });
+        add("Hint", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetHint(ReadText(v)); });
         auto font = [&add](const String &name, std::function<void(TFont &, const TFormValue &)> change) {
             add("Font." + name, [change](TControl &c, const TFormValue &v, TLoadContext &) {
                 TFont f = c.Font();

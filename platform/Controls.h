@@ -37,6 +37,10 @@ public:
     void SetColor(TColor color);
     bool ParentColor() const { return parentColor_; }
 
+    // A tip shown when the pointer rests on the control, as plain text.
+    const String &Hint() const { return hint_; }
+    void SetHint(const String &hint);
+
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int order) { tabOrder_ = order; }
     virtual bool CanFocus() const { return false; }
@@ -82,4 +86,5 @@ private:
     TColor color_ = clBtnFace;
     bool parentColor_ = true;
     int tabOrder_ = -1;
+    String hint_;
 };

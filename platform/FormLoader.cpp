@@ -41,6 +41,11 @@ public:
         return found->second->handler;
     }
 
+    void Reference(const String &name, std::function<void(TComponent *)> then) override
+    {
+        references_.push_back({name, line_, std::move(then)});
+    }
+
     void Build(const TFormObject &root)
     {
         form_.SetName(root.name);
@@ -53,6 +58,16 @@ public:
             if (!assigned_.count(name))
                 throw EReadError(root.line, "the definition creates no " + member->fieldClass + " " + name
                                                 + " for the form's published field");
+        for (const auto &[name, line, then] : references_) {
+            const auto found = components_.find(name);
+            if (found == components_.end())
+                throw EReadError(line, "there is no component named " + name);
+            try {
+                then(found->second);
+            } catch (const Exception &e) {
+                throw EReadError(line, e.Message);
+            }
+        }
         for (const auto &[component, member] : pending_)
             member->assign(component);
     }
@@ -78,6 +93,7 @@ private:
         control->SetParent(&parent);
         ApplyProperties(*control, object, cls->properties());
         assigned_.insert(object.name);
+        components_[object.name] = control;
         pending_.emplace_back(control, field->second);
 
         for (const TFormObject &child : object.children)
@@ -90,6 +106,7 @@ private:
             const auto setter = table.find(property.name);
             if (setter == table.end())
                 throw EReadError(property.line, object.className + " has no property " + property.name);
+            line_ = property.line;
             try {
                 setter->second(control, property.value, *this);
             } catch (const EReadError &) {
@@ -106,6 +123,15 @@ private:
     std::set<String> names_;
     std::set<String> assigned_;
     std::vector<std::pair<TComponent *, const TPublished *>> pending_;
+    std::map<String, TComponent *> components_;
+    struct PendingReference
+    {
+        String name;
+        int line;
+        std::function<void(TComponent *)> then;
+    };
+    std::vector<PendingReference> references_;
+    int line_ = 0;
 };
 
 } // namespace

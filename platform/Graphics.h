@@ -11,6 +11,11 @@
 // desktop palette when it is used.
 using TColor = std::uint32_t;
 
+constexpr TColor RGBColor(int red, int green, int blue)
+{
+    return TColor(red & 0xFF) | TColor(green & 0xFF) << 8 | TColor(blue & 0xFF) << 16;
+}
+
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
 constexpr TColor clGreen = 0x008000;

@@ -10,12 +10,18 @@
 
 class TControl;
 
-// What a property setter may ask of the loader: the form's handler of a name.
+class TComponent;
+
+// What a property setter may ask of the loader: the form's handler of a
+// name, and the component of a name once every component exists.
 class TLoadContext
 {
 public:
     virtual ~TLoadContext() = default;
     virtual TNotifyEvent Handler(const String &name) = 0;
+    // Calls then with the component named name when the whole definition is
+    // built, since it may come later in the text.
+    virtual void Reference(const String &name, std::function<void(TComponent *)> then) = 0;
 };
 
 // A setter raises Exception with a message about the value; the loader adds

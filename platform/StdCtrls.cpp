@@ -57,9 +57,38 @@ TLabel::TLabel(TComponent *Owner) : TControl(Owner, new QLabel)
 void TLabel::SetCaption(const String &caption)
 {
     caption_ = caption;
-    static_cast<QLabel *>(Handle())->setText(toQString(caption));
+    ShowCaption();
     if (loaded_)
         AdjustSize();
+}
+
+void TLabel::ShowCaption()
+{
+    auto *label = static_cast<QLabel *>(Handle());
+    const QString text = toQString(caption_);
+    if (endEllipsis_ && !wordWrap_ && !autoSize_)
+        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, Width()));
+    else
+        label->setText(text);
+}
+
+void TLabel::SetEndEllipsis(bool endEllipsis)
+{
+    endEllipsis_ = endEllipsis;
+    ShowCaption();
+}
+
+void TLabel::SetFocusControl(TControl *control)
+{
+    focusControl_ = control;
+    static_cast<QLabel *>(Handle())->setBuddy(control ? control->Handle() : nullptr);
+}
+
+void TLabel::SetBounds(int left, int top, int width, int height)
+{
+    TControl::SetBounds(left, top, width, height);
+    if (endEllipsis_)
+        ShowCaption();
 }
 
 void TLabel::SetAutoSize(bool autoSize)
@@ -98,6 +127,20 @@ const TPropertyTable &TLabel::Properties()
         {"Caption", [](TLabel &c, const TFormValue &v, TLoadContext &) { c.SetCaption(ReadText(v)); }},
         {"AutoSize", [](TLabel &c, const TFormValue &v, TLoadContext &) { c.SetAutoSize(ReadBoolean(v)); }},
         {"WordWrap", [](TLabel &c, const TFormValue &v, TLoadContext &) { c.SetWordWrap(ReadBoolean(v)); }},
+        {"EllipsisPosition", [](TLabel &c, const TFormValue &v, TLoadContext &) {
+             const String position = ReadIdentifier(v);
+             if (position != "epNone" && position != "epEndEllipsis")
+                 throw Exception("expects epNone or epEndEllipsis, not " + position);
+             c.SetEndEllipsis(position == "epEndEllipsis");
+         }},
+        {"FocusControl", [](TLabel &c, const TFormValue &v, TLoadContext &context) {
+             context.Reference(ReadIdentifier(v), [&c](TComponent *component) {
+                 auto *control = dynamic_cast<TControl *>(component);
+                 if (!control || !control->CanFocus())
+                     throw Exception("FocusControl names " + component->Name() + ", which cannot take the focus");
+                 c.SetFocusControl(control);
+             });
+         }},
     });
     return table;
 }
@@ -108,6 +151,7 @@ TEdit::TEdit(TComponent *Owner) : TControl(Owner, new QLineEdit)
     // A one-line box taller than its text keeps the text on its first line.
     edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     edit->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { Dispatch(OnChange, this); });
 }
 
 String TEdit::Text() const
@@ -153,6 +197,9 @@ const TPropertyTable &TEdit::Properties()
         {"Text", [](TEdit &c, const TFormValue &v, TLoadContext &) { c.SetText(ReadText(v)); }},
         {"AutoSize", [](TEdit &c, const TFormValue &v, TLoadContext &) { c.SetAutoSize(ReadBoolean(v)); }},
         {"ReadOnly", [](TEdit &c, const TFormValue &v, TLoadContext &) { c.SetReadOnly(ReadBoolean(v)); }},
+        {"OnChange", [](TEdit &c, const TFormValue &v, TLoadContext &context) {
+             c.OnChange = context.Handler(ReadIdentifier(v));
+         }},
     });
     return table;
 }

@@ -14,15 +14,27 @@ public:
     void SetAutoSize(bool autoSize);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool wordWrap);
+    // A one-line caption too long for the label ends in "…" instead of being cut.
+    bool EndEllipsis() const { return endEllipsis_; }
+    void SetEndEllipsis(bool endEllipsis);
+    // The control that the label names: its accessible name comes from the
+    // caption, and the caption's mnemonic moves the focus to it.
+    TControl *FocusControl() const { return focusControl_; }
+    void SetFocusControl(TControl *control);
 
+    void SetBounds(int left, int top, int width, int height) override;
     void AdjustSize() override;
     static const TPropertyTable &Properties();
     static const char *ClassName() { return "TLabel"; }
 
 private:
+    void ShowCaption();
+
     String caption_;
     bool autoSize_ = true;
     bool wordWrap_ = false;
+    bool endEllipsis_ = false;
+    TControl *focusControl_ = nullptr;
 };
 
 class TEdit : public TControl
@@ -41,6 +53,9 @@ public:
     void AdjustSize() override;
     static const TPropertyTable &Properties();
     static const char *ClassName() { return "TEdit"; }
+
+    // Raised whenever the text changes, by the user or by the program.
+    TNotifyEvent OnChange;
 
 private:
     bool autoSize_ = true;

@@ -63,6 +63,7 @@ object Form1: TForm1
     Height = 17
     AutoSize = False
     Caption = '請輸入身高：'
+    FocusControl = Edit1
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clBlue
     Font.Height = 13
@@ -76,6 +77,7 @@ object Form1: TForm1
     Height = 17
     AutoSize = False
     Caption = '請輸入體重：'
+    FocusControl = Edit2
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clBlue
     Font.Height = 13
@@ -94,6 +96,7 @@ object Form1: TForm1
     Font.Style = []
     TabOrder = 0
     Text = '0'
+    OnChange = Edit1Change
   end
   object Edit2: TEdit
     Left = 144
@@ -107,6 +110,7 @@ object Form1: TForm1
     Font.Style = []
     TabOrder = 1
     Text = '0'
+    OnChange = Edit1Change
   end
   object Button1: TButton
     Left = 208
@@ -138,9 +142,10 @@ object Form1: TForm1
       Left = 24
       Top = 16
       Width = 385
-      Height = 65
+      Height = 52
       AutoSize = False
       Caption = '姓名提示預設'
+      EllipsisPosition = epEndEllipsis
       Color = clInactiveBorder
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clGreen
@@ -148,11 +153,10 @@ object Form1: TForm1
       Font.Name = '華康寶風體W4'
       Font.Style = []
       Visible = False
-      WordWrap = True
     end
     object Label7: TLabel
       Left = 104
-      Top = 64
+      Top = 72
       Width = 220
       Height = 40
       Caption = 'BIM提示預設'
@@ -161,6 +165,7 @@ object Form1: TForm1
       Font.Height = 40
       Font.Name = '華康寶風體W4'
       Font.Style = []
+      Hint = '成人 BMI 分類依衛生福利部國民健康署標準，適用於 18 歲以上成人'
       Visible = False
     end
     object Label8: TLabel
@@ -170,6 +175,7 @@ object Form1: TForm1
       Height = 25
       AutoSize = False
       Caption = '分析結果'
+      FocusControl = Edit3
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clGradientActiveCaption
       Font.Height = 17
@@ -184,10 +190,12 @@ object Form1: TForm1
       Height = 203
       AutoSize = False
       Font.Charset = DEFAULT_CHARSET
-      Font.Color = clRed
-      Font.Height = 11
+      Font.Color = clWindowText
+      Font.Height = 12
       Font.Name = '華康竹風體W4'
       Font.Style = []
+      Hint = '成人 BMI 分類依衛生福利部國民健康署標準，適用於 18 歲以上成人'
+      ReadOnly = True
       TabOrder = 0
     end
   end

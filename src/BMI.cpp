@@ -1,5 +1,6 @@
 #include "BMI.h"
 
+#include "Assessment.h"
 #include "Dialogs.h"
 
 #include <limits>
@@ -35,6 +36,7 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner)
         Handler("FormActivate", &TForm1::FormActivate),
         Handler("Button2Click", &TForm1::Button2Click),
         Handler("Button1Click", &TForm1::Button1Click),
+        Handler("Edit1Change", &TForm1::Edit1Change),
     });
 }
 
@@ -45,6 +47,7 @@ void TForm1::FormActivate(TObject *)
     do {
         UserName = InputBox("請輸入使用者名稱", "姓名輸入   ", "請輸入姓名");
     } while (Application->MessageBox("您的姓名是:" + UserName, "姓名確認", MB_YESNO) != IDYES);
+    ShowUserName();
 }
 
 void TForm1::Button2Click(TObject *)
@@ -54,14 +57,83 @@ void TForm1::Button2Click(TObject *)
 
 void TForm1::Button1Click(TObject *)
 {
+    // Cleared first, so that no earlier result stays beside entries that fail.
+    ClearResult();
     const int h = StrToInt(Edit1->Text());
     const int w = StrToInt(Edit2->Text());
 
     if (h == 0 || w == 0)
         ShowMessage("請輸入數值");
 
-    if (h > 0 && w > 0)
+    if (h > 0 && w > 0) {
         BMIValue = BodyMassIndex(h, w);
+        ShowResult(h, w);
+    } else if (h != 0 && w != 0) {
+        ShowRefusal();
+    }
+}
+
+// Bound to both entries: a result no longer matches entries that changed.
+void TForm1::Edit1Change(TObject *)
+{
+    ClearResult();
+}
+
+void TForm1::ShowUserName()
+{
+    Label6->SetCaption(UserName);
+    Label6->SetHint(UserName);
+    Label6->SetVisible(!UserName.empty());
+}
+
+namespace {
+
+// A second cue beside the words: cool for too light, green for the healthy
+// range, warming to dark red as the category rises.
+TColor CategoryColor(TWeightCategory Category)
+{
+    switch (Category) {
+    case TWeightCategory::Underweight:
+        return RGBColor(0, 90, 180);
+    case TWeightCategory::Normal:
+        return RGBColor(0, 128, 0);
+    case TWeightCategory::Overweight:
+        return RGBColor(190, 100, 0);
+    case TWeightCategory::MildObesity:
+        return RGBColor(210, 60, 0);
+    case TWeightCategory::ModerateObesity:
+        return RGBColor(200, 0, 0);
+    case TWeightCategory::SevereObesity:
+        return RGBColor(140, 0, 0);
+    }
+    return clWindowText;
+}
+
+} // namespace
+
+void TForm1::ShowResult(int HeightCm, int WeightKg)
+{
+    const TAssessment assessment = Assess(HeightCm, WeightKg);
+    TFont font = Label7->Font();
+    font.Color = assessment.Plausible ? CategoryColor(assessment.Category) : clWindowText;
+    Label7->SetFont(font);
+    Label7->SetCaption("BMI " + FigureText(assessment.Hundredths));
+    Label7->SetVisible(true);
+    Label8->SetVisible(true);
+    Edit3->SetText(DescribeAssessment(assessment));
+}
+
+void TForm1::ShowRefusal()
+{
+    Label8->SetVisible(true);
+    Edit3->SetText("身高與體重須為正整數（公分、公斤）");
+}
+
+void TForm1::ClearResult()
+{
+    Label7->SetVisible(false);
+    Label8->SetVisible(false);
+    Edit3->SetText("");
 }
 
 double BodyMassIndex(int HeightCm, int WeightKg)

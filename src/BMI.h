@@ -27,8 +27,15 @@ public:
     void FormActivate(TObject *Sender);
     void Button2Click(TObject *Sender);
     void Button1Click(TObject *Sender);
+    void Edit1Change(TObject *Sender);
 
     explicit TForm1(TComponent *Owner);
+
+private:
+    void ShowUserName();
+    void ShowResult(int HeightCm, int WeightKg);
+    void ShowRefusal();
+    void ClearResult();
 };
 
 extern TForm1 *Form1;

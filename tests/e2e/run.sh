@@ -36,7 +36,7 @@ greet() {
     wait_window "$TITLE" >/dev/null || return 1
     xdotool key --clearmodifiers Return
     wait_window 請輸入使用者名稱 >/dev/null || return 1
-    xdotool type --delay 20 Alice
+    xdotool type --delay 80 陳大文
     xdotool key --clearmodifiers Return
     wait_window 姓名確認 >/dev/null || return 1
     xdotool key --clearmodifiers Return
@@ -124,6 +124,36 @@ greeting_does_not_come_back() {
     expect_exit 0
 }
 
+# Types a height and a weight into the window and presses "分析".
+analyse() {
+    local win=$1
+    click_at "$win" 200 224
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 -- "$2"
+    click_at "$win" 200 264
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 -- "$3"
+    click_at "$win" 270 300
+    sleep 0.3
+}
+
+result_panel_shows_each_kind_of_result() {
+    local win
+    start_app
+    win=$(greet) || return 1
+    analyse "$win" 170 65
+    shot panel-normal
+    analyse "$win" 170 75
+    shot panel-overweight
+    analyse "$win" 300 65
+    shot panel-implausible
+    analyse "$win" -170 65
+    shot panel-negative
+    no_greeting_dialog || { echo "a dialog opened during the analyses"; return 1; }
+    click_at "$win" 490 733
+    expect_exit 0
+}
+
 exit_button_ends_the_program() {
     local win
     start_app
@@ -166,6 +196,7 @@ trap stop_desktop EXIT
 check "the greeting, name dialog and confirmation come in order and block the window" \
     greeting_runs_in_order_and_blocks_the_window
 check "the greeting does not come back after messages or a change of program" greeting_does_not_come_back
+check "the result panel shows each kind of result" result_panel_shows_each_kind_of_result
 check "the exit button ends the program with status 0" exit_button_ends_the_program
 check "the window has its designed outer rectangle" window_has_its_designed_outer_rectangle
 check "Alt+F4 ends the program with status 0" alt_f4_ends_the_program

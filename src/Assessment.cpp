@@ -1,0 +1,107 @@
+#include "Assessment.h"
+
+#include <cassert>
+
+namespace {
+
+using Wide = __int128;
+
+// The cut-offs between the categories, in tenths of the index.
+constexpr int kCutOffTenths[] = {185, 240, 270, 300, 350};
+
+// index >= tenths / 10  <=>  10000 w / h^2 >= tenths / 10  <=>  100000 w >= tenths h^2
+bool atLeast(Wide heightSquared, int weight, int tenths)
+{
+    return Wide(100000) * weight >= Wide(tenths) * heightSquared;
+}
+
+// The smallest whole weight whose index reaches the cut-off.
+Wide lightestReaching(Wide heightSquared, int tenths)
+{
+    const Wide numerator = Wide(tenths) * heightSquared;
+    return (numerator + 99999) / 100000;
+}
+
+} // namespace
+
+TAssessment Assess(int HeightCm, int WeightKg)
+{
+    assert(HeightCm > 0 && WeightKg > 0 && "Assess needs a height and a weight greater than zero");
+    const Wide heightSquared = Wide(HeightCm) * HeightCm;
+
+    TAssessment result;
+    result.Hundredths = static_cast<long long>(Wide(1000000) * WeightKg / heightSquared);
+    int category = 0;
+    for (int tenths : kCutOffTenths)
+        category += atLeast(heightSquared, WeightKg, tenths);
+    result.Category = static_cast<TWeightCategory>(category);
+    result.Plausible = HeightCm >= 50 && HeightCm <= 272 && WeightKg >= 2 && WeightKg <= 650;
+    if (result.Plausible) {
+        result.HealthyMin = static_cast<int>(lightestReaching(heightSquared, 185));
+        result.HealthyMax = static_cast<int>(lightestReaching(heightSquared, 240)) - 1;
+        if (WeightKg > result.HealthyMax)
+            result.Excess = WeightKg - result.HealthyMax;
+        else if (WeightKg < result.HealthyMin)
+            result.Excess = WeightKg - result.HealthyMin;
+    }
+    return result;
+}
+
+String FigureText(long long Hundredths)
+{
+    const long long fraction = Hundredths % 100;
+    return std::to_string(Hundredths / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
+}
+
+String CategoryName(TWeightCategory Category)
+{
+    switch (Category) {
+    case TWeightCategory::Underweight:
+        return "體重過輕";
+    case TWeightCategory::Normal:
+        return "正常範圍";
+    case TWeightCategory::Overweight:
+        return "過重";
+    case TWeightCategory::MildObesity:
+        return "輕度肥胖";
+    case TWeightCategory::ModerateObesity:
+        return "中度肥胖";
+    case TWeightCategory::SevereObesity:
+        return "重度肥胖";
+    }
+    return {};
+}
+
+String CategoryRange(TWeightCategory Category)
+{
+    switch (Category) {
+    case TWeightCategory::Underweight:
+        return "BMI < 18.5";
+    case TWeightCategory::Normal:
+        return "18.5 ≦ BMI < 24";
+    case TWeightCategory::Overweight:
+        return "24 ≦ BMI < 27";
+    case TWeightCategory::MildObesity:
+        return "27 ≦ BMI < 30";
+    case TWeightCategory::ModerateObesity:
+        return "30 ≦ BMI < 35";
+    case TWeightCategory::SevereObesity:
+        return "BMI ≧ 35";
+    }
+    return {};
+}
+
+String DescribeAssessment(const TAssessment &Assessment)
+{
+    if (!Assessment.Plausible)
+        return "數值超出常見範圍，請確認身高（公分）與體重（公斤）";
+    String text = CategoryName(Assessment.Category) + " (" + CategoryRange(Assessment.Category) + ")，健康體重 "
+                  + std::to_string(Assessment.HealthyMin) + "–" + std::to_string(Assessment.HealthyMax) + " 公斤，";
+    if (Assessment.Excess > 0)
+        text += "超出 " + std::to_string(Assessment.Excess) + " 公斤";
+    else if (Assessment.Excess < 0)
+        text += "不足 " + std::to_string(-Assessment.Excess) + " 公斤";
+    else
+        text += "在範圍內";
+    return text;
+}

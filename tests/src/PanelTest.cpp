@@ -1,0 +1,175 @@
+#include "Assessment.h"
+#include "BMI.h"
+
+#include "Modal.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class Panel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TForm1>(nullptr);
+        form->OnActivate = nullptr;
+        form->Show();
+    }
+
+    void Analyse(const String &height, const String &weight)
+    {
+        form->Edit1->SetText(height);
+        form->Edit2->SetText(weight);
+        static_cast<QPushButton *>(form->Button1->Handle())->click();
+    }
+
+    bool ResultShown() const
+    {
+        return form->Label7->Handle()->isVisible() || form->Label8->Handle()->isVisible()
+               || !form->Edit3->Text().empty();
+    }
+
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Panel, ShowsTheFigureCategoryAndHealthyWeight)
+{
+    EXPECT_FALSE(ResultShown());
+    Analyse("170", "75");
+    EXPECT_TRUE(form->Label8->Handle()->isVisible());
+    EXPECT_TRUE(form->Label7->Handle()->isVisible());
+    EXPECT_EQ(form->Label7->Caption(), "BMI 25.95");
+    EXPECT_EQ(form->Edit3->Text(), "過重 (24 ≦ BMI < 27)，健康體重 54–69 公斤，超出 6 公斤");
+    EXPECT_TRUE(form->Edit3->ReadOnly());
+    EXPECT_NE(form->Edit3->Hint().find("18 歲以上"), String::npos);
+    const QColor overweight = form->Label7->Handle()->palette().color(QPalette::WindowText);
+    Analyse("170", "65");
+    EXPECT_NE(form->Label7->Handle()->palette().color(QPalette::WindowText), overweight)
+        << "each category has a colour of its own";
+}
+
+TEST_F(Panel, ImplausibleEntriesShowTheFigureAndAskForACheck)
+{
+    Analyse("300", "65");
+    EXPECT_EQ(BMIValue, BodyMassIndex(300, 65));
+    EXPECT_EQ(form->Label7->Caption(), "BMI 7.22");
+    EXPECT_EQ(form->Edit3->Text(), "數值超出常見範圍，請確認身高（公分）與體重（公斤）");
+}
+
+TEST_F(Panel, RefusedFailedAndOutdatedResultsAreCleared)
+{
+    Analyse("170", "75");
+    {
+        DialogScript script({DialogScript::Click("OK")});
+        Analyse("0", "75");
+    }
+    EXPECT_FALSE(ResultShown()) << "after a zero";
+
+    Analyse("170", "75");
+    {
+        DialogScript script({DialogScript::Click("OK")});
+        Analyse("170", "75kg");
+    }
+    EXPECT_FALSE(ResultShown()) << "after text that is no integer";
+
+    Analyse("170", "75");
+    Analyse("-170", "75");
+    EXPECT_FALSE(form->Label7->Handle()->isVisible()) << "no figure for a negative value";
+    EXPECT_EQ(form->Edit3->Text(), "身高與體重須為正整數（公分、公斤）");
+    EXPECT_EQ(BMIValue, BodyMassIndex(170, 75));
+
+    Analyse("170", "75");
+    static_cast<QLineEdit *>(form->Edit2->Handle())->insert("0");
+    EXPECT_FALSE(ResultShown()) << "after an edit";
+}
+
+TEST_F(Panel, TheLongestDescriptionFitsItsBox)
+{
+    const QFontMetrics metrics(form->Edit3->Handle()->font());
+    const int room = form->Edit3->Width() - 8; // the frame and the text margins
+    // Only texts at least as long as the longest so far can be wider.
+    std::size_t longest = 0;
+    int widest = 0;
+    String widestText;
+    for (int height = 50; height <= 272; ++height)
+        for (int weight = 2; weight <= 650; ++weight) {
+            const String text = DescribeAssessment(Assess(height, weight));
+            if (text.size() < longest)
+                continue;
+            longest = text.size();
+            const int width = metrics.horizontalAdvance(QString::fromStdString(text));
+            if (width > widest) {
+                widest = width;
+                widestText = text;
+            }
+        }
+    EXPECT_LE(widest, room) << widestText;
+}
+
+class NameLine : public Panel
+{
+protected:
+    void Greet(const QString &name)
+    {
+        DialogScript script({DialogScript::Click("OK"),
+                             [name](QWidget *dialog) {
+                                 dialog->findChild<QLineEdit *>()->setText(name);
+                                 ClickButton(dialog, "OK");
+                             },
+                             DialogScript::Click("Yes")});
+        form->FormActivate(form.get());
+    }
+};
+
+TEST_F(NameLine, ShowsTheConfirmedNameAsPlainText)
+{
+    EXPECT_FALSE(form->Label6->Handle()->isVisible());
+    Greet("<b>陳</b>&amp;");
+    auto *label = static_cast<QLabel *>(form->Label6->Handle());
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), "<b>陳</b>&amp;");
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->toolTip(), "<p style='white-space:pre-wrap'>&lt;b&gt;陳&lt;/b&gt;&amp;amp;</p>");
+}
+
+TEST_F(NameLine, ElidesALongNameAndKeepsItWholeInTheTip)
+{
+    const QString name = QString("陳").repeated(40);
+    Greet(name);
+    auto *label = static_cast<QLabel *>(form->Label6->Handle());
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_TRUE(label->toolTip().contains(name));
+    EXPECT_EQ(UserName, name.toStdString());
+}
+
+TEST_F(NameLine, StaysHiddenForAnEmptyName)
+{
+    Greet("");
+    EXPECT_FALSE(form->Label6->Handle()->isVisible());
+}
+
+TEST_F(Panel, ScreenReadersGetNamesForTheEntriesAndTheResult)
+{
+    Analyse("170", "75");
+    auto accessible = [](TControl *control, QAccessible::Text which) {
+        return QAccessible::queryAccessibleInterface(control->Handle())->text(which);
+    };
+    EXPECT_EQ(accessible(form->Edit1, QAccessible::Name), "請輸入身高：");
+    EXPECT_EQ(accessible(form->Edit2, QAccessible::Name), "請輸入體重：");
+    EXPECT_EQ(accessible(form->Label7, QAccessible::Name), "BMI 25.95");
+    EXPECT_EQ(accessible(form->Edit3, QAccessible::Name), "分析結果");
+    EXPECT_EQ(accessible(form->Edit3, QAccessible::Value), QString::fromStdString(form->Edit3->Text()));
+}
+
+} // namespace
