@@ -53,42 +53,30 @@ String FigureText(long long Hundredths)
     return std::to_string(Hundredths / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
 }
 
+namespace {
+
+struct CategoryText
+{
+    const char *name;
+    const char *range;
+};
+
+// In the order of TWeightCategory.
+constexpr CategoryText kCategoryTexts[] = {
+    {"體重過輕", "BMI < 18.5"},     {"正常範圍", "18.5 ≦ BMI < 24"}, {"過重", "24 ≦ BMI < 27"},
+    {"輕度肥胖", "27 ≦ BMI < 30"}, {"中度肥胖", "30 ≦ BMI < 35"},   {"重度肥胖", "BMI ≧ 35"},
+};
+
+} // namespace
+
 String CategoryName(TWeightCategory Category)
 {
-    switch (Category) {
-    case TWeightCategory::Underweight:
-        return "體重過輕";
-    case TWeightCategory::Normal:
-        return "正常範圍";
-    case TWeightCategory::Overweight:
-        return "過重";
-    case TWeightCategory::MildObesity:
-        return "輕度肥胖";
-    case TWeightCategory::ModerateObesity:
-        return "中度肥胖";
-    case TWeightCategory::SevereObesity:
-        return "重度肥胖";
-    }
-    return {};
+    return kCategoryTexts[static_cast<int>(Category)].name;
 }
 
 String CategoryRange(TWeightCategory Category)
 {
-    switch (Category) {
-    case TWeightCategory::Underweight:
-        return "BMI < 18.5";
-    case TWeightCategory::Normal:
-        return "18.5 ≦ BMI < 24";
-    case TWeightCategory::Overweight:
-        return "24 ≦ BMI < 27";
-    case TWeightCategory::MildObesity:
-        return "27 ≦ BMI < 30";
-    case TWeightCategory::ModerateObesity:
-        return "30 ≦ BMI < 35";
-    case TWeightCategory::SevereObesity:
-        return "BMI ≧ 35";
-    }
-    return {};
+    return kCategoryTexts[static_cast<int>(Category)].range;
 }
 
 String DescribeAssessment(const TAssessment &Assessment)

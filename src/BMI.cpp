@@ -92,21 +92,12 @@ namespace {
 // range, warming to dark red as the category rises.
 TColor CategoryColor(TWeightCategory Category)
 {
-    switch (Category) {
-    case TWeightCategory::Underweight:
-        return RGBColor(0, 90, 180);
-    case TWeightCategory::Normal:
-        return RGBColor(0, 128, 0);
-    case TWeightCategory::Overweight:
-        return RGBColor(190, 100, 0);
-    case TWeightCategory::MildObesity:
-        return RGBColor(210, 60, 0);
-    case TWeightCategory::ModerateObesity:
-        return RGBColor(200, 0, 0);
-    case TWeightCategory::SevereObesity:
-        return RGBColor(140, 0, 0);
-    }
-    return clWindowText;
+    // In the order of TWeightCategory.
+    constexpr TColor colors[] = {
+        RGBColor(0, 90, 180), RGBColor(0, 128, 0),  RGBColor(190, 100, 0),
+        RGBColor(210, 60, 0), RGBColor(200, 0, 0), RGBColor(140, 0, 0),
+    };
+    return colors[static_cast<int>(Category)];
 }
 
 } // namespace
