@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -314,8 +315,12 @@ void TApplication::Initialize()
     static char *argv[] = {path.data(), nullptr};
     auto *app = new TQtApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
-    if (QFile::exists(QStringLiteral(":/MAINICON")))
-        app->setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // The program's icon comes in several sizes, so each place takes the sharpest.
+    QIcon icon;
+    for (const QFileInfo &file : QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files))
+        icon.addFile(file.filePath());
+    if (!icon.isNull())
+        app->setWindowIcon(icon);
 }
 
 TForm *TApplication::AddForm(const std::function<std::unique_ptr<TForm>()> &make)
