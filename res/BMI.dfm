@@ -146,7 +146,6 @@ object Form1: TForm1
       AutoSize = False
       Caption = '姓名提示預設'
       EllipsisPosition = epEndEllipsis
-      Color = clInactiveBorder
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clGreen
       Font.Height = 40

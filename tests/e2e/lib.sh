@@ -81,3 +81,48 @@ expect_exit() {
 click_at() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
+
+# The program file is named BMI, so its dialogs are captioned "Bmi".
+TITLE=Bmi
+GREETING_TITLES="^($TITLE|請輸入使用者名稱|姓名確認)\$"
+
+failures=0
+check() {
+    local name=$1
+    shift
+    if "$@"; then echo "PASS: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
+    # A scenario that failed half-way leaves no window behind for the next one.
+    if [ -n "${APP_PID:-}" ]; then
+        kill "$APP_PID" 2>/dev/null
+        wait "$APP_PID" 2>/dev/null
+        APP_PID=
+    fi
+}
+
+shot() {
+    [ -n "$SHOTS" ] && mkdir -p "$SHOTS" && import -window root "$SHOTS/$1.png"
+    return 0
+}
+
+# Answers the greeting of the program just started with a name; prints the
+# main window's id. (It runs in a subshell, so it does not start the program.)
+greet() {
+    local win
+    win=$(wait_window Form1) || return 1
+    wait_window "$TITLE" >/dev/null || return 1
+    xdotool key --clearmodifiers Return
+    wait_window 請輸入使用者名稱 >/dev/null || return 1
+    xdotool type --delay 80 陳大文
+    xdotool key --clearmodifiers Return
+    wait_window 姓名確認 >/dev/null || return 1
+    xdotool key --clearmodifiers Return
+    wait_gone 姓名確認 || return 1
+    echo "$win"
+}
+
+# True when no dialog of the greeting shows within a second.
+no_greeting_dialog() {
+    sleep 1
+    [ -z "$(xdotool search --onlyvisible --name "$GREETING_TITLES" 2>/dev/null)" ]
+}
+
