@@ -8,6 +8,13 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+constexpr int kMaxLength = 32767;
+constexpr int kMaxFontHeight = 1000;
+
+} // namespace
+
 TControl::TControl(TComponent *Owner, QWidget *widget) : TComponent(Owner), widget_(widget) {}
 
 TControl::~TControl()
@@ -134,17 +141,20 @@ const TPropertyTable &TControl::Properties()
         TPropertyTable t;
         using Set = std::function<void(TControl &, const TFormValue &, TLoadContext &)>;
         auto add = [&t](const String &name, Set setter) { AddProperty<TControl>(t, name, std::move(setter)); };
-        add("Left", [](TControl &c, const TFormValue &v, TLoadContext &) {
-            c.SetBounds(ReadInteger(v), c.top_, c.width_, c.height_);
+        // Lengths beyond any screen are typing mistakes in a definition.
+        auto position = [](const TFormValue &v) { return ReadIntegerIn(v, -kMaxLength, kMaxLength); };
+        auto length = [](const TFormValue &v) { return ReadIntegerIn(v, 0, kMaxLength); };
+        add("Left", [position](TControl &c, const TFormValue &v, TLoadContext &) {
+            c.SetBounds(position(v), c.top_, c.width_, c.height_);
         });
-        add("Top", [](TControl &c, const TFormValue &v, TLoadContext &) {
-            c.SetBounds(c.left_, ReadInteger(v), c.width_, c.height_);
+        add("Top", [position](TControl &c, const TFormValue &v, TLoadContext &) {
+            c.SetBounds(c.left_, position(v), c.width_, c.height_);
         });
-        add("Width", [](TControl &c, const TFormValue &v, TLoadContext &) {
-            c.SetBounds(c.left_, c.top_, ReadInteger(v), c.height_);
+        add("Width", [length](TControl &c, const TFormValue &v, TLoadContext &) {
+            c.SetBounds(c.left_, c.top_, length(v), c.height_);
         });
-        add("Height", [](TControl &c, const TFormValue &v, TLoadContext &) {
-            c.SetBounds(c.left_, c.top_, c.width_, ReadInteger(v));
+        add("Height", [length](TControl &c, const TFormValue &v, TLoadContext &) {
+            c.SetBounds(c.left_, c.top_, c.width_, length(v));
         });
         add("Visible", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetVisible(ReadBoolean(v)); });
         add("Color", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetColor(ReadColor(v)); });
@@ -161,11 +171,7 @@ const TPropertyTable &TControl::Properties()
             });
         };
         font("Name", [](TFont &f, const TFormValue &v) { f.Name = ReadText(v); });
-        font("Height", [](TFont &f, const TFormValue &v) {
-            f.Height = ReadInteger(v);
-            if (f.Height <= 0)
-                throw Exception("a font's character height must be a positive number of pixels");
-        });
+        font("Height", [](TFont &f, const TFormValue &v) { f.Height = ReadIntegerIn(v, 1, kMaxFontHeight); });
         font("Color", [](TFont &f, const TFormValue &v) { f.Color = ReadColor(v); });
         font("Charset", [](TFont &f, const TFormValue &v) { f.Charset = ReadCharset(v); });
         font("Style", [](TFont &f, const TFormValue &v) { f.Style = ReadFontStyles(v); });

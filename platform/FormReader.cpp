@@ -108,8 +108,11 @@ private:
         return true;
     }
 
-    TFormObject ReadObject()
+    TFormObject ReadObject(int depth = 0)
     {
+        // Deeper nesting than any window needs would only exhaust the stack.
+        if (depth > kMaxDepth)
+            Fail("objects nest more than " + std::to_string(kMaxDepth) + " deep");
         if (!TryKeyword("object"))
             Fail("'object' is expected here");
         TFormObject object;
@@ -131,7 +134,7 @@ private:
             }
             if (TryKeyword("object")) {
                 pos_ = 0;
-                object.children.push_back(ReadObject());
+                object.children.push_back(ReadObject(depth + 1));
                 continue;
             }
             object.properties.push_back(ReadProperty());
@@ -234,6 +237,8 @@ private:
             return result;
         }
     }
+
+    static constexpr int kMaxDepth = 32;
 
     const String &source_;
     std::size_t next_ = 0;

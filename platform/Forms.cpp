@@ -279,14 +279,10 @@ const TPropertyTable &TForm::Properties()
             f.OnActivate = context.Handler(ReadIdentifier(v));
         });
         add("PixelsPerInch", [](TForm &f, const TFormValue &v, TLoadContext &) {
-            f.designedPixelsPerInch_ = ReadInteger(v);
-            if (f.designedPixelsPerInch_ <= 0)
-                throw Exception("must be a positive number");
+            f.designedPixelsPerInch_ = ReadIntegerIn(v, 24, 960);
         });
         add("TextHeight", [](TForm &f, const TFormValue &v, TLoadContext &) {
-            f.designedTextHeight_ = ReadInteger(v);
-            if (f.designedTextHeight_ <= 0)
-                throw Exception("must be a positive number");
+            f.designedTextHeight_ = ReadIntegerIn(v, 4, 400);
         });
         return t;
     }();

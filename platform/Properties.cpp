@@ -35,6 +35,14 @@ int ReadInteger(const TFormValue &value)
     return static_cast<int>(value.integer);
 }
 
+int ReadIntegerIn(const TFormValue &value, int lowest, int highest)
+{
+    const int number = ReadInteger(value);
+    if (number < lowest || number > highest)
+        throw Exception("must lie between " + std::to_string(lowest) + " and " + std::to_string(highest));
+    return number;
+}
+
 String ReadText(const TFormValue &value)
 {
     expectKind(value, TFormValue::Kind::Text);

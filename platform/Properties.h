@@ -30,6 +30,7 @@ using TPropertySetter = std::function<void(TControl &, const TFormValue &, TLoad
 using TPropertyTable = std::map<String, TPropertySetter>;
 
 int ReadInteger(const TFormValue &value);
+int ReadIntegerIn(const TFormValue &value, int lowest, int highest);
 String ReadText(const TFormValue &value);
 bool ReadBoolean(const TFormValue &value);
 TColor ReadColor(const TFormValue &value);

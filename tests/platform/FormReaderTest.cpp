@@ -70,6 +70,13 @@ INSTANTIATE_TEST_SUITE_P(Sources, FormReaderRefuses, ::testing::Values(
     Broken{"object Form1: TForm1\n  Left = 99999999999\nend\n", 2, "too large"},
     Broken{"object Form1: TForm1\n  Style = [a b]\nend\n", 2, "set"},
     Broken{"object Form1: TForm1\nend\nend\n", 3, "nothing may follow"},
-    Broken{"Left = 1\n", 1, "'object'"}));
+    Broken{"Left = 1\n", 1, "'object'"},
+    Broken{"object a: T\n" "object b: T\n" "object c: T\n" "object d: T\n" "object e: T\n" "object f: T\n"
+           "object g: T\n" "object h: T\n" "object i: T\n" "object j: T\n" "object k: T\n" "object l: T\n"
+           "object m: T\n" "object n: T\n" "object o: T\n" "object p: T\n" "object q: T\n" "object r: T\n"
+           "object s: T\n" "object t: T\n" "object u: T\n" "object v: T\n" "object w: T\n" "object x: T\n"
+           "object y: T\n" "object z: T\n" "object A: T\n" "object B: T\n" "object C: T\n" "object D: T\n"
+           "object E: T\n" "object F: T\n" "object G: T\n" "object H: T\n",
+           34, "nest more than 32 deep"}));
 
 } // namespace
