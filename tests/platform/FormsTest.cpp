@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -195,6 +196,13 @@ TEST(Application, ReportAppendsAPeriodOnlyAfterCharactersThatSortAfterIt)
         EXPECT_EQ(ExceptionReportText(message), text) << message;
 }
 
+// No exception can leave the dispatch to a handler, nor the report of one,
+// into the toolkit's event loop.
+static_assert(noexcept(Dispatch(std::declval<const TNotifyEvent &>(), nullptr)),
+              "Dispatch must catch everything a handler throws");
+static_assert(noexcept(Application->HandleException(std::exception_ptr())),
+              "reporting an exception must not throw one");
+
 // A handler that throws is reported in a stop box captioned with the title,
 // and the caller goes on.
 TEST(Dispatch, ReportsWhatLeavesAHandlerAndGoesOn)
@@ -207,10 +215,7 @@ TEST(Dispatch, ReportsWhatLeavesAHandlerAndGoesOn)
     for (const auto &[handler, text] : cases) {
         SeenDialog seen;
         AnswerNextModal(seen, "OK");
-        bool wentOn = false;
         Dispatch(handler, nullptr);
-        wentOn = true;
-        EXPECT_TRUE(wentOn);
         EXPECT_EQ(seen.text, text);
         EXPECT_EQ(seen.caption.toStdString(), Application->Title());
         EXPECT_TRUE(seen.critical);
