@@ -33,7 +33,12 @@ void TControl::SetParent(TControl *parent)
     parent_ = parent;
     parent->controls_.push_back(this);
     widget_->setParent(parent->Handle());
-    widget_->setVisible(visible_);
+    // A child that is not hidden shows with its parent; showing it now would
+    // lay out its contents while the definition is still being read.
+    if (!visible_)
+        widget_->hide();
+    else if (parent->Handle()->isVisible())
+        widget_->show();
     if (parentFont_)
         font_ = parent->Font();
     ApplyFont();
@@ -99,6 +104,10 @@ void TControl::SetHint(const String &hint)
 
 void TControl::ApplyFont()
 {
+    // While a definition loads, a font changes once per Font property; the
+    // widget gets the final one when loading ends.
+    if (!loaded_)
+        return;
     widget_->setFont(ToQFont(font_));
     QPalette palette = widget_->palette();
     const QColor color = ToQColor(font_.Color);

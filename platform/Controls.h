@@ -60,9 +60,8 @@ public:
 protected:
     TControl(TComponent *Owner, QWidget *widget);
 
-    // Applies the font and its colour to the widget; a subclass extends this
-    // when its text colour lives in another palette role.
-    virtual void ApplyFont();
+    // Applies the font and its colour to the widget, once the control is loaded.
+    void ApplyFont();
     void ApplyColor();
     void StoreBounds(int left, int top, int width, int height);
     bool loaded_ = false;

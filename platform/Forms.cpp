@@ -210,6 +210,7 @@ void TForm::Loaded()
         TControl *control = pending.back();
         pending.pop_back();
         control->loaded_ = true;
+        control->ApplyFont();
         pending.insert(pending.end(), control->Controls().begin(), control->Controls().end());
     }
     adjustAll(*this);
@@ -311,10 +312,14 @@ void TApplication::Initialize()
     static char *argv[] = {path.data(), nullptr};
     auto *app = new TQtApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
-    // The program's icon comes in several sizes, so each place takes the sharpest.
+    // The program's icon comes in several sizes, so each place takes the
+    // sharpest. Each file's name ends in its size, so none is decoded
+    // before it is drawn.
     QIcon icon;
-    for (const QFileInfo &file : QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files))
-        icon.addFile(file.filePath());
+    for (const QFileInfo &file : QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files)) {
+        const int size = file.baseName().section(QLatin1Char('-'), -1).toInt();
+        icon.addFile(file.filePath(), size > 0 ? QSize(size, size) : QSize());
+    }
     if (!icon.isNull())
         app->setWindowIcon(icon);
 }

@@ -77,9 +77,10 @@ QStringList familiesFor(const String &name)
         return kKaiFallback;
     if (family == QStringLiteral("MS Sans Serif")) {
         // The desktop's font may be named by an alias such as "Sans Serif";
-        // the typeface that the alias resolves to is what a fallback list needs.
-        QStringList families{QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family()};
-        families += kMingFallback;
+        // the typeface that the alias resolves to is what a fallback list
+        // needs. Resolving it means matching fonts, so it is done once.
+        static const QStringList families =
+            QStringList{QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family()} + kMingFallback;
         return families;
     }
     QStringList families{family};

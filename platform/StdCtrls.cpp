@@ -66,7 +66,8 @@ void TLabel::ShowCaption()
 {
     auto *label = static_cast<QLabel *>(Handle());
     const QString text = toQString(caption_);
-    if (endEllipsis_ && !wordWrap_ && !autoSize_)
+    // Eliding needs the final font and width, which a loading label lacks.
+    if (endEllipsis_ && !wordWrap_ && !autoSize_ && loaded_)
         label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, Width()));
     else
         label->setText(text);
@@ -75,7 +76,8 @@ void TLabel::ShowCaption()
 void TLabel::SetEndEllipsis(bool endEllipsis)
 {
     endEllipsis_ = endEllipsis;
-    ShowCaption();
+    if (loaded_)
+        ShowCaption();
 }
 
 void TLabel::SetFocusControl(TControl *control)
@@ -87,7 +89,7 @@ void TLabel::SetFocusControl(TControl *control)
 void TLabel::SetBounds(int left, int top, int width, int height)
 {
     TControl::SetBounds(left, top, width, height);
-    if (endEllipsis_)
+    if (endEllipsis_ && loaded_)
         ShowCaption();
 }
 
@@ -108,6 +110,8 @@ void TLabel::SetWordWrap(bool wordWrap)
 
 void TLabel::AdjustSize()
 {
+    if (endEllipsis_)
+        ShowCaption();
     if (!autoSize_)
         return;
     auto *label = static_cast<QLabel *>(Handle());
