@@ -13,14 +13,20 @@ start_desktop() {
     done
     [ -s "$E2E_TMP/display" ] || { echo "Xvfb did not start"; cat "$E2E_TMP/xvfb.log"; return 1; }
     export DISPLAY=":$(cat "$E2E_TMP/display")"
-    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-    OPENBOX_PID=$!
-    # openbox owns the WM selection once it is ready.
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.1
+    # openbox owns the WM selection once it is ready; a loaded machine may
+    # need a while, and an openbox that died early is started once more.
+    local attempt
+    for attempt in 1 2; do
+        openbox --sm-disable >>"$E2E_TMP/openbox.log" 2>&1 &
+        OPENBOX_PID=$!
+        for _ in $(seq 300); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+            kill -0 "$OPENBOX_PID" 2>/dev/null || break
+            sleep 0.1
+        done
     done
-    echo "openbox did not start"
+    echo "openbox did not start on $DISPLAY:"
+    cat "$E2E_TMP/openbox.log" "$E2E_TMP/xvfb.log"
     return 1
 }
 
