@@ -1,18 +1,28 @@
 #include "SysUtils.h"
 
+#include <array>
 #include <cstdint>
 
 namespace {
 
+// The value of each byte as a digit in base 16, or -1; one look-up per
+// character keeps the conversion as fast as the C library's.
+constexpr auto kHexDigits = [] {
+    std::array<signed char, 256> table{};
+    for (auto &entry : table)
+        entry = -1;
+    for (int c = '0'; c <= '9'; ++c)
+        table[c] = static_cast<signed char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        table[c] = static_cast<signed char>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c)
+        table[c] = static_cast<signed char>(c - 'A' + 10);
+    return table;
+}();
+
 int hexDigitValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return kHexDigits[static_cast<unsigned char>(c)];
 }
 
 [[noreturn]] void raiseNotAnInteger(const String &text)
