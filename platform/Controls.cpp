@@ -15,7 +15,11 @@ constexpr int kMaxFontHeight = 1000;
 
 } // namespace
 
-TControl::TControl(TComponent *Owner, QWidget *widget) : TComponent(Owner), widget_(widget) {}
+TControl::TControl(TComponent *Owner, QWidget *widget, TControl *Parent) : TComponent(Owner), widget_(widget)
+{
+    if (Parent)
+        SetParent(Parent);
+}
 
 TControl::~TControl()
 {
@@ -30,9 +34,16 @@ TControl::~TControl()
 
 void TControl::SetParent(TControl *parent)
 {
+    if (parent_ == parent)
+        return;
+    if (parent_) {
+        auto &siblings = parent_->controls_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
     parent_ = parent;
     parent->controls_.push_back(this);
-    widget_->setParent(parent->Handle());
+    if (widget_->parentWidget() != parent->Handle())
+        widget_->setParent(parent->Handle());
     // A child that is not hidden shows with its parent; showing it now would
     // lay out its contents while the definition is still being read.
     if (!visible_)
@@ -109,11 +120,21 @@ void TControl::ApplyFont()
     if (!loaded_)
         return;
     widget_->setFont(ToQFont(font_));
+    // Text in the desktop's own text colour needs no palette of its own,
+    // unless an enclosing control gave its text another colour.
+    if (font_.Color == clWindowText && !paletteSet_) {
+        bool inherited = false;
+        for (const TControl *parent = parent_; parent && !inherited; parent = parent->parent_)
+            inherited = parent->paletteSet_;
+        if (!inherited)
+            return;
+    }
     QPalette palette = widget_->palette();
     const QColor color = ToQColor(font_.Color);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, color);
     widget_->setPalette(palette);
+    paletteSet_ = true;
 }
 
 void TControl::SetColor(TColor color)
@@ -174,6 +195,13 @@ const TPropertyTable &TControl::Properties()
         add("Hint", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetHint(ReadText(v)); });
         auto font = [&add](const String &name, std::function<void(TFont &, const TFormValue &)> change) {
             add("Font." + name, [change](TControl &c, const TFormValue &v, TLoadContext &) {
+                // While loading, children take their parent's font when the
+                // whole definition has been read, so only this control changes.
+                if (!c.loaded_) {
+                    change(c.font_, v);
+                    c.parentFont_ = false;
+                    return;
+                }
                 TFont f = c.Font();
                 change(f, v);
                 c.SetFont(f);

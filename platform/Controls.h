@@ -58,7 +58,10 @@ public:
     static const TPropertyTable &Properties();
 
 protected:
-    TControl(TComponent *Owner, QWidget *widget);
+    // widget is created inside Parent's widget when Parent is given, which
+    // is cheaper than moving it there later.
+    TControl(TComponent *Owner, QWidget *widget, TControl *Parent = nullptr);
+    static QWidget *ParentWidget(TControl *Parent) { return Parent ? Parent->widget_ : nullptr; }
 
     // Applies the font and its colour to the widget, once the control is loaded.
     void ApplyFont();
@@ -86,4 +89,5 @@ private:
     bool parentColor_ = true;
     int tabOrder_ = -1;
     String hint_;
+    bool paletteSet_ = false; // the widget has text colours of its own
 };

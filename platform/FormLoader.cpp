@@ -8,9 +8,9 @@
 namespace {
 
 template <class T>
-std::unique_ptr<TControl> make(TComponent *Owner)
+std::unique_ptr<TControl> make(TComponent *Owner, TControl *Parent)
 {
-    return std::make_unique<T>(Owner);
+    return std::make_unique<T>(Owner, Parent);
 }
 
 const TControlClass kClasses[] = {
@@ -88,9 +88,8 @@ private:
             throw EReadError(object.line, "the form's field " + object.name + " is a "
                                               + field->second->fieldClass + ", not a " + object.className);
 
-        TControl *control = form_.Adopt(cls->create(&form_));
+        TControl *control = form_.Adopt(cls->create(&form_, &parent));
         control->SetName(object.name);
-        control->SetParent(&parent);
         ApplyProperties(*control, object, cls->properties());
         assigned_.insert(object.name);
         components_[object.name] = control;
@@ -147,8 +146,21 @@ const TControlClass *TFormLoader::FindClass(const String &name)
 void TFormLoader::Load(TForm &form, const String &sourceName, const String &source,
                        std::initializer_list<TPublished> published)
 {
+    TFormObject definition;
     try {
-        Builder(form, published).Build(ReadFormDefinition(source));
+        definition = ReadFormDefinition(source);
+    } catch (EReadError &e) {
+        e.Message = sourceName + " " + e.Message;
+        throw;
+    }
+    Load(form, sourceName, definition, published);
+}
+
+void TFormLoader::Load(TForm &form, const String &sourceName, const TFormObject &definition,
+                       std::initializer_list<TPublished> published)
+{
+    try {
+        Builder(form, published).Build(definition);
     } catch (EReadError &e) {
         // Nothing of a form that failed to load may be shown.
         form.DestroyComponents();

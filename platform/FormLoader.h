@@ -9,7 +9,7 @@
 struct TControlClass
 {
     const char *name;
-    std::unique_ptr<TControl> (*create)(TComponent *Owner);
+    std::unique_ptr<TControl> (*create)(TComponent *Owner, TControl *Parent);
     const TPropertyTable &(*properties)();
 };
 
@@ -22,5 +22,8 @@ public:
     // Builds form from source. On any error the form is left with no controls
     // and EReadError names the line; sourceName opens the message.
     static void Load(TForm &form, const String &sourceName, const String &source,
+                     std::initializer_list<TPublished> published);
+    // The same for a definition that has been read already.
+    static void Load(TForm &form, const String &sourceName, const TFormObject &definition,
                      std::initializer_list<TPublished> published);
 };

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <string_view>
 
 EReadError::EReadError(int line, const String &message)
     : Exception("line " + std::to_string(line) + ": " + message), Line(line)
@@ -43,9 +44,9 @@ private:
         while (next_ < source_.size() || (next_ == source_.size() && !atEnd_)) {
             const std::size_t end = source_.find('\n', next_);
             const std::size_t stop = end == String::npos ? source_.size() : end;
-            text_ = source_.substr(next_, stop - next_);
+            text_ = std::string_view(source_).substr(next_, stop - next_);
             if (!text_.empty() && text_.back() == '\r')
-                text_.pop_back();
+                text_.remove_suffix(1);
             ++line_;
             if (end == String::npos) {
                 next_ = source_.size();
@@ -55,7 +56,7 @@ private:
             }
             pos_ = 0;
             SkipBlanks();
-            if (pos_ < text_.size() && text_.compare(pos_, 2, "//") != 0)
+            if (pos_ < text_.size() && text_.substr(pos_, 2) != "//")
                 return true;
         }
         return false;
@@ -76,7 +77,7 @@ private:
     void ExpectLineEnd()
     {
         if (!AtLineEnd())
-            Fail("unexpected '" + text_.substr(pos_) + "'");
+            Fail("unexpected '" + String(text_.substr(pos_)) + "'");
     }
 
     [[noreturn]] void Fail(const String &message) const { throw EReadError(line_, message); }
@@ -92,14 +93,13 @@ private:
                    || (dotted && text_[pos_] == '.' && pos_ + 1 < text_.size()
                        && isIdentStart(text_[pos_ + 1]))))
             ++pos_;
-        return text_.substr(start, pos_ - start);
+        return String(text_.substr(start, pos_ - start));
     }
 
-    bool TryKeyword(const char *word)
+    bool TryKeyword(std::string_view w)
     {
         SkipBlanks();
-        const String w(word);
-        if (text_.compare(pos_, w.size(), w) != 0)
+        if (text_.substr(pos_, w.size()) != w)
             return false;
         const std::size_t after = pos_ + w.size();
         if (after < text_.size() && isIdentChar(text_[after]))
@@ -213,7 +213,7 @@ private:
             ++pos_;
         }
         if (pos_ < text_.size() && isIdentChar(text_[pos_]))
-            Fail("unexpected '" + text_.substr(pos_) + "' after a number");
+            Fail("unexpected '" + String(text_.substr(pos_)) + "' after a number");
         return negative ? -value : value;
     }
 
@@ -244,7 +244,7 @@ private:
     std::size_t next_ = 0;
     bool atEnd_ = false;
     int line_ = 0;
-    String text_;
+    std::string_view text_; // the current line, without its end
     std::size_t pos_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResource>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -156,10 +158,29 @@ void TForm::Close()
 
 void TForm::LoadFromResource(const String &resourceName, std::initializer_list<TPublished> published)
 {
-    QFile file(":/" + QString::fromStdString(resourceName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EReadError(0, "form definition " + resourceName + " is not among the program's resources");
-    TFormLoader::Load(*this, resourceName, file.readAll().toStdString(), published);
+    // A definition compiled into the program never changes, so it is read
+    // once however many windows are built from it.
+    static std::map<String, TFormObject> definitions;
+    auto found = definitions.find(resourceName);
+    if (found == definitions.end()) {
+        // An uncompressed resource is read in place, without opening a file.
+        const QResource resource(":/" + QString::fromStdString(resourceName));
+        if (!resource.isValid())
+            throw EReadError(0, "form definition " + resourceName + " is not among the program's resources");
+        const QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
+                                     ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                                               qsizetype(resource.size()))
+                                     : resource.uncompressedData();
+        TFormObject definition;
+        try {
+            definition = ReadFormDefinition(bytes.toStdString());
+        } catch (EReadError &e) {
+            e.Message = resourceName + " " + e.Message;
+            throw;
+        }
+        found = definitions.emplace(resourceName, std::move(definition)).first;
+    }
+    TFormLoader::Load(*this, resourceName, found->second, published);
 }
 
 namespace {
@@ -209,6 +230,10 @@ void TForm::Loaded()
     while (!pending.empty()) {
         TControl *control = pending.back();
         pending.pop_back();
+        // Parents come first, so a child that shows its parent's font gets
+        // the final one.
+        if (control->parentFont_ && control->parent_)
+            control->font_ = control->parent_->font_;
         control->loaded_ = true;
         control->ApplyFont();
         pending.insert(pending.end(), control->Controls().begin(), control->Controls().end());

@@ -32,6 +32,9 @@ TPropertyTable extend(const TPropertyTable &base,
 // is never the window's default button, so Enter elsewhere does not press it.
 class TPushButtonWidget : public QPushButton
 {
+public:
+    using QPushButton::QPushButton;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -46,7 +49,7 @@ protected:
 
 } // namespace
 
-TLabel::TLabel(TComponent *Owner) : TControl(Owner, new QLabel)
+TLabel::TLabel(TComponent *Owner, TControl *Parent) : TControl(Owner, new QLabel(ParentWidget(Parent)), Parent)
 {
     auto *label = static_cast<QLabel *>(Handle());
     // A caption is shown exactly as written, even when it looks like markup.
@@ -149,7 +152,7 @@ const TPropertyTable &TLabel::Properties()
     return table;
 }
 
-TEdit::TEdit(TComponent *Owner) : TControl(Owner, new QLineEdit)
+TEdit::TEdit(TComponent *Owner, TControl *Parent) : TControl(Owner, new QLineEdit(ParentWidget(Parent)), Parent)
 {
     auto *edit = static_cast<QLineEdit *>(Handle());
     // A one-line box taller than its text keeps the text on its first line.
@@ -208,7 +211,8 @@ const TPropertyTable &TEdit::Properties()
     return table;
 }
 
-TButton::TButton(TComponent *Owner) : TControl(Owner, new TPushButtonWidget)
+TButton::TButton(TComponent *Owner, TControl *Parent)
+    : TControl(Owner, new TPushButtonWidget(ParentWidget(Parent)), Parent)
 {
     auto *button = static_cast<QPushButton *>(Handle());
     button->setAutoDefault(false);
@@ -234,7 +238,10 @@ const TPropertyTable &TButton::Properties()
     return table;
 }
 
-TGroupBox::TGroupBox(TComponent *Owner) : TControl(Owner, new QGroupBox) {}
+TGroupBox::TGroupBox(TComponent *Owner, TControl *Parent)
+    : TControl(Owner, new QGroupBox(ParentWidget(Parent)), Parent)
+{
+}
 
 void TGroupBox::SetCaption(const String &caption)
 {

@@ -6,7 +6,8 @@
 class TLabel : public TControl
 {
 public:
-    explicit TLabel(TComponent *Owner);
+    // With a parent given, the control is created inside it.
+    explicit TLabel(TComponent *Owner, TControl *Parent = nullptr);
 
     const String &Caption() const { return caption_; }
     void SetCaption(const String &caption);
@@ -40,7 +41,7 @@ private:
 class TEdit : public TControl
 {
 public:
-    explicit TEdit(TComponent *Owner);
+    explicit TEdit(TComponent *Owner, TControl *Parent = nullptr);
 
     String Text() const;
     void SetText(const String &text);
@@ -64,7 +65,7 @@ private:
 class TButton : public TControl
 {
 public:
-    explicit TButton(TComponent *Owner);
+    explicit TButton(TComponent *Owner, TControl *Parent = nullptr);
 
     const String &Caption() const { return caption_; }
     void SetCaption(const String &caption);
@@ -82,7 +83,7 @@ private:
 class TGroupBox : public TControl
 {
 public:
-    explicit TGroupBox(TComponent *Owner);
+    explicit TGroupBox(TComponent *Owner, TControl *Parent = nullptr);
 
     const String &Caption() const { return caption_; }
     void SetCaption(const String &caption);
