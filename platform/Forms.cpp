@@ -338,12 +338,16 @@ void TApplication::Initialize()
     auto *app = new TQtApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
     // The program's icon comes in several sizes, so each place takes the
-    // sharpest. Each file's name ends in its size, so none is decoded
-    // before it is drawn.
+    // sharpest. Each file's name ends in its size, so none is decoded before
+    // it is needed. The window system is handed every size of a window's
+    // icon when the window is shown, so the window gets only the sizes that
+    // title bars and task lists draw; the large ones are for the desktop's
+    // icon theme.
     QIcon icon;
     for (const QFileInfo &file : QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files)) {
         const int size = file.baseName().section(QLatin1Char('-'), -1).toInt();
-        icon.addFile(file.filePath(), size > 0 ? QSize(size, size) : QSize());
+        if (size > 0 && size <= 64)
+            icon.addFile(file.filePath(), QSize(size, size));
     }
     if (!icon.isNull())
         app->setWindowIcon(icon);
