@@ -1,6 +1,7 @@
 #include "BMI.h"
 
 #include "Modal.h"
+#include "WindowFixture.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -18,26 +19,7 @@
 
 namespace {
 
-class Window : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        form = std::make_unique<TForm1>(nullptr);
-        // The greeting has tests of its own; here it would only stand in the way.
-        form->OnActivate = nullptr;
-        BMIValue = 0.0;
-    }
-
-    void Analyse(const String &height, const String &weight)
-    {
-        form->Edit1->SetText(height);
-        form->Edit2->SetText(weight);
-        static_cast<QPushButton *>(form->Button1->Handle())->click();
-    }
-
-    std::unique_ptr<TForm1> form;
-};
+using Window = WindowFixture;
 
 
 TEST_F(Window, ControlsSitWhereTheyWereDesigned)

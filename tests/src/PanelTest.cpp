@@ -2,6 +2,7 @@
 #include "BMI.h"
 
 #include "Modal.h"
+#include "WindowFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -16,21 +17,13 @@
 
 namespace {
 
-class Panel : public ::testing::Test
+class Panel : public WindowFixture
 {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(nullptr);
-        form->OnActivate = nullptr;
+        WindowFixture::SetUp();
         form->Show();
-    }
-
-    void Analyse(const String &height, const String &weight)
-    {
-        form->Edit1->SetText(height);
-        form->Edit2->SetText(weight);
-        static_cast<QPushButton *>(form->Button1->Handle())->click();
     }
 
     bool ResultShown() const
@@ -38,8 +31,6 @@ protected:
         return form->Label7->Handle()->isVisible() || form->Label8->Handle()->isVisible()
                || !form->Edit3->Text().empty();
     }
-
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(Panel, ShowsTheFigureCategoryAndHealthyWeight)
