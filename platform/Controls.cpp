@@ -188,9 +188,6 @@ const TPropertyTable &TControl::Properties()
         });
         add("Visible", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetVisible(ReadBoolean(v)); });
         add("Color", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetColor(ReadColor(v)); });
-        add("ParentColor", [](TControl &c, const TFormValue &v, TLoadContext &) {
-            c.parentColor_ = ReadBoolean(v);
-        });
         add("TabOrder", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetTabOrder(ReadInteger(v)); });
         add("Hint", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetHint(ReadText(v)); });
         auto font = [&add](const String &name, std::function<void(TFont &, const TFormValue &)> change) {
