@@ -86,6 +86,10 @@ void TControl::SetFont(const TFont &font)
 {
     font_ = font;
     parentFont_ = false;
+    // While a definition loads, a font changes once per Font property; the
+    // widget gets the final one, and children their parent's, when loading ends.
+    if (!loaded_)
+        return;
     ApplyFont();
     for (TControl *child : controls_)
         child->ParentFontChanged();
@@ -115,8 +119,6 @@ void TControl::SetHint(const String &hint)
 
 void TControl::ApplyFont()
 {
-    // While a definition loads, a font changes once per Font property; the
-    // widget gets the final one when loading ends.
     if (!loaded_)
         return;
     widget_->setFont(ToQFont(font_));
@@ -192,13 +194,6 @@ const TPropertyTable &TControl::Properties()
         add("Hint", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetHint(ReadText(v)); });
         auto font = [&add](const String &name, std::function<void(TFont &, const TFormValue &)> change) {
             add("Font." + name, [change](TControl &c, const TFormValue &v, TLoadContext &) {
-                // While loading, children take their parent's font when the
-                // whole definition has been read, so only this control changes.
-                if (!c.loaded_) {
-                    change(c.font_, v);
-                    c.parentFont_ = false;
-                    return;
-                }
                 TFont f = c.Font();
                 change(f, v);
                 c.SetFont(f);

@@ -143,17 +143,20 @@ const TControlClass *TFormLoader::FindClass(const String &name)
     return nullptr;
 }
 
-void TFormLoader::Load(TForm &form, const String &sourceName, const String &source,
-                       std::initializer_list<TPublished> published)
+TFormObject TFormLoader::Read(const String &sourceName, const String &source)
 {
-    TFormObject definition;
     try {
-        definition = ReadFormDefinition(source);
+        return ReadFormDefinition(source);
     } catch (EReadError &e) {
         e.Message = sourceName + " " + e.Message;
         throw;
     }
-    Load(form, sourceName, definition, published);
+}
+
+void TFormLoader::Load(TForm &form, const String &sourceName, const String &source,
+                       std::initializer_list<TPublished> published)
+{
+    Load(form, sourceName, Read(sourceName, source), published);
 }
 
 void TFormLoader::Load(TForm &form, const String &sourceName, const TFormObject &definition,

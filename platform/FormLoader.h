@@ -19,6 +19,9 @@ public:
     // The registered control classes, or nullptr for an unknown name.
     static const TControlClass *FindClass(const String &name);
 
+    // Reads a definition; EReadError names sourceName and the line.
+    static TFormObject Read(const String &sourceName, const String &source);
+
     // Builds form from source. On any error the form is left with no controls
     // and EReadError names the line; sourceName opens the message.
     static void Load(TForm &form, const String &sourceName, const String &source,

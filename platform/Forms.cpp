@@ -171,14 +171,7 @@ void TForm::LoadFromResource(const String &resourceName, std::initializer_list<T
                                      ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
                                                                qsizetype(resource.size()))
                                      : resource.uncompressedData();
-        TFormObject definition;
-        try {
-            definition = ReadFormDefinition(bytes.toStdString());
-        } catch (EReadError &e) {
-            e.Message = resourceName + " " + e.Message;
-            throw;
-        }
-        found = definitions.emplace(resourceName, std::move(definition)).first;
+        found = definitions.emplace(resourceName, TFormLoader::Read(resourceName, bytes.toStdString())).first;
     }
     TFormLoader::Load(*this, resourceName, found->second, published);
 }

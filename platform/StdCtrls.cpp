@@ -79,8 +79,7 @@ void TLabel::ShowCaption()
 void TLabel::SetEndEllipsis(bool endEllipsis)
 {
     endEllipsis_ = endEllipsis;
-    if (loaded_)
-        ShowCaption();
+    ShowCaption();
 }
 
 void TLabel::SetFocusControl(TControl *control)
@@ -92,7 +91,7 @@ void TLabel::SetFocusControl(TControl *control)
 void TLabel::SetBounds(int left, int top, int width, int height)
 {
     TControl::SetBounds(left, top, width, height);
-    if (endEllipsis_ && loaded_)
+    if (endEllipsis_)
         ShowCaption();
 }
 

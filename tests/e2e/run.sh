@@ -46,26 +46,26 @@ greeting_runs_in_order_and_blocks_the_window() {
     expect_exit 0
 }
 
+# Waits for a message captioned with the program's title, keeps a
+# screenshot of it under the name given and answers it with Enter.
+answer_message() {
+    wait_window "$TITLE" >/dev/null || return 1
+    sleep 0.3
+    shot "$1"
+    xdotool key --clearmodifiers Return
+}
+
 greeting_does_not_come_back() {
     local win
     start_app
     win=$(greet) || return 1
     # The analysis of "0" and "0" asks for values.
     click_at "$win" 270 300
-    wait_window "$TITLE" >/dev/null || return 1
-    sleep 0.3
-    shot enter-values
-    xdotool key --clearmodifiers Return
+    answer_message enter-values || return 1
     no_greeting_dialog || { echo "the greeting came back after the analysis message"; return 1; }
     # Text that is no integer is reported.
-    click_at "$win" 200 224
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 abc
-    click_at "$win" 270 300
-    wait_window "$TITLE" >/dev/null || return 1
-    sleep 0.3
-    shot error-report
-    xdotool key --clearmodifiers Return
+    analyse "$win" abc 0
+    answer_message error-report || return 1
     no_greeting_dialog || { echo "the greeting came back after the error report"; return 1; }
     # Another program takes the focus and gives it back.
     xmessage -name other -title other "another program" &
