@@ -17,7 +17,8 @@ void TComponent::DestroyComponents()
 
 void Dispatch(const TNotifyEvent &handler, TObject *Sender) noexcept
 {
-    if (!handler)
+    // Once the application is ending, no handler starts.
+    if (!handler || Application->Terminated())
         return;
     try {
         handler(Sender);

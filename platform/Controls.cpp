@@ -115,6 +115,8 @@ void TControl::SetHint(const String &hint)
     const QString text = QString::fromStdString(hint);
     widget_->setToolTip(text.isEmpty() ? QString()
                                        : "<p style='white-space:pre-wrap'>" + text.toHtmlEscaped() + "</p>");
+    // Assistive technology would otherwise read the tool tip's markup aloud.
+    widget_->setAccessibleDescription(text);
 }
 
 void TControl::ApplyFont()

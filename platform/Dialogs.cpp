@@ -3,67 +3,312 @@
 #include "DialogsQt.h"
 #include "Forms.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontMetrics>
-#include <QGuiApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QValidator>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <QValidator>
+#include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
-void PrepareDialogWindow(QDialog &dialog, const QString &caption)
+namespace {
+
+QScreen *dialogScreen()
 {
-    // A dialog with no parent window would otherwise get minimise and
-    // maximise buttons from the window manager.
+    if (const TForm *form = Application->MainForm())
+        if (QScreen *screen = form->Handle()->screen())
+            return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+// Half the width of the screen's free area: the widest a dialog's text grows
+// before it wraps.
+int textWidthLimit()
+{
+    const QScreen *screen = dialogScreen();
+    return screen ? screen->availableGeometry().width() / 2 : 640;
+}
+
+// A label whose plain text wraps at word boundaries and, where a run has no
+// break in it (a long name, a long number), anywhere, so that no character
+// is ever cut off. It sizes itself to its text, up to a width limit; being a
+// QLabel, it reads out to assistive technology as static text.
+class TWrappingLabel : public QLabel
+{
+public:
+    TWrappingLabel(const QString &text, int widthLimit)
+    {
+        setTextFormat(Qt::PlainText);
+        setText(text);
+        setWordWrap(true);
+        ensurePolished();
+        const QFontMetrics metrics = fontMetrics();
+        const int natural = metrics.boundingRect(QRect(0, 0, widthLimit, 0), 0, text).width();
+        const int width = std::min(natural + 1, widthLimit);
+        const int height = metrics.boundingRect(QRect(0, 0, width, 0), kFlags, text).height();
+        setFixedSize(width, std::max(height, metrics.height()));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        style()->drawItemText(&painter, contentsRect(), kFlags, palette(), isEnabled(), text(), foregroundRole());
+    }
+
+private:
+    static constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
+};
+
+// Disables every other window of the application while a modal dialog is
+// open, and gives each its enabled state and focus back afterwards. Qt's own
+// modality only filters mouse and key events; a disabled window also refuses
+// accessibility actions (what a screen reader or switch access performs),
+// tells assistive technology that its controls are unavailable, and lets the
+// form window refuse the window manager's close request.
+class TModalBlock
+{
+public:
+    explicit TModalBlock(const QWidget &dialog)
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window == &dialog || !window->isEnabled())
+                continue;
+            blocked_.push_back({window, window->focusWidget()});
+            window->setEnabled(false);
+        }
+    }
+
+    ~TModalBlock()
+    {
+        for (const auto &[window, focus] : blocked_) {
+            if (!window)
+                continue;
+            window->setEnabled(true);
+            if (focus && focus->window() == window)
+                focus->setFocus(Qt::OtherFocusReason);
+        }
+    }
+
+    TModalBlock(const TModalBlock &) = delete;
+    TModalBlock &operator=(const TModalBlock &) = delete;
+
+private:
+    struct Blocked
+    {
+        QPointer<QWidget> window;
+        QPointer<QWidget> focus;
+    };
+    std::vector<Blocked> blocked_;
+};
+
+// The window a new dialog belongs to: the dialog it opens from, else the
+// application's active form, else the main form.
+QWindow *ownerWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->windowHandle())
+        return modal->windowHandle();
+    for (const TForm *form : {Application->ActiveForm(), Application->MainForm()})
+        if (form && form->Handle()->isVisible() && form->Handle()->windowHandle())
+            return form->Handle()->windowHandle();
+    return nullptr;
+}
+
+// Places a dialog so that its outer rectangle, frame included, is centred on
+// the screen's free area. The frame exists only once the window manager has
+// mapped the dialog, so it is first estimated from the owner's frame, which
+// the same window manager drew, and corrected when the real one is known.
+class TCentring : public QObject
+{
+public:
+    TCentring(QDialog &dialog, const QWindow *owner) : dialog_(dialog)
+    {
+        if (owner)
+            margins_ = owner->frameMargins();
+        Place();
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const auto type = event->type();
+        if (!corrected_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
+            && dialog_.isVisible() && dialog_.frameGeometry() != dialog_.geometry()) {
+            corrected_ = true;
+            const QWindow *window = dialog_.windowHandle();
+            if (window && window->frameMargins() != margins_) {
+                margins_ = window->frameMargins();
+                Place();
+            }
+        }
+        return false;
+    }
+
+private:
+    void Place()
+    {
+        const QScreen *screen = dialogScreen();
+        if (!screen)
+            return;
+        QRect outer(QPoint(), dialog_.size().grownBy(margins_));
+        outer.moveCenter(screen->availableGeometry().center());
+        // A top-level window's position is that of its frame.
+        dialog_.move(outer.topLeft());
+    }
+
+    QDialog &dialog_;
+    QMargins margins_;
+    bool corrected_ = false;
+};
+
+[[noreturn]] void abortForTermination()
+{
+    throw EAbort("the application is ending");
+}
+
+// Gives a dialog a title bar with a close button only, as dialogs have, and
+// makes it modal for the whole application.
+void prepareDialogWindow(QDialog &dialog, const QString &caption)
+{
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(caption);
     dialog.setWindowModality(Qt::ApplicationModal);
 }
 
-void CentreOnScreen(QDialog &dialog)
+// Runs a dialog modally and returns exec()'s result.
+//
+// Once the application is ending, nothing could answer a dialog: Qt returns
+// from every later exec() at once, so a handler that asks again until it
+// gets an answer would spin forever with no window on screen. So a dialog
+// neither opens once the application is ending nor returns when it starts
+// ending while the dialog is up; EAbort unwinds the handler that waited for
+// it instead, and the dispatch of handlers swallows it.
+int execModal(QDialog &dialog)
 {
+    if (Application->Terminated())
+        abortForTermination();
+    // The window manager must not take the dialog for a window of its own:
+    // one that belongs to the window it blocks is minimised and restored
+    // with it, and stays above it. The tie is made on the native window, as
+    // a widget parent would pass its disabled state on to the dialog.
+    QWindow *owner = ownerWindow();
+    dialog.winId();
+    if (owner)
+        dialog.windowHandle()->setTransientParent(owner);
+    // A dialog is wide enough for its title bar to show the caption in full
+    // beside the window manager's buttons, which take about five lines'
+    // height; its row of buttons carries that width.
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+        QFont titleFont = dialog.font();
+        titleFont.setBold(true);
+        const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+        buttons->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle())
+                                 + 5 * dialog.fontMetrics().height() - margins.left() - margins.right());
+    }
     dialog.adjustSize();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = dialog.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    dialog.move(frame.topLeft());
+    TCentring centring(dialog, owner);
+    const TModalBlock block(dialog);
+    const int result = dialog.exec();
+    if (Application->Terminated())
+        abortForTermination();
+    return result;
+}
+
+// A message box built on QDialog rather than QMessageBox, whose label cannot
+// wrap a run with no break in it. As in the system's message box, a letter
+// alone presses the button that it is the mnemonic of, and a box without a
+// button meaning "cancel" refuses Esc and close requests.
+class TMessageDialog : public QDialog
+{
+public:
+    explicit TMessageDialog(bool canEscape) : canEscape_(canEscape) {}
+
+    void reject() override
+    {
+        if (canEscape_)
+            QDialog::reject();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QString typed = event->text().toLower();
+        if ((event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier && typed.size() == 1 && typed[0].isLetter()) {
+            for (QPushButton *button : findChildren<QPushButton *>()) {
+                const QString caption = button->text();
+                const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+                if (amp >= 0 && amp + 1 < caption.size() && caption.at(amp + 1).toLower() == typed[0]) {
+                    button->click();
+                    return;
+                }
+            }
+        }
+        QDialog::keyPressEvent(event);
+    }
+
+private:
+    bool canEscape_;
+};
+
+} // namespace
+
+TMessageAnswer RunMessageBox(const QString &caption, const QString &text, bool stopIcon, TMessageButtons buttons)
+{
+    TMessageDialog dialog(buttons == TMessageButtons::Ok);
+    prepareDialogWindow(dialog, caption);
+    auto *layout = new QGridLayout(&dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (stopIcon) {
+        auto *icon = new QLabel;
+        icon->setObjectName(QStringLiteral("stopIcon"));
+        const int size = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
+        icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &dialog).pixmap(size));
+        icon->setAlignment(Qt::AlignTop);
+        layout->addWidget(icon, 0, 0);
+    }
+    layout->addWidget(new TWrappingLabel(text, textWidthLimit()), 0, 1);
+
+    auto *box = new QDialogButtonBox;
+    box->setCenterButtons(true);
+    QPushButton *first = nullptr;
+    if (buttons == TMessageButtons::YesNo) {
+        first = box->addButton(QDialogButtonBox::Yes);
+        box->addButton(QDialogButtonBox::No);
+    } else {
+        first = box->addButton(QDialogButtonBox::Ok);
+    }
+    // Plain captions, as the system's message box has, without the style's pictures.
+    for (QAbstractButton *button : box->buttons())
+        button->setIcon(QIcon());
+    first->setDefault(true);
+    QObject::connect(box, &QDialogButtonBox::clicked, &dialog, [&dialog, box](QAbstractButton *button) {
+        dialog.done(box->standardButton(button));
+    });
+    layout->addWidget(box, 1, 0, 1, 2);
+
+    const int answer = execModal(dialog);
+    if (buttons == TMessageButtons::Ok)
+        return TMessageAnswer::Ok;
+    return answer == QDialogButtonBox::Yes ? TMessageAnswer::Yes : TMessageAnswer::No;
 }
 
 void ShowMessage(const String &Text)
 {
-    QDialog dialog;
-    PrepareDialogWindow(dialog, QString::fromStdString(Application->Title()));
-
-    auto *label = new QLabel(QString::fromStdString(Text));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    // The text keeps its natural width up to half the screen and wraps beyond it.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int limit = screen ? screen->availableGeometry().width() / 2 : 640;
-    const int natural = QFontMetrics(label->font()).boundingRect(QRect(0, 0, limit, 0), 0, label->text()).width();
-    label->setFixedWidth(std::min(natural + 1, limit));
-
-    auto *buttons = new QDialogButtonBox;
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setDefault(true);
-    buttons->setCenterButtons(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(label);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    CentreOnScreen(dialog);
-    // Esc rejects the dialog, which dismisses it just as OK does.
-    dialog.exec();
+    RunMessageBox(QString::fromStdString(Application->Title()), QString::fromStdString(Text), false,
+                  TMessageButtons::Ok);
 }
 
 namespace {
@@ -75,29 +320,82 @@ std::size_t byteLength(const QString &text)
     return AnsiByteLength(text.toStdString());
 }
 
-// Keeps the edit box within its byte limit. Whatever was just typed, pasted
-// or committed by an input method ends at the cursor, so the excess is cut
-// from there backwards, a whole character at a time; the text that was
-// already there stays as it was.
-class TByteLimitValidator : public QValidator
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\v') || c == QLatin1Char('\f')
+           || c == QChar(0x85) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// The box holds one line: every line break in text that reaches it, a CR LF
+// pair included, becomes one space.
+QString oneLine(QString text, int *pos = nullptr)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text.at(i)))
+            continue;
+        if (text.at(i) == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+            text.remove(i + 1, 1);
+            if (pos && *pos > i + 1)
+                --*pos;
+        }
+        text[i] = QLatin1Char(' ');
+    }
+    return text;
+}
+
+// Keeps the edit box to one line within its byte limit, whichever way text
+// arrives: typed, pasted, dropped or committed by an input method. What was
+// just put in ends at the cursor, so text that passes the limit is cut from
+// there backwards, a whole character at a time. When nothing of it would be
+// left, the input is refused whole, so that the text and the selection it
+// would have replaced stay as they were.
+class TOneLineByteLimitValidator : public QValidator
 {
 public:
-    explicit TByteLimitValidator(std::size_t limit, QObject *parent) : QValidator(parent), limit_(limit) {}
+    TOneLineByteLimitValidator(std::size_t limit, QLineEdit *edit) : QValidator(edit), limit_(limit)
+    {
+        QObject::connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString &text) {
+            // Text set from code, and so an assistive technology's edit,
+            // bypasses validate(); it is held to the same rule here.
+            QString checked = text;
+            int pos = edit->cursorPosition();
+            if (validate(checked, pos) == Invalid)
+                checked = previous_;
+            if (checked != text) {
+                edit->setText(checked);
+                return;
+            }
+            // The text before each change shows where the next change began.
+            previous_ = text;
+        });
+    }
 
     State validate(QString &input, int &pos) const override
     {
-        while (byteLength(input) > limit_ && pos > 0) {
-            const int width = pos >= 2 && input.at(pos - 1).isLowSurrogate() && input.at(pos - 2).isHighSurrogate()
+        input = oneLine(input, &pos);
+        if (byteLength(input) <= limit_)
+            return Acceptable;
+        // The change began where the new text first differs from the old.
+        int start = 0;
+        const int common = int(std::min(input.size(), previous_.size()));
+        while (start < common && start < pos && input.at(start) == previous_.at(start))
+            ++start;
+        if (start > 0 && input.at(start - 1).isHighSurrogate())
+            --start;
+        while (byteLength(input) > limit_ && pos > start) {
+            const int width = pos - start >= 2 && input.at(pos - 1).isLowSurrogate()
+                                      && input.at(pos - 2).isHighSurrogate()
                                   ? 2
                                   : 1;
             input.remove(pos - width, width);
             pos -= width;
         }
-        return byteLength(input) <= limit_ ? Acceptable : Invalid;
+        return byteLength(input) <= limit_ && pos > start ? Acceptable : Invalid;
     }
 
 private:
     std::size_t limit_;
+    QString previous_;
 };
 
 // The longest start of text that fits the limit, never splitting a character.
@@ -122,22 +420,28 @@ QString fitted(const QString &text, std::size_t limit)
 String InputBox(const String &Caption, const String &Prompt, const String &Default)
 {
     QDialog dialog;
-    PrepareDialogWindow(dialog, QString::fromStdString(Caption));
+    prepareDialogWindow(dialog, QString::fromStdString(Caption));
 
-    auto *prompt = new QLabel(QString::fromStdString(Prompt));
-    prompt->setTextFormat(Qt::PlainText);
-    prompt->setWordWrap(true);
+    const QString promptText = QString::fromStdString(Prompt);
+    auto *prompt = new TWrappingLabel(promptText, textWidthLimit());
 
     auto *edit = new QLineEdit;
-    edit->setValidator(new TByteLimitValidator(kInputBoxLimit, edit));
+    auto *validator = new TOneLineByteLimitValidator(kInputBoxLimit, edit);
+    edit->setValidator(validator);
     // Text set from code bypasses the validator, so it is fitted here.
-    edit->setText(fitted(QString::fromStdString(Default), kInputBoxLimit));
+    edit->setText(fitted(oneLine(QString::fromStdString(Default)), kInputBoxLimit));
     edit->selectAll();
     edit->setMinimumWidth(QFontMetrics(edit->font()).averageCharWidth() * 40);
+    // The prompt names the box for assistive technology, without the blanks
+    // that pad it on screen.
+    prompt->setBuddy(edit);
+    edit->setAccessibleName(promptText.trimmed());
 
     auto *buttons = new QDialogButtonBox;
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton *ok = buttons->addButton(QDialogButtonBox::Ok);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    for (QAbstractButton *button : buttons->buttons())
+        button->setIcon(QIcon());
     ok->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -148,9 +452,8 @@ String InputBox(const String &Caption, const String &Prompt, const String &Defau
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    CentreOnScreen(dialog);
     edit->setFocus();
-    if (dialog.exec() == QDialog::Accepted)
+    if (execModal(dialog) == QDialog::Accepted)
         return edit->text().toStdString();
     return Default;
 }

@@ -1,11 +1,14 @@
 // Shared pieces of the layer's dialogs; for the layer's own sources only.
 #pragma once
 
-#include <QDialog>
+#include <QString>
 
-// Gives a dialog a title bar with a close button only, as dialogs have, and
-// makes it modal for the whole application.
-void PrepareDialogWindow(QDialog &dialog, const QString &caption);
+// The buttons of a message box and the one that answered it.
+enum class TMessageButtons { Ok, YesNo };
+enum class TMessageAnswer { Ok, Yes, No };
 
-// Places a dialog at the centre of the screen's available area.
-void CentreOnScreen(QDialog &dialog);
+// Shows text in a modal message box with the caption and, if stopIcon, the
+// style's error picture. An Ok box is answered by its button, Enter, Esc or
+// a close request; a Yes/No box only by one of its two buttons. Raises
+// EAbort as ExecModal does.
+TMessageAnswer RunMessageBox(const QString &caption, const QString &text, bool stopIcon, TMessageButtons buttons);

@@ -12,20 +12,25 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QResource>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <cerrno>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,37 +51,55 @@ public:
             return false;
         }
     }
-};
-
-// A message box that, when it has no button meaning "cancel", can only be
-// answered by one of its buttons: Esc and the window's close button do nothing.
-class TMessageBoxDialog : public QMessageBox
-{
-public:
-    explicit TMessageBoxDialog(bool canEscape) : canEscape_(canEscape) {}
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override
+    // A request to quit from outside, such as the session manager's when
+    // the desktop session ends, ends the application. Qt's own handling
+    // would first ask every window to close, and a message box that only its
+    // buttons may answer would refuse and keep the program alive.
+    bool event(QEvent *event) override
     {
-        if (!canEscape_ && event->matches(QKeySequence::Cancel)) {
-            event->accept();
-            return;
+        if (event->type() == QEvent::Quit) {
+            Application->Terminate();
+            return true;
         }
-        QMessageBox::keyPressEvent(event);
+        return QApplication::event(event);
     }
-
-    void closeEvent(QCloseEvent *event) override
-    {
-        if (!canEscape_) {
-            event->ignore();
-            return;
-        }
-        QMessageBox::closeEvent(event);
-    }
-
-private:
-    bool canEscape_;
 };
+
+// SIGTERM, SIGINT and SIGHUP (a logout, Ctrl+C, a closed terminal) end the
+// application as its exit command does, with windows destroyed and units
+// finalised. A signal handler may do almost nothing, so it only writes a
+// byte to a pipe that the event loop watches. The handler is reset after the
+// first signal, so a second one ends the process at once whatever it is doing.
+int terminationPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const int savedErrno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+void watchTerminationSignals(QObject *parent)
+{
+    if (::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, parent);
+    QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
+        char bytes[16];
+        while (::read(terminationPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        Application->Terminate();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
 
 TApplication applicationObject;
 
@@ -115,6 +138,12 @@ protected:
 
     void closeEvent(QCloseEvent *event) override
     {
+        // A window that a modal dialog blocks is disabled, and refuses the
+        // window manager's close request as it refuses every other input.
+        if (!isEnabled()) {
+            event->ignore();
+            return;
+        }
         QWidget::closeEvent(event);
         Application->FormClosed(form_);
     }
@@ -344,6 +373,7 @@ void TApplication::Initialize()
     }
     if (!icon.isNull())
         app->setWindowIcon(icon);
+    watchTerminationSignals(app);
 }
 
 TForm *TApplication::AddForm(const std::function<std::unique_ptr<TForm>()> &make)
@@ -377,7 +407,11 @@ void TApplication::Run()
 void TApplication::Terminate()
 {
     terminated_ = true;
-    QCoreApplication::quit();
+    // exit() rather than quit(): quit() may be refused by a window that will
+    // not close, and the application must end however it was asked to. It
+    // also ends every modal dialog's loop, and the dialogs unwind the
+    // handlers that wait in them.
+    QCoreApplication::exit(0);
 }
 
 void TApplication::DestroyForms()
@@ -419,29 +453,15 @@ int TApplication::MessageBox(const String &Text, const String &Caption, int Flag
     const int icon = Flags & 0xF0;
     assert((buttons == MB_OK || buttons == MB_YESNO) && "MessageBox supports MB_OK and MB_YESNO");
     assert((icon == 0 || icon == MB_ICONSTOP) && "MessageBox supports no icon or MB_ICONSTOP");
-
-    TMessageBoxDialog box(buttons == MB_OK);
-    PrepareDialogWindow(box, QString::fromStdString(Caption));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(QString::fromStdString(Text));
-    box.setIcon(icon == MB_ICONSTOP ? QMessageBox::Critical : QMessageBox::NoIcon);
-    // Plain captions, as the system's message box has, without the style's pictures.
-    auto addButton = [&box](QMessageBox::StandardButton which) {
-        QPushButton *button = box.addButton(which);
-        button->setIcon(QIcon());
-        return button;
-    };
-    if (buttons == MB_YESNO) {
-        QPushButton *yes = addButton(QMessageBox::Yes);
-        addButton(QMessageBox::No);
-        box.setDefaultButton(yes);
-        box.exec();
-        return box.clickedButton() == yes ? IDYES : IDNO;
+    switch (RunMessageBox(QString::fromStdString(Caption), QString::fromStdString(Text), icon == MB_ICONSTOP,
+                          buttons == MB_YESNO ? TMessageButtons::YesNo : TMessageButtons::Ok)) {
+    case TMessageAnswer::Yes:
+        return IDYES;
+    case TMessageAnswer::No:
+        return IDNO;
+    case TMessageAnswer::Ok:
+        break;
     }
-    QPushButton *ok = addButton(QMessageBox::Ok);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.exec();
     return IDOK;
 }
 
@@ -450,11 +470,19 @@ void TApplication::HandleException(std::exception_ptr exception) noexcept
     try {
         try {
             std::rethrow_exception(exception);
+        } catch (const EAbort &) {
+            // The silent unwinding of a handler; nothing to report.
         } catch (const std::exception &e) {
-            ShowException(e);
+            // Once the application is ending, no box may open.
+            if (terminated_)
+                std::fprintf(stderr, "%s\n", ExceptionReportText(e.what()).c_str());
+            else
+                ShowException(e);
         } catch (...) {
             ShowException(Exception("An exception of an unknown kind was raised"));
         }
+    } catch (const EAbort &) {
+        // The application began to end while the report was on screen.
     } catch (...) {
         // The report itself failed; the program goes on without it.
         std::fputs("An exception could not be reported\n", stderr);

@@ -26,6 +26,15 @@ public:
     using Exception::Exception;
 };
 
+// Raised to unwind a handler without a report: the application is ending,
+// so the dialog that the handler waited in or wanted to open will never
+// be answered. The dispatch of handlers swallows it.
+class EAbort : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
 // Converts text to a 32-bit signed integer: leading spaces, at most one sign,
 // then decimal digits or a hexadecimal number introduced by "$", "x", "X",
 // "0x" or "0X", and nothing after the digits. A hexadecimal number must fit in

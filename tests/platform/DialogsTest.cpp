@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -183,8 +182,9 @@ TEST(MessageBox, YesNoBoxAnswersOnlyWithItsButtons)
             pressKey(box, Qt::Key_Escape);
             box->close();
             stillOpen = box->isVisible();
-            auto *yes = qobject_cast<QMessageBox *>(box)->button(QMessageBox::Yes);
-            yesIsDefault = qobject_cast<QMessageBox *>(box)->defaultButton() == yes;
+            for (QPushButton *b : box->findChildren<QPushButton *>())
+                if (b->isDefault())
+                    yesIsDefault = b->text().remove('&') == "Yes";
             ClickButton(box, button);
         });
         EXPECT_EQ(Application->MessageBox("您的姓名是:<b>x</b>", "姓名確認", MB_YESNO), answer);

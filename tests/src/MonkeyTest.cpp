@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -129,12 +128,12 @@ private:
             return;
         dialog->setProperty("answered", true);
         ++dialogs;
-        if (auto *box = qobject_cast<QMessageBox *>(dialog); box && box->icon() == QMessageBox::Critical) {
+        if (const SeenDialog seen = Describe(dialog); seen.critical) {
             ++reports;
             static const QRegularExpression conversion("^'.*' is not a valid integer value\\.$",
                                                        QRegularExpression::DotMatchesEverythingOption);
-            EXPECT_TRUE(conversion.match(box->text()).hasMatch())
-                << "an unexpected exception was reported: " << box->text().toStdString();
+            EXPECT_TRUE(conversion.match(seen.text).hasMatch())
+                << "an unexpected exception was reported: " << seen.text.toStdString();
         }
         if (auto *edit = dialog->findChild<QLineEdit *>(); edit && Pick(2))
             TypeText(edit, kTokens[Pick(int(kTokens.size()))]);

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -39,20 +38,15 @@ SeenDialog Describe(QWidget *dialog)
 {
     SeenDialog seen;
     seen.caption = dialog->windowTitle();
-    if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
-        seen.text = box->text();
-        seen.hasIcon = box->icon() != QMessageBox::NoIcon;
-        seen.critical = box->icon() == QMessageBox::Critical;
-    } else {
-        for (QLabel *label : dialog->findChildren<QLabel *>())
-            if (!label->text().isEmpty() && label->pixmap().isNull()) {
-                seen.text = label->text();
-                break;
-            }
-        for (QLabel *label : dialog->findChildren<QLabel *>())
-            if (!label->pixmap().isNull())
-                seen.hasIcon = true;
-    }
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+        if (!label->text().isEmpty() && label->pixmap().isNull()) {
+            seen.text = label->text();
+            break;
+        }
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+        if (!label->pixmap().isNull())
+            seen.hasIcon = true;
+    seen.critical = dialog->findChild<QLabel *>(QStringLiteral("stopIcon")) != nullptr;
     for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
         if (button->isVisible())
             seen.buttons << QString(button->text()).remove(QLatin1Char('&'));
