@@ -128,7 +128,8 @@ QWindow *ownerWindow()
 // Places a dialog so that its outer rectangle, frame included, is centred on
 // the screen's free area. The frame exists only once the window manager has
 // mapped the dialog, so it is first estimated from the owner's frame, which
-// the same window manager drew, and corrected when the real one is known.
+// the same window manager drew, and corrected at the first paint, when the
+// real one is known.
 class TCentring : public QObject
 {
 public:
@@ -136,22 +137,30 @@ public:
     {
         if (owner)
             margins_ = owner->frameMargins();
-        Place();
         dialog.installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        const auto type = event->type();
-        if (!corrected_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
-            && dialog_.isVisible() && dialog_.frameGeometry() != dialog_.geometry()) {
-            corrected_ = true;
-            const QWindow *window = dialog_.windowHandle();
-            if (window && window->frameMargins() != margins_) {
-                margins_ = window->frameMargins();
-                Place();
+        switch (event->type()) {
+        case QEvent::Show:
+            // The layout has just given the dialog its final size, and the
+            // window system has not mapped it yet.
+            Place();
+            break;
+        case QEvent::Paint:
+            if (!corrected_) {
+                corrected_ = true;
+                const QWindow *window = dialog_.windowHandle();
+                if (window && window->frameMargins() != margins_) {
+                    margins_ = window->frameMargins();
+                    Place();
+                }
             }
+            break;
+        default:
+            break;
         }
         return false;
     }
@@ -164,8 +173,9 @@ private:
             return;
         QRect outer(QPoint(), dialog_.size().grownBy(margins_));
         outer.moveCenter(screen->availableGeometry().center());
-        // A top-level window's position is that of its frame.
-        dialog_.move(outer.topLeft());
+        // The client area's geometry, unlike a window's position, never
+        // includes the frame, before mapping or after.
+        dialog_.setGeometry(QRect(outer.topLeft() + QPoint(margins_.left(), margins_.top()), dialog_.size()));
     }
 
     QDialog &dialog_;
@@ -209,14 +219,14 @@ int execModal(QDialog &dialog)
     if (owner)
         dialog.windowHandle()->setTransientParent(owner);
     // A dialog is wide enough for its title bar to show the caption in full
-    // beside the window manager's buttons, which take about five lines'
+    // beside the window manager's buttons, which take about eight lines'
     // height; its row of buttons carries that width.
     if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
         QFont titleFont = dialog.font();
         titleFont.setBold(true);
         const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
         buttons->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle())
-                                 + 5 * dialog.fontMetrics().height() - margins.left() - margins.right());
+                                 + 8 * dialog.fontMetrics().height() - margins.left() - margins.right());
     }
     dialog.adjustSize();
     TCentring centring(dialog, owner);
@@ -279,7 +289,8 @@ TMessageAnswer RunMessageBox(const QString &caption, const QString &text, bool s
         icon->setAlignment(Qt::AlignTop);
         layout->addWidget(icon, 0, 0);
     }
-    layout->addWidget(new TWrappingLabel(text, textWidthLimit()), 0, 1);
+    layout->addWidget(new TWrappingLabel(text, textWidthLimit()), 0, stopIcon ? 1 : 0, 1, stopIcon ? 1 : 2,
+                      Qt::AlignLeft | Qt::AlignTop);
 
     auto *box = new QDialogButtonBox;
     box->setCenterButtons(true);

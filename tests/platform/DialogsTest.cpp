@@ -3,6 +3,7 @@
 
 #include "Modal.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -158,6 +159,91 @@ TEST(InputBox, HoldsAtMost255Bytes)
     }
 }
 
+// An input that does not fit at all is refused whole: the text and the
+// selection that it would have replaced stay as they were.
+TEST(InputBox, RefusesWholeAnInputThatDoesNotFit)
+{
+    const QString full = QString("a").repeated(254) + "b";
+    const struct
+    {
+        const char *name;
+        std::function<void(QLineEdit *)> input;
+    } cases[] = {
+        {"typed", [](QLineEdit *e) { TypeText(e, kHan); }},
+        {"committed by an input method",
+         [](QLineEdit *e) {
+             QInputMethodEvent commit;
+             commit.setCommitString(kOutsideBmp);
+             QApplication::sendEvent(e, &commit);
+         }},
+        {"pasted",
+         [](QLineEdit *e) {
+             QApplication::clipboard()->setText(kHan + kHan);
+             pressKey(e, Qt::Key_V, Qt::ControlModifier);
+         }},
+    };
+    for (const auto &c : cases) {
+        QString text;
+        QString selected;
+        WhenModal([&](QWidget *dialog) {
+            QLineEdit *edit = editOf(dialog);
+            edit->setText(full);
+            edit->setSelection(254, 1);
+            c.input(edit);
+            text = edit->text();
+            selected = edit->selectedText();
+            ClickButton(dialog, "OK");
+        });
+        EXPECT_EQ(QString::fromStdString(InputBox("caption", "prompt", "")), full) << c.name;
+        EXPECT_EQ(text, full) << c.name;
+        EXPECT_EQ(selected, "b") << c.name;
+    }
+}
+
+// The box holds one line: a line break that reaches it by any route becomes
+// a space, so the name never holds one.
+TEST(InputBox, LineBreaksBecomeSpaces)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(QLineEdit *)> input;
+    } cases[] = {
+        {"pasted",
+         [](QLineEdit *e) {
+             QApplication::clipboard()->setText("a\nb\r\nc\u2028d");
+             pressKey(e, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"committed by an input method",
+         [](QLineEdit *e) {
+             QInputMethodEvent commit;
+             commit.setCommitString("a\nb\r\nc\u2028d");
+             QApplication::sendEvent(e, &commit);
+         }},
+        // As an assistive technology's edit does.
+        {"set from code", [](QLineEdit *e) { e->setText("a\nb\r\nc\u2028d"); }},
+    };
+    for (const auto &c : cases) {
+        WhenModal([&](QWidget *dialog) {
+            editOf(dialog)->clear();
+            c.input(editOf(dialog));
+            ClickButton(dialog, "OK");
+        });
+        EXPECT_EQ(InputBox("caption", "prompt", ""), "a b c d") << c.name;
+    }
+}
+
+TEST(InputBox, TheBoxIsNamedByItsPrompt)
+{
+    QString name;
+    WhenModal([&](QWidget *dialog) {
+        name = QAccessible::queryAccessibleInterface(editOf(dialog))->text(QAccessible::Name);
+        ClickButton(dialog, "OK");
+    });
+    InputBox("請輸入使用者名稱", "姓名輸入   ", "請輸入姓名");
+    EXPECT_EQ(name, "姓名輸入");
+}
+
 TEST(InputBox, ADefaultTooLongForTheBoxIsCutAtACharacter)
 {
     QString text;
@@ -197,10 +283,12 @@ TEST(MessageBox, YesNoBoxAnswersOnlyWithItsButtons)
     }
 }
 
-TEST(MessageBox, EnterAnswersYes)
+TEST(MessageBox, EnterAnswersYesAndAMnemonicLetterAloneItsButton)
 {
-    WhenModal([](QWidget *box) { pressKey(box, Qt::Key_Return); });
-    EXPECT_EQ(Application->MessageBox("text", "caption", MB_YESNO), IDYES);
+    for (const auto &[key, answer] : {std::pair{Qt::Key_Return, IDYES}, {Qt::Key_N, IDNO}, {Qt::Key_Y, IDYES}}) {
+        WhenModal([key = key](QWidget *box) { pressKey(box, key); });
+        EXPECT_EQ(Application->MessageBox("text", "caption", MB_YESNO), answer);
+    }
 }
 
 TEST(ShowMessage, HasTheTitleOneOkAndAnswersEnterAndEsc)
@@ -219,18 +307,44 @@ TEST(ShowMessage, HasTheTitleOneOkAndAnswersEnterAndEsc)
     }
 }
 
-TEST(ShowMessage, WrapsLongTextWithinHalfTheScreen)
+// Text wraps within half the screen, a run without breaks anywhere, and the
+// box is tall enough for every line of it.
+TEST(MessageBoxes, ShowEveryCharacterWithinHalfTheScreen)
 {
-    int width = 0;
-    int half = 0;
-    WhenModal([&](QWidget *dialog) {
-        width = dialog->findChild<QLabel *>()->width();
-        half = dialog->screen()->availableGeometry().width() / 2;
-        ClickButton(dialog, "OK");
-    });
-    ShowMessage(String(400, 'x') + " " + String(40, 'y'));
-    EXPECT_GT(width, 0);
-    EXPECT_LE(width, half);
+    const String name(255, '7');
+    const struct
+    {
+        const char *name;
+        std::function<void()> show;
+        QString text;
+    } cases[] = {
+        {"message", [] { ShowMessage(String(400, 'x') + " " + String(40, 'y')); },
+         QString(400, 'x') + " " + QString(40, 'y')},
+        {"confirmation", [&] { Application->MessageBox("您的姓名是:" + name, "姓名確認", MB_YESNO); },
+         "您的姓名是:" + QString::fromStdString(name)},
+        {"report", [&] { Application->MessageBox("'" + name + "' is not a valid integer value.", "Bmi", MB_ICONSTOP); },
+         "'" + QString::fromStdString(name) + "' is not a valid integer value."},
+    };
+    for (const auto &c : cases) {
+        QRect label;
+        QRect needed;
+        int half = 0;
+        WhenModal([&](QWidget *dialog) {
+            for (QLabel *l : dialog->findChildren<QLabel *>())
+                if (l->text() == c.text) {
+                    label = l->geometry();
+                    needed = l->fontMetrics().boundingRect(QRect(0, 0, l->width(), 0), Qt::TextWrapAnywhere, l->text());
+                }
+            half = dialog->screen()->availableGeometry().width() / 2;
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        c.show();
+        EXPECT_FALSE(label.isEmpty()) << c.name;
+        EXPECT_LE(label.width(), half) << c.name;
+        EXPECT_LE(needed.width(), label.width()) << c.name;
+        EXPECT_LE(needed.height(), label.height()) << c.name;
+        EXPECT_GT(needed.height(), 2 * QFontMetrics(QApplication::font()).height()) << c.name << " wraps";
+    }
 }
 
 } // namespace

@@ -131,6 +131,8 @@ TEST_F(NameLine, ShowsTheConfirmedNameAsPlainText)
     EXPECT_EQ(label->text(), "<b>陳</b>&amp;");
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_EQ(label->toolTip(), "<p style='white-space:pre-wrap'>&lt;b&gt;陳&lt;/b&gt;&amp;amp;</p>");
+    // A screen reader reads the name as typed, not the tip's markup.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Description), "<b>陳</b>&amp;");
 }
 
 TEST_F(NameLine, ElidesALongNameAndKeepsItWholeInTheTip)
@@ -161,6 +163,7 @@ TEST_F(Panel, ScreenReadersGetNamesForTheEntriesAndTheResult)
     EXPECT_EQ(accessible(form->Label7, QAccessible::Name), "BMI 25.95");
     EXPECT_EQ(accessible(form->Edit3, QAccessible::Name), "分析結果");
     EXPECT_EQ(accessible(form->Edit3, QAccessible::Value), QString::fromStdString(form->Edit3->Text()));
+    EXPECT_EQ(accessible(form->Edit3, QAccessible::Description), QString::fromStdString(form->Edit3->Hint()));
 }
 
 } // namespace

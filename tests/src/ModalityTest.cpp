@@ -1,0 +1,112 @@
+// While any of the program's dialogs is up, the main window runs nothing by
+// any route, says so to assistive technology, and afterwards is as it was.
+#include "BMI.h"
+
+#include "Modal.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QAccessibleInterface *accessible(const TControl *control)
+{
+    return QAccessible::queryAccessibleInterface(control->Handle());
+}
+
+// Everything a blocked main window must show, checked while a dialog is up.
+struct Blocked
+{
+    bool controlsDisabled = true;
+    bool readOutAsUnavailable = true;
+    bool pressesRanNothing = true;
+    bool closeRefused = true;
+};
+
+void tryEveryRoute(TForm1 &form, QWidget *dialog, Blocked &blocked)
+{
+    int clicks = 0;
+    QObject context;
+    for (const TControl *button : {static_cast<TControl *>(form.Button1), static_cast<TControl *>(form.Button2)})
+        QObject::connect(static_cast<QPushButton *>(button->Handle()), &QPushButton::clicked, &context,
+                         [&clicks] { ++clicks; });
+    for (const TControl *control : {static_cast<TControl *>(form.Button1), static_cast<TControl *>(form.Button2),
+                                    static_cast<TControl *>(form.Edit1)}) {
+        blocked.controlsDisabled &= !control->Handle()->isEnabled();
+        blocked.readOutAsUnavailable &= accessible(control)->state().disabled;
+    }
+    // What a screen reader or switch access does with a button.
+    const double before = BMIValue;
+    form.Edit1->SetText("170");
+    form.Edit2->SetText("65");
+    // A press through accessibility is an animated click: the button goes
+    // down at once and clicks a moment later, so a refused press leaves it up.
+    for (const TControl *button : {static_cast<TControl *>(form.Button1), static_cast<TControl *>(form.Button2)}) {
+        accessible(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        blocked.pressesRanNothing &= !static_cast<QPushButton *>(button->Handle())->isDown();
+    }
+    QApplication::processEvents();
+    blocked.pressesRanNothing &= clicks == 0 && BMIValue == before && form.Handle()->isVisible()
+                                 && dialog->isVisible() && QApplication::activeModalWidget() == dialog;
+    form.Edit1->SetText("0");
+    form.Edit2->SetText("0");
+    // What the window manager sends for the window's close button.
+    blocked.closeRefused &= !form.Handle()->close() && form.Handle()->isVisible();
+}
+
+TEST(Modality, EachDialogBlocksTheWindowByEveryRouteAndGivesItBack)
+{
+    auto form = std::make_unique<TForm1>(nullptr);
+    BMIValue = 0.0;
+    Blocked blocked;
+    auto blockThen = [&](DialogScript::Step answer) {
+        return [&, answer](QWidget *dialog) {
+            tryEveryRoute(*form, dialog, blocked);
+            answer(dialog);
+        };
+    };
+    DialogScript script({
+        blockThen(DialogScript::Click("OK")),
+        blockThen(DialogScript::Click("OK")),
+        blockThen(DialogScript::Click("Yes")),
+        blockThen(DialogScript::Click("OK")), // 請輸入數值
+        blockThen(DialogScript::Click("OK")), // the conversion report
+    });
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.seen.size() == 3 && !QApplication::activeModalWidget(); }));
+    QWidget *focusAfterGreeting = form->Handle()->focusWidget();
+    EXPECT_EQ(focusAfterGreeting, form->Edit1->Handle()) << "the focus comes back where it was";
+
+    auto *analyse = static_cast<QPushButton *>(form->Button1->Handle());
+    analyse->click();
+    form->Edit1->SetText("abc");
+    analyse->click();
+    ASSERT_EQ(script.seen.size(), 5u);
+    EXPECT_EQ(script.seen[3].text, "請輸入數值");
+    EXPECT_EQ(script.seen[4].text, "'abc' is not a valid integer value.");
+
+    EXPECT_TRUE(blocked.controlsDisabled);
+    EXPECT_TRUE(blocked.readOutAsUnavailable);
+    EXPECT_TRUE(blocked.pressesRanNothing);
+    EXPECT_TRUE(blocked.closeRefused);
+    EXPECT_EQ(BMIValue, 0.0);
+
+    // Afterwards the window works as before, by the same routes.
+    EXPECT_TRUE(analyse->isEnabled());
+    EXPECT_FALSE(accessible(form->Button1)->state().disabled);
+    form->Edit1->SetText("170");
+    form->Edit2->SetText("65");
+    accessible(form->Button1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([] { return BMIValue != 0.0; }));
+    EXPECT_DOUBLE_EQ(BMIValue, 22.491349480968857);
+}
+
+} // namespace
