@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -157,7 +158,18 @@ TEdit::TEdit(TComponent *Owner, TControl *Parent) : TControl(Owner, new QLineEdi
     // A one-line box taller than its text keeps the text on its first line.
     edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     edit->setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { Dispatch(OnChange, this); });
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [this, edit](const QString &text) {
+        // Assistive technology edits a box through calls that neither a
+        // disabled nor a read-only box refuses. Only the program may change
+        // such a box, so any other change is taken back unseen.
+        if (!settingText_ && (!edit->isEnabled() || edit->isReadOnly())) {
+            const QSignalBlocker quiet(edit);
+            edit->setText(toQString(text_));
+            return;
+        }
+        text_ = text.toStdString();
+        Dispatch(OnChange, this);
+    });
 }
 
 String TEdit::Text() const
@@ -167,7 +179,9 @@ String TEdit::Text() const
 
 void TEdit::SetText(const String &text)
 {
+    settingText_ = true;
     static_cast<QLineEdit *>(Handle())->setText(toQString(text));
+    settingText_ = false;
 }
 
 void TEdit::SetAutoSize(bool autoSize)
@@ -217,7 +231,13 @@ TButton::TButton(TComponent *Owner, TControl *Parent)
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(button, &QPushButton::clicked, button, [this] { Dispatch(OnClick, this); });
+    QObject::connect(button, &QPushButton::clicked, button, [this, button] {
+        // Assistive technology presses a button with an animated click, which
+        // ends a moment after it began; a dialog may have blocked the window
+        // in between, and a blocked window runs nothing.
+        if (button->isEnabled())
+            Dispatch(OnClick, this);
+    });
 }
 
 void TButton::SetCaption(const String &caption)

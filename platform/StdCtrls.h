@@ -60,6 +60,8 @@ public:
 
 private:
     bool autoSize_ = true;
+    bool settingText_ = false; // the program is setting the text
+    String text_;              // the text that the program last saw
 };
 
 class TButton : public TControl

@@ -2,10 +2,13 @@
 // any route, says so to assistive technology, and afterwards is as it was.
 #include "BMI.h"
 
+#include "Dialogs.h"
 #include "Modal.h"
+#include "WindowFixture.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +32,7 @@ struct Blocked
     bool readOutAsUnavailable = true;
     bool pressesRanNothing = true;
     bool closeRefused = true;
+    bool editsRefused = true;
 };
 
 void tryEveryRoute(TForm1 &form, QWidget *dialog, Blocked &blocked)
@@ -53,6 +57,11 @@ void tryEveryRoute(TForm1 &form, QWidget *dialog, Blocked &blocked)
         accessible(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         blocked.pressesRanNothing &= !static_cast<QPushButton *>(button->Handle())->isDown();
     }
+    // What a screen reader's edit commands do with a box.
+    QAccessibleInterface *edit = accessible(form.Edit1);
+    edit->editableTextInterface()->insertText(0, "9");
+    edit->setText(QAccessible::Value, "9");
+    blocked.editsRefused &= form.Edit1->Text() == "170";
     QApplication::processEvents();
     blocked.pressesRanNothing &= clicks == 0 && BMIValue == before && form.Handle()->isVisible()
                                  && dialog->isVisible() && QApplication::activeModalWidget() == dialog;
@@ -97,6 +106,7 @@ TEST(Modality, EachDialogBlocksTheWindowByEveryRouteAndGivesItBack)
     EXPECT_TRUE(blocked.readOutAsUnavailable);
     EXPECT_TRUE(blocked.pressesRanNothing);
     EXPECT_TRUE(blocked.closeRefused);
+    EXPECT_TRUE(blocked.editsRefused);
     EXPECT_EQ(BMIValue, 0.0);
 
     // Afterwards the window works as before, by the same routes.
@@ -107,6 +117,28 @@ TEST(Modality, EachDialogBlocksTheWindowByEveryRouteAndGivesItBack)
     accessible(form->Button1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(QTest::qWaitFor([] { return BMIValue != 0.0; }));
     EXPECT_DOUBLE_EQ(BMIValue, 22.491349480968857);
+}
+
+// Assistive technology presses a button with an animated click that ends a
+// moment later; a dialog that opens in between blocks what it would run.
+TEST_F(WindowFixture, APressThatEndsBehindADialogRunsNothing)
+{
+    auto *analyse = static_cast<QPushButton *>(form->Button1->Handle());
+    form->Show();
+    form->Edit1->SetText("170");
+    form->Edit2->SetText("65");
+    accessible(form->Button1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(analyse->isDown());
+    bool clicked = false;
+    QObject::connect(analyse, &QPushButton::clicked, form->Handle(), [&clicked] { clicked = true; });
+    DialogScript script({[&clicked](QWidget *dialog) {
+        EXPECT_TRUE(QTest::qWaitFor([&clicked] { return clicked; })) << "the press never ended";
+        ClickButton(dialog, "OK");
+    }});
+    ShowMessage("擋住");
+    QApplication::processEvents();
+    EXPECT_EQ(BMIValue, 0.0);
+    EXPECT_EQ(script.seen.size(), 1u);
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 // A seeded stream of random user events against the real window: clicks
-// anywhere, Tab, Enter, Esc, typing of every kind of text, and random
-// answers to every dialog. After every event, BMIValue must equal the index
-// of the last pair of entries that were both positive when "分析" ran.
+// anywhere, Tab, Enter, Esc, typing of every kind of text, presses through
+// accessibility, and random answers to every dialog, with presses of the
+// blocked window's buttons in between. After every event, BMIValue must
+// equal the index of the last pair of entries that were both positive when
+// "分析" ran, and a blocked window must have run nothing. The run ends by
+// ending the application from inside a dialog, after which no dialog opens.
 // BMI_MONKEY_SEED repeats a run; BMI_MONKEY_EVENTS sets its length.
 #include "BMI.h"
 
 #include "Modal.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -69,6 +74,10 @@ public:
             TypeText(AnEntry(focus), kTokens[Pick(int(kTokens.size()))]);
         } else if (choice < 78) {
             AnEntry(focus)->insert(QString("9").repeated(2000 + Pick(4000))); // a long paste
+        } else if (choice < 84) {
+            // What a screen reader or switch access does; "結束程式" too,
+            // since it can only end the run while a dialog blocks it.
+            Press(Pick(2) ? form_->Button1 : form_->Button2);
         } else if (choice < 90) {
             // Plausible entries, so that many analyses succeed.
             form_->Edit1->SetText(std::to_string(Pick(320) - 10));
@@ -81,9 +90,22 @@ public:
         ASSERT_EQ(BMIValue, expected_) << "after event " << events_;
     }
 
+    // Ends the application from inside a dialog that an analysis opens;
+    // true when the handler stopped there and nothing opened afterwards.
+    bool EndInsideADialog()
+    {
+        ending_ = true;
+        const int before = dialogs;
+        form_->Edit1->SetText("0");
+        static_cast<QPushButton *>(form_->Button1->Handle())->click();
+        QApplication::processEvents();
+        return dialogs == before + 1 && Application->Terminated() && !QApplication::activeModalWidget();
+    }
+
     int analyses = 0;
     int reports = 0;
     int dialogs = 0;
+    int blockedPresses = 0;
 
 private:
     int Pick(int below) { return int(random_() % std::uint64_t(below)); }
@@ -94,6 +116,27 @@ private:
         if (auto *edit = qobject_cast<QLineEdit *>(focus))
             return edit;
         return static_cast<QLineEdit *>((Pick(2) ? form_->Edit1 : form_->Edit2)->Handle());
+    }
+
+    void Press(TButton *button)
+    {
+        QAccessible::queryAccessibleInterface(button->Handle())
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+    }
+
+    // Presses the window's buttons behind a dialog: they must do nothing.
+    void PressBehind(QWidget *dialog)
+    {
+        ++blockedPresses;
+        const int analysesBefore = analyses;
+        TButton *button = Pick(2) ? form_->Button1 : form_->Button2;
+        Press(button);
+        EXPECT_FALSE(static_cast<QPushButton *>(button->Handle())->isDown()) << "a blocked button was pressed";
+        QApplication::processEvents();
+        EXPECT_EQ(analyses, analysesBefore) << "an analysis ran behind a dialog";
+        EXPECT_TRUE(form_->Handle()->isVisible()) << "the window closed behind a dialog";
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
     }
 
     void ClickSomewhere()
@@ -111,6 +154,10 @@ private:
 
     void AnalysisRan()
     {
+        // A press that began before a dialog blocked the window may end
+        // behind it, and must then do nothing: BMIValue shows whether it did.
+        if (!form_->Button1->Handle()->isEnabled())
+            return;
         ++analyses;
         try {
             const int h = StrToInt(form_->Edit1->Text());
@@ -128,6 +175,12 @@ private:
             return;
         dialog->setProperty("answered", true);
         ++dialogs;
+        if (ending_) {
+            Application->Terminate();
+            return;
+        }
+        if (Pick(4) == 0)
+            PressBehind(dialog);
         if (const SeenDialog seen = Describe(dialog); seen.critical) {
             ++reports;
             static const QRegularExpression conversion("^'.*' is not a valid integer value\\.$",
@@ -161,6 +214,7 @@ private:
     QTimer answerer_;
     double expected_ = 0.0;
     int events_ = 0;
+    bool ending_ = false;
 };
 
 TEST(Monkey, RandomUseKeepsTheLastGoodIndex)
@@ -174,8 +228,9 @@ TEST(Monkey, RandomUseKeepsTheLastGoodIndex)
     for (std::uint64_t i = 0; i < events && !::testing::Test::HasFatalFailure(); ++i)
         monkey.Step();
     std::cout << monkey.analyses << " analyses, " << monkey.dialogs << " dialogs answered, " << monkey.reports
-              << " conversion reports" << std::endl;
+              << " conversion reports, " << monkey.blockedPresses << " presses behind a dialog" << std::endl;
     EXPECT_GT(monkey.analyses, 0);
+    EXPECT_TRUE(monkey.EndInsideADialog());
 }
 
 } // namespace

@@ -164,6 +164,10 @@ TEST_F(Panel, ScreenReadersGetNamesForTheEntriesAndTheResult)
     EXPECT_EQ(accessible(form->Edit3, QAccessible::Name), "分析結果");
     EXPECT_EQ(accessible(form->Edit3, QAccessible::Value), QString::fromStdString(form->Edit3->Text()));
     EXPECT_EQ(accessible(form->Edit3, QAccessible::Description), QString::fromStdString(form->Edit3->Hint()));
+    // The result box is read-only for a screen reader's edit commands too.
+    const String result = form->Edit3->Text();
+    QAccessible::queryAccessibleInterface(form->Edit3->Handle())->setText(QAccessible::Value, "正常");
+    EXPECT_EQ(form->Edit3->Text(), result);
 }
 
 } // namespace
