@@ -32,12 +32,15 @@ QScreen *dialogScreen()
     return QGuiApplication::primaryScreen();
 }
 
-// Half the width of the screen's free area: the widest a dialog's text grows
-// before it wraps.
-int textWidthLimit()
+// The widest that a dialog's text grows before it wraps: the dialog, its
+// margins and whatever stands beside the text included, takes at most half
+// the width of the screen's free area.
+int textWidthLimit(const QLayout &layout, int besideText = 0)
 {
     const QScreen *screen = dialogScreen();
-    return screen ? screen->availableGeometry().width() / 2 : 640;
+    const int half = screen ? screen->availableGeometry().width() / 2 : 640;
+    const QMargins margins = layout.contentsMargins();
+    return std::max(1, half - margins.left() - margins.right() - besideText);
 }
 
 // A label whose plain text wraps at word boundaries and, where a run has no
@@ -281,6 +284,7 @@ TMessageAnswer RunMessageBox(const QString &caption, const QString &text, bool s
     prepareDialogWindow(dialog, caption);
     auto *layout = new QGridLayout(&dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    int besideText = 0;
     if (stopIcon) {
         auto *icon = new QLabel;
         icon->setObjectName(QStringLiteral("stopIcon"));
@@ -288,9 +292,10 @@ TMessageAnswer RunMessageBox(const QString &caption, const QString &text, bool s
         icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &dialog).pixmap(size));
         icon->setAlignment(Qt::AlignTop);
         layout->addWidget(icon, 0, 0);
+        besideText = size + layout->horizontalSpacing();
     }
-    layout->addWidget(new TWrappingLabel(text, textWidthLimit()), 0, stopIcon ? 1 : 0, 1, stopIcon ? 1 : 2,
-                      Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(new TWrappingLabel(text, textWidthLimit(*layout, besideText)), 0, stopIcon ? 1 : 0, 1,
+                      stopIcon ? 1 : 2, Qt::AlignLeft | Qt::AlignTop);
 
     auto *box = new QDialogButtonBox;
     box->setCenterButtons(true);
@@ -433,8 +438,10 @@ String InputBox(const String &Caption, const String &Prompt, const String &Defau
     QDialog dialog;
     prepareDialogWindow(dialog, QString::fromStdString(Caption));
 
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     const QString promptText = QString::fromStdString(Prompt);
-    auto *prompt = new TWrappingLabel(promptText, textWidthLimit());
+    auto *prompt = new TWrappingLabel(promptText, textWidthLimit(*layout));
 
     auto *edit = new QLineEdit;
     auto *validator = new TOneLineByteLimitValidator(kInputBoxLimit, edit);
@@ -457,11 +464,9 @@ String InputBox(const String &Caption, const String &Prompt, const String &Defau
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
-    auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(prompt);
     layout->addWidget(edit);
     layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     edit->setFocus();
     if (execModal(dialog) == QDialog::Accepted)

@@ -31,16 +31,55 @@ start_desktop() {
 }
 
 stop_desktop() {
-    [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
+    end_app
+    stop_accessibility
     [ -n "${OPENBOX_PID:-}" ] && kill "$OPENBOX_PID" 2>/dev/null
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
-    rm -rf "$E2E_TMP"
+    OPENBOX_PID='' XVFB_PID=''
+    rm -rf "${E2E_TMP:-}"
 }
 
-# Starts the program in the background; its pid is APP_PID.
+# Starts a private session bus and the accessibility bus on it, so that the
+# program can be read and driven as a screen reader does. Call it after
+# start_desktop; stop_desktop ends both buses.
+start_accessibility() {
+    local bus
+    bus=$(dbus-launch --sh-syntax) || { echo "dbus-launch failed"; return 1; }
+    eval "$bus"
+    export DBUS_SESSION_BUS_ADDRESS
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >>"$E2E_TMP/at-spi.log" 2>&1 &
+    A11Y_LAUNCHER_PID=$!
+    # Qt turns its accessibility bridge on only when the desktop announces a
+    # screen reader, or when this variable asks for it.
+    APP_ENV+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+    # The launcher is ready once it answers on the session bus.
+    for _ in $(seq 100); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+            >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "the accessibility bus did not start"
+    cat "$E2E_TMP/at-spi.log"
+    return 1
+}
+
+stop_accessibility() {
+    # The launcher ends the accessibility bus it started when it is told to end.
+    [ -n "${A11Y_LAUNCHER_PID:-}" ] && kill "$A11Y_LAUNCHER_PID" 2>/dev/null
+    [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
+    A11Y_LAUNCHER_PID='' DBUS_SESSION_BUS_PID=''
+    return 0
+}
+
+# Extra variables for the program's environment, e.g. from start_accessibility.
+APP_ENV=()
+
+# Starts the program in the background; its pid is APP_PID. A background job
+# of a script ignores SIGINT and SIGQUIT, unlike a program started from a
+# terminal or a desktop, so their default handling is restored.
 start_app() {
-    "$APP" >"$E2E_TMP/app.log" 2>&1 &
+    env --default-signal=INT,QUIT "${APP_ENV[@]}" "$APP" >"$E2E_TMP/app.log" 2>&1 &
     APP_PID=$!
 }
 
@@ -98,11 +137,32 @@ check() {
     shift
     if "$@"; then echo "PASS: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
     # A scenario that failed half-way leaves no window behind for the next one.
-    if [ -n "${APP_PID:-}" ]; then
-        kill "$APP_PID" 2>/dev/null
-        wait "$APP_PID" 2>/dev/null
-        APP_PID=
-    fi
+    end_app
+}
+
+# Ends the program if it still runs: SIGTERM, and SIGKILL for a program that
+# has not ended within 5 s, so that a hung program cannot hang the tests.
+end_app() {
+    [ -n "${APP_PID:-}" ] || return 0
+    kill "$APP_PID" 2>/dev/null
+    for _ in $(seq 50); do
+        app_running || break
+        sleep 0.1
+    done
+    app_running && kill -KILL "$APP_PID" 2>/dev/null
+    wait "$APP_PID" 2>/dev/null
+    APP_PID=
+    return 0
+}
+
+# True while the program runs; an ended program waiting to be reaped does not count.
+app_running() {
+    local key value
+    [ -n "${APP_PID:-}" ] || return 1
+    while read -r key value _; do
+        [ "$key" = State: ] && { [ "$value" != Z ]; return; }
+    done 2>/dev/null <"/proc/$APP_PID/status"
+    return 1
 }
 
 shot() {

@@ -328,6 +328,7 @@ TEST(MessageBoxes, ShowEveryCharacterWithinHalfTheScreen)
     for (const auto &c : cases) {
         QRect label;
         QRect needed;
+        int width = 0;
         int half = 0;
         WhenModal([&](QWidget *dialog) {
             for (QLabel *l : dialog->findChildren<QLabel *>())
@@ -335,12 +336,13 @@ TEST(MessageBoxes, ShowEveryCharacterWithinHalfTheScreen)
                     label = l->geometry();
                     needed = l->fontMetrics().boundingRect(QRect(0, 0, l->width(), 0), Qt::TextWrapAnywhere, l->text());
                 }
+            width = dialog->frameGeometry().width();
             half = dialog->screen()->availableGeometry().width() / 2;
             QTest::keyClick(dialog, Qt::Key_Return);
         });
         c.show();
         EXPECT_FALSE(label.isEmpty()) << c.name;
-        EXPECT_LE(label.width(), half) << c.name;
+        EXPECT_LE(width, half) << c.name;
         EXPECT_LE(needed.width(), label.width()) << c.name;
         EXPECT_LE(needed.height(), label.height()) << c.name;
         EXPECT_GT(needed.height(), 2 * QFontMetrics(QApplication::font()).height()) << c.name << " wraps";

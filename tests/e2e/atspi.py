@@ -1,0 +1,151 @@
+#!/usr/bin/python3
+"""Reads and drives a running program as a screen reader does, over AT-SPI.
+
+Usage (PID is the program's process id):
+  atspi.py press PID NAME         performs the default action of the showing
+                                  push button named NAME; prints "pressed",
+                                  or "refused" when the program declines
+  atspi.py states PID NAME        prints the states of the showing push button
+                                  named NAME, e.g. "enabled focusable sensitive"
+  atspi.py name-of-focused-edit PID
+                                  prints the accessible name of the focused
+                                  text box
+  atspi.py markup PID             prints every accessible name or description
+                                  in the program's tree that holds markup
+
+Run it with Debian's /usr/bin/python3, which has python3-pyatspi. Each
+command waits a few seconds for what it looks for, so that a caller need not
+poll for a program that is still starting. It exits 2 when nothing is found.
+"""
+import re
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+WAIT_SECONDS = 10
+
+# A program that has stopped serving its event loop would otherwise hold
+# every call for D-Bus's default of 25 seconds.
+Atspi.set_timeout(5000, 5000)
+
+# A tag, a comment or an entity: what rich text leaves behind when it is
+# handed over as plain text.
+MARKUP = re.compile(r"</?[A-Za-z][A-Za-z0-9]*(\s[^<>]*)?/?>|<!--|&(lt|gt|amp|quot|nbsp|#\d+);")
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except Exception:  # a program that has just ended
+            continue
+    return None
+
+
+def nodes(root):
+    """Every node under root, root included, depth first."""
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        yield node
+        try:
+            children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+        except Exception:
+            children = []
+        stack.extend(reversed([c for c in children if c is not None]))
+
+
+def state_names(node):
+    return [pyatspi.stateToString(s) for s in node.getState().getStates()]
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def find(pid, matches):
+    """The nodes of the program for which matches() holds, waiting for at least one."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        app = application(pid)
+        found = [n for n in nodes(app) if matches(n)] if app is not None else []
+        if found or time.monotonic() > deadline:
+            return found
+        time.sleep(0.1)
+
+
+def button(pid, name):
+    found = find(pid, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == name and showing(n))
+    if len(found) != 1:
+        print(f"{len(found)} showing push buttons named {name!r}", file=sys.stderr)
+        sys.exit(2)
+    return found[0]
+
+
+def press(pid, name):
+    action = button(pid, name).queryAction()
+    # Qt offers no action at all on a disabled button, and answers a call
+    # for one with a D-Bus error.
+    if action.nActions == 0:
+        print("refused (the button offers no action)")
+        return
+    try:
+        done = action.doAction(0)
+    except GLib.GError as error:
+        print(f"refused ({error.message})")
+        return
+    print("pressed" if done else "refused")
+
+
+def states(pid, name):
+    print(" ".join(state_names(button(pid, name))))
+
+
+def name_of_focused_edit(pid):
+    found = find(pid, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+                 and n.getState().contains(pyatspi.STATE_FOCUSED))
+    if not found:
+        print("no focused text box", file=sys.stderr)
+        sys.exit(2)
+    print(found[0].name)
+
+
+def markup(pid):
+    app = find(pid, lambda n: n.getRole() == pyatspi.ROLE_APPLICATION)
+    if not app:
+        print("the program is not on the accessibility bus", file=sys.stderr)
+        sys.exit(2)
+    for node in nodes(app[0]):
+        for kind, text in (("name", node.name), ("description", node.description)):
+            if text and MARKUP.search(text):
+                print(f"{node.getRoleName()} {kind}: {text}")
+
+
+def main(argv):
+    commands = {
+        "press": (press, 2),
+        "states": (states, 2),
+        "name-of-focused-edit": (name_of_focused_edit, 1),
+        "markup": (markup, 1),
+    }
+    if len(argv) < 2 or argv[1] not in commands or len(argv) - 2 != commands[argv[1]][1]:
+        print(__doc__, file=sys.stderr)
+        return 64
+    command, _ = commands[argv[1]]
+    try:
+        command(int(argv[2]), *argv[3:])
+    except GLib.GError as error:
+        print(f"the program does not answer over AT-SPI: {error.message}", file=sys.stderr)
+        return 3
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
