@@ -295,7 +295,11 @@ ends_on_signal() {
     [ "$elapsed" -le 1000 ] || { echo "gone only after $elapsed ms"; ok=1; }
     # A status of 0 also rules out death by a signal and a core dump (128 and more).
     [ "$status" -eq 0 ] || { echo "exit status $status$( [ "$status" -gt 128 ] && echo " (killed by signal $((status - 128)))")"; ok=1; }
-    [ $((peak - base)) -le 2048 ] || { echo "memory grew by $((peak - base)) kB while ending"; ok=1; }
+    # LeakSanitizer's scan at exit maps tens of megabytes of its own, so
+    # under it the bound would say nothing about the program.
+    if [[ "${ASAN_OPTIONS:-}" != *detect_leaks=1* ]]; then
+        [ $((peak - base)) -le 2048 ] || { echo "memory grew by $((peak - base)) kB while ending"; ok=1; }
+    fi
     [ "$ok" -ne 0 ] && [ -s "$E2E_TMP/app.log" ] && { echo "(program output:)"; cat "$E2E_TMP/app.log"; }
     return "$ok"
 }
