@@ -359,6 +359,10 @@ void TApplication::Initialize()
     static char *argv[] = {path.data(), nullptr};
     auto *app = new TQtApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
+    // Docks and task lists tie the running windows to the desktop entry by
+    // this name: the application id on Wayland, and the entry's
+    // StartupWMClass (the program file's name) on X11.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BMI_APP_ID));
     // The program's icon comes in several sizes, so each place takes the
     // sharpest. Each file's name ends in its size, so none is decoded before
     // it is needed. The window system is handed every size of a window's
