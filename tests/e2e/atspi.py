@@ -12,6 +12,8 @@ Usage (PID is the program's process id):
                                   text box
   atspi.py markup PID             prints every accessible name or description
                                   in the program's tree that holds markup
+  atspi.py buttons PID            prints the names of the showing push buttons
+  atspi.py set-text PID TEXT      replaces the text of the focused text box
 
 Run it with Debian's /usr/bin/python3, which has python3-pyatspi. Each
 command waits a few seconds for what it looks for, so that a caller need not
@@ -117,6 +119,22 @@ def name_of_focused_edit(pid):
     print(found[0].name)
 
 
+def buttons(pid):
+    """The names of the showing push buttons, one a line, as a screen reader reads them."""
+    for node in find(pid, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing(n)):
+        print(node.name)
+
+
+def set_text(pid, text):
+    """Replaces the text of the focused text box, as a screen reader's edit command does."""
+    found = find(pid, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+                 and n.getState().contains(pyatspi.STATE_FOCUSED))
+    if not found:
+        print("no focused text box", file=sys.stderr)
+        sys.exit(2)
+    print("set" if found[0].queryEditableText().setTextContents(text) else "refused")
+
+
 def markup(pid):
     app = find(pid, lambda n: n.getRole() == pyatspi.ROLE_APPLICATION)
     if not app:
@@ -134,6 +152,8 @@ def main(argv):
         "states": (states, 2),
         "name-of-focused-edit": (name_of_focused_edit, 1),
         "markup": (markup, 1),
+        "buttons": (buttons, 1),
+        "set-text": (set_text, 2),
     }
     if len(argv) < 2 or argv[1] not in commands or len(argv) - 2 != commands[argv[1]][1]:
         print(__doc__, file=sys.stderr)
