@@ -88,19 +88,36 @@ public:
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (window == &dialog || !window->isEnabled())
                 continue;
-            blocked_.push_back({window, window->focusWidget()});
+            Blocked blocked{window, window->focusWidget()};
+            // A box that loses the focus loses its selection too.
+            if (auto *edit = qobject_cast<QLineEdit *>(blocked.focus.data())) {
+                blocked.selectionStart = edit->selectionStart();
+                blocked.selectionLength = edit->selectionLength();
+                blocked.cursor = edit->cursorPosition();
+            }
+            blocked_.push_back(blocked);
             window->setEnabled(false);
         }
     }
 
     ~TModalBlock()
     {
-        for (const auto &[window, focus] : blocked_) {
-            if (!window)
+        for (const Blocked &blocked : blocked_) {
+            if (!blocked.window)
                 continue;
-            window->setEnabled(true);
-            if (focus && focus->window() == window)
-                focus->setFocus(Qt::OtherFocusReason);
+            blocked.window->setEnabled(true);
+            QWidget *focus = blocked.focus;
+            if (!focus || focus->window() != blocked.window)
+                continue;
+            focus->setFocus(Qt::OtherFocusReason);
+            if (auto *edit = qobject_cast<QLineEdit *>(focus)) {
+                if (blocked.selectionStart >= 0 && blocked.cursor == blocked.selectionStart)
+                    edit->setSelection(blocked.selectionStart + blocked.selectionLength, -blocked.selectionLength);
+                else if (blocked.selectionStart >= 0)
+                    edit->setSelection(blocked.selectionStart, blocked.selectionLength);
+                else
+                    edit->setCursorPosition(blocked.cursor);
+            }
         }
     }
 
@@ -112,6 +129,9 @@ private:
     {
         QPointer<QWidget> window;
         QPointer<QWidget> focus;
+        int selectionStart = -1;
+        int selectionLength = 0;
+        int cursor = 0;
     };
     std::vector<Blocked> blocked_;
 };

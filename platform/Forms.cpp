@@ -12,10 +12,14 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QResource>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <QWidget>
 #include <QWindow>
 
@@ -268,8 +272,13 @@ void TForm::Loaded()
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     // With no active control named, the first control in tab order has the
     // focus when the window first becomes active.
-    if (!chain.empty())
+    if (!chain.empty()) {
         chain.front()->setFocus(Qt::OtherFocusReason);
+        // Its text is selected, as when the user tabs into it, so that what
+        // is typed first replaces the start text instead of following it.
+        if (auto *edit = qobject_cast<QLineEdit *>(chain.front()))
+            edit->selectAll();
+    }
 
     FitOnScreen();
 }
@@ -278,25 +287,44 @@ void TForm::FitOnScreen()
 {
     QWidget *window = Handle();
     // Width and Height are the outer size, frame included; the client area
-    // is what the frame leaves, scaled with the layout.
+    // is what the frame leaves, scaled with the layout. Before the window
+    // manager has framed the window its frame counts as nothing, and the
+    // fit is made again once the frame is known.
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
     const int frameWidth = frame.width() - client.width();
     const int frameHeight = frame.height() - client.height();
-    const QSize clientSize(int(std::lround((Width() - frameWidth) * scale_)),
-                           int(std::lround((Height() - frameHeight) * scale_)));
-    const QSize outer(clientSize.width() + frameWidth, clientSize.height() + frameHeight);
+    auto clientSize = [&] {
+        return QSize(int(std::lround((Width() - frameWidth) * scale_)),
+                     int(std::lround((Height() - frameHeight) * scale_)));
+    };
 
-    // A window placed partly off the screen is moved inside it, keeping its
-    // size; when it is larger than the screen its top left corner stays
-    // reachable.
     QPoint position(Left(), Top());
     if (const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+        // The whole window stays visible beside the desktop's panels. Where
+        // the layout is too large for the free area, it is scaled down
+        // uniformly, fonts and controls together, just enough to fit.
         const QRect area = screen->availableGeometry();
+        const double wantedWidth = (Width() - frameWidth) * scale_;
+        const double wantedHeight = (Height() - frameHeight) * scale_;
+        double fit = 1.0;
+        if (std::lround(wantedWidth) + frameWidth > area.width() && wantedWidth > 0)
+            fit = std::min(fit, (area.width() - frameWidth) / wantedWidth);
+        if (std::lround(wantedHeight) + frameHeight > area.height() && wantedHeight > 0)
+            fit = std::min(fit, (area.height() - frameHeight) / wantedHeight);
+        if (fit < 1.0 && fit > 0.0) {
+            TFont font = Font();
+            font.Height = std::max(1, int(std::lround(font.Height * fit)));
+            SetFont(font);
+            ChangeScale(fit);
+            adjustAll(*this);
+        }
+        // A window placed partly off the free area is moved inside it.
+        const QSize outer = clientSize() + QSize(frameWidth, frameHeight);
         position.setX(std::max(area.left(), std::min(position.x(), area.right() + 1 - outer.width())));
         position.setY(std::max(area.top(), std::min(position.y(), area.bottom() + 1 - outer.height())));
     }
-    window->resize(clientSize);
+    window->resize(clientSize());
     window->move(position);
 }
 
@@ -378,6 +406,12 @@ void TApplication::Initialize()
     if (!icon.isNull())
         app->setWindowIcon(icon);
     watchTerminationSignals(app);
+    // Qt's own texts, the standard buttons' captions among them, in the
+    // user's language, as the system's message boxes speak it.
+    auto *translator = new QTranslator(app);
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
 }
 
 TForm *TApplication::AddForm(const std::function<std::unique_ptr<TForm>()> &make)

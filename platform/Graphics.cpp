@@ -76,11 +76,17 @@ QStringList familiesFor(const String &name)
     if (family == QStringLiteral("華康竹風體W4") || family == QStringLiteral("華康寶風體W4"))
         return kKaiFallback;
     if (family == QStringLiteral("MS Sans Serif")) {
-        // The desktop's font may be named by an alias such as "Sans Serif";
-        // the typeface that the alias resolves to is what a fallback list
-        // needs. Resolving it means matching fonts, so it is done once.
+        // A fixed Latin face, whatever the locale: the desktop's own font
+        // resolves through the locale, to a Chinese face with taller digits
+        // under zh_TW, and the window would grow with it. The desktop's font
+        // stands in where that face is missing; it may be named by an alias
+        // such as "Sans Serif", and the typeface the alias resolves to is
+        // what a fallback list needs. Resolving it means matching fonts, so
+        // it is done once.
         static const QStringList families =
-            QStringList{QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family()} + kMingFallback;
+            QStringList{QStringLiteral("DejaVu Sans"),
+                        QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family()}
+            + kMingFallback;
         return families;
     }
     QStringList families{family};

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 QString toQString(const String &text)
@@ -206,9 +208,11 @@ void TEdit::AdjustSize()
     if (!autoSize_)
         return;
     // The box is one line of its font plus three pixels of frame and margin
-    // above and below, which gives 19 pixels for a 13-pixel line.
+    // above and below, which gives 19 pixels for a 13-pixel line; never less
+    // than the style needs around one line, or a style with a thicker frame
+    // would cut the typed text.
     const int lineHeight = QFontMetrics(Handle()->font()).height();
-    SetBounds(Left(), Top(), Width(), lineHeight + 6);
+    SetBounds(Left(), Top(), Width(), std::max(lineHeight + 6, Handle()->minimumSizeHint().height()));
 }
 
 const TPropertyTable &TEdit::Properties()

@@ -8,13 +8,17 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -22,9 +26,22 @@ namespace {
 using Window = WindowFixture;
 
 
+// Where the designed window fits the screen's free area, everything sits
+// exactly as designed; where it does not, the whole layout is scaled down
+// by one factor, just enough for the window to fit.
 TEST_F(Window, ControlsSitWhereTheyWereDesigned)
 {
-    ASSERT_EQ(form->ScaleFactor(), 1.0) << "the window font's text height is not 13 pixels here";
+    form->Show();
+    QWidget *window = form->Handle();
+    const QRect area = window->screen()->availableGeometry();
+    const QRect designed(730, 15, 543, 788);
+    const bool fits = area.contains(designed);
+    const double s = form->ScaleFactor();
+    if (fits)
+        ASSERT_EQ(s, 1.0) << "the window font's text height is not 13 pixels here";
+    else
+        ASSERT_LT(s, 1.0);
+    auto scaled = [s](int v) { return int(std::lround(v * s)); };
     struct Row
     {
         TControl *control;
@@ -48,36 +65,73 @@ TEST_F(Window, ControlsSitWhereTheyWereDesigned)
         SCOPED_TRACE(row.control->Name());
         EXPECT_EQ(row.control->Parent(), row.parent);
         EXPECT_EQ(row.control->Handle()->parentWidget(), row.parent->Handle());
-        EXPECT_EQ(row.control->Handle()->geometry(), QRect(row.left, row.top, row.width, row.height));
+        EXPECT_EQ(row.control->Handle()->geometry(),
+                  QRect(scaled(row.left), scaled(row.top), scaled(row.width), scaled(row.height)));
     }
     // Auto-sized edit boxes keep their place and width and take their height from the font.
     for (TEdit *edit : {form->Edit1, form->Edit2}) {
         const QRect g = edit->Handle()->geometry();
-        EXPECT_EQ(g.left(), 144);
-        EXPECT_EQ(g.width(), 329);
+        EXPECT_EQ(g.left(), scaled(144));
+        EXPECT_EQ(g.width(), scaled(329));
         EXPECT_GT(g.height(), QFontMetrics(edit->Handle()->font()).height());
         EXPECT_LT(g.height(), 30);
     }
-    EXPECT_EQ(form->Edit1->Handle()->geometry().top(), 216);
-    EXPECT_EQ(form->Edit2->Handle()->geometry().top(), 256);
+    EXPECT_EQ(form->Edit1->Handle()->geometry().top(), scaled(216));
+    EXPECT_EQ(form->Edit2->Handle()->geometry().top(), scaled(256));
 
-    QWidget *window = form->Handle();
     EXPECT_EQ(window->windowTitle(), "Form1");
-    EXPECT_EQ(window->frameGeometry().size(), QSize(543, 788));
-    // At its designed place where that fits the screen; moved inside it, keeping its size, where not.
-    const QRect area = window->screen()->availableGeometry();
-    const QRect designed(730, 15, 543, 788);
-    if (area.contains(designed)) {
-        EXPECT_EQ(window->frameGeometry().topLeft(), designed.topLeft());
-    } else {
-        EXPECT_GE(window->frameGeometry().left(), area.left());
-        EXPECT_LE(window->frameGeometry().right(), area.right());
-        EXPECT_EQ(window->frameGeometry().top(), area.top()) << "taller than the screen: its top stays reachable";
-    }
+    if (fits)
+        EXPECT_EQ(window->frameGeometry(), designed);
+    else
+        EXPECT_TRUE(area.contains(window->frameGeometry())) << "the whole window is on the free area";
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+}
+
+// How many rows of an image hold ink of glyphs: pixels far from the
+// background's grey, in a row that is not so all along (a frame's edge).
+int inkedRows(const QImage &image, int background)
+{
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int inked = 0;
+        for (int x = 0; x < image.width(); ++x)
+            inked += std::abs(qGray(image.pixel(x, y)) - background) > 64;
+        rows += inked > 0 && inked < image.width();
+    }
+    return rows;
+}
+
+// A style with a thicker frame than the designed box allows would cut the
+// typed digits to a sliver: the digits in the box show as many rows of ink
+// as the same digits drawn on their own.
+TEST(WindowStyles, EditBoxesShowWholeDigitsUnderEveryInstalledStyle)
+{
+    const QString before = QApplication::style()->name();
+    for (const QString &key : QStyleFactory::keys()) {
+        QApplication::setStyle(key);
+        TForm1 form(nullptr);
+        form.OnActivate = nullptr;
+        form.Show();
+        auto *edit = static_cast<QLineEdit *>(form.Edit1->Handle());
+        edit->setText("170");
+        edit->deselect();
+        const QFontMetrics metrics(edit->font());
+        QImage alone(metrics.horizontalAdvance("170") + 4, metrics.height() * 2, QImage::Format_RGB32);
+        alone.fill(edit->palette().color(QPalette::Base));
+        QPainter painter(&alone);
+        painter.setFont(edit->font());
+        painter.setPen(edit->palette().color(QPalette::Text));
+        painter.drawText(2, metrics.height(), "170");
+        painter.end();
+        // The box's side edges and rounded corners are left out.
+        const QImage inBox = edit->grab().toImage().copy(5, 0, edit->width() - 10, edit->height());
+        const int base = qGray(edit->palette().color(QPalette::Base).rgb());
+        EXPECT_EQ(inkedRows(inBox, base), inkedRows(alone, base)) << key.toStdString();
+    }
+    QApplication::setStyle(before);
 }
 
 TEST_F(Window, TextsFontsAndColoursAreAsDesigned)

@@ -93,6 +93,8 @@ TEST(Modality, EachDialogBlocksTheWindowByEveryRouteAndGivesItBack)
     ASSERT_TRUE(QTest::qWaitFor([&] { return script.seen.size() == 3 && !QApplication::activeModalWidget(); }));
     QWidget *focusAfterGreeting = form->Handle()->focusWidget();
     EXPECT_EQ(focusAfterGreeting, form->Edit1->Handle()) << "the focus comes back where it was";
+    EXPECT_EQ(static_cast<QLineEdit *>(form->Edit1->Handle())->selectedText(), "0")
+        << "with the start text selected, so that typing replaces it";
 
     auto *analyse = static_cast<QPushButton *>(form->Button1->Handle());
     analyse->click();
