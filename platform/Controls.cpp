@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kMaxLength = 32767;
+// Text this many pixels high or more counts as large, which needs less contrast to be read.
+constexpr int kLargeTextPixels = 19;
 constexpr int kMaxFontHeight = 1000;
 
 } // namespace
@@ -133,10 +135,20 @@ void TControl::ApplyFont()
         if (!inherited)
             return;
     }
+    // A design colour stays as it is unless it is too faint against what is
+    // behind it: then it is darkened just enough to be read (WCAG 2 AA,
+    // with the lower ratio for large text).
     QPalette palette = widget_->palette();
     const QColor color = ToQColor(font_.Color);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, color);
+    const double ratio = widget_->font().pixelSize() >= kLargeTextPixels ? 3.0 : 4.5;
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> roles[] = {
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button},
+    };
+    for (const auto &[text, background] : roles)
+        for (auto group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, text, LegibleOn(color, palette.color(group, background), ratio));
     widget_->setPalette(palette);
     paletteSet_ = true;
 }

@@ -2,6 +2,7 @@
 
 #include "DialogsQt.h"
 #include "Forms.h"
+#include "GraphicsQt.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -219,6 +220,8 @@ void prepareDialogWindow(QDialog &dialog, const QString &caption)
                           | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(caption);
     dialog.setWindowModality(Qt::ApplicationModal);
+    // The same face as the windows that the dialog blocks.
+    dialog.setPalette(LightFace());
 }
 
 // Runs a dialog modally and returns exec()'s result.

@@ -19,6 +19,7 @@
 #include <QResource>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QToolTip>
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
@@ -159,6 +160,7 @@ private:
 TForm::TForm(TComponent *Owner) : TControl(Owner, new TFormWindow(this))
 {
     Handle()->setAttribute(Qt::WA_QuitOnClose, false);
+    Handle()->setPalette(LightFace());
 }
 
 TForm::~TForm()
@@ -406,6 +408,7 @@ void TApplication::Initialize()
     if (!icon.isNull())
         app->setWindowIcon(icon);
     watchTerminationSignals(app);
+    QToolTip::setPalette(LightFace());
     // Qt's own texts, the standard buttons' captions among them, in the
     // user's language, as the system's message boxes speak it.
     auto *translator = new QTranslator(app);

@@ -106,11 +106,72 @@ std::optional<TFontCharset> CharsetFromName(const String &name)
     return lookUp(kCharsetNames, name);
 }
 
+const QPalette &LightFace()
+{
+    static const QPalette palette = [] {
+        const QColor face(0xEF, 0xEF, 0xEF);
+        const QColor text(Qt::black);
+        const QColor disabledText(0x78, 0x78, 0x78);
+        QPalette p(text, face, Qt::white, QColor(0xA0, 0xA0, 0xA0), QColor(0xB8, 0xB8, 0xB8), text, Qt::white);
+        p.setColor(QPalette::Window, face);
+        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::AlternateBase, QColor(0xF7, 0xF7, 0xF7));
+        p.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xDC));
+        p.setColor(QPalette::ToolTipText, text);
+        p.setColor(QPalette::PlaceholderText, disabledText);
+        p.setColor(QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
+        p.setColor(QPalette::HighlightedText, Qt::white);
+        p.setColor(QPalette::Link, QColor(0x00, 0x00, 0xEE));
+        p.setColor(QPalette::LinkVisited, QColor(0x55, 0x1A, 0x8B));
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(QPalette::Disabled, role, disabledText);
+        return p;
+    }();
+    return palette;
+}
+
 QColor ToQColor(TColor color)
 {
     if ((color & 0xFF000000u) == 0xFF000000u)
-        return QGuiApplication::palette().color(QPalette::Active, systemColorRole(color));
+        return LightFace().color(QPalette::Active, systemColorRole(color));
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+namespace {
+
+double relativeLuminance(const QColor &color)
+{
+    auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+} // namespace
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor LegibleOn(const QColor &color, const QColor &background, double ratio)
+{
+    if (ContrastRatio(color, background) >= ratio)
+        return color;
+    // Towards black on a light background, towards white on a dark one, in
+    // small steps, so that the hue stays and the change is the least that
+    // does.
+    const QColor target = relativeLuminance(background) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    QColor mixed = color;
+    // Whole 8-bit channels, as the screen shows them, so that rounding cannot
+    // take the result back under the ratio.
+    auto toward = [](int from, int to, double t) { return int(std::lround(from + (to - from) * t)); };
+    for (int step = 1; step <= 100 && ContrastRatio(mixed, background) < ratio; ++step) {
+        const double t = step / 100.0;
+        mixed = QColor(toward(color.red(), target.red(), t), toward(color.green(), target.green(), t),
+                       toward(color.blue(), target.blue(), t));
+    }
+    return mixed;
 }
 
 QFont ToQFont(const TFont &font, double scale)

@@ -5,8 +5,22 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 
+// The light face that the window's system colours were chosen for: the
+// layer's windows and dialogs take it whatever the desktop's theme, so that
+// the design's fixed colours keep their contrast on a dark desktop too.
+const QPalette &LightFace();
+
+// A colour, system colours resolved on the light face.
 QColor ToQColor(TColor color);
+
+// The WCAG 2 contrast ratio of two colours, from 1 to 21.
+double ContrastRatio(const QColor &a, const QColor &b);
+
+// The colour nearest to color, darker on a light background and lighter on
+// a dark one, whose contrast with background is at least ratio.
+QColor LegibleOn(const QColor &color, const QColor &background, double ratio);
 
 // The typeface that stands in for a font name, with a fallback list pinned so
 // that Han characters always take Traditional Chinese shapes. Height is

@@ -1,0 +1,169 @@
+// Every text the program shows can be read on a light and on a dark desktop:
+// measured on rendered pixels, each text reaches WCAG 2 AA contrast against
+// what is behind it (4.5:1, or 3:1 for large text).
+#include "BMI.h"
+#include "Dialogs.h"
+
+#include "Modal.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+double luminance(QRgb rgb)
+{
+    auto channel = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of a rendered text: its background is the commonest colour
+// of the area, its colour that of the pixel that stands out most (a glyph's
+// core, which antialiasing leaves at the full colour).
+double renderedContrast(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrast(it.key(), background));
+    return best;
+}
+
+struct Lowest
+{
+    double margin = 1e9; // measured ratio over the ratio needed
+    double ratio = 0.0;
+    std::string where;
+};
+
+// Measures every visible text of a window: labels, buttons, boxes and the
+// caption of a group box, each on the area its text takes.
+void measureWindow(QWidget *window, const std::string &scene, Lowest &lowest)
+{
+    auto measure = [&](QWidget *widget, const QRect &area, const QFont &font, const QString &what) {
+        if (area.isEmpty())
+            return;
+        const double needed = QFontInfo(font).pixelSize() >= 19 ? 3.0 : 4.5;
+        const double ratio = renderedContrast(widget->grab(area).toImage());
+        const std::string where = scene + ": " + what.toStdString();
+        EXPECT_GE(ratio, needed) << where;
+        if (ratio / needed < lowest.margin)
+            lowest = {ratio / needed, ratio, where};
+    };
+    for (QLabel *label : window->findChildren<QLabel *>())
+        if (label->isVisible() && !label->text().isEmpty())
+            measure(label, label->contentsRect(), label->font(), label->text().left(12));
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        if (button->isVisible()) {
+            // The caption alone, inside the button's bevel.
+            const QRect text = button->fontMetrics().boundingRect(button->rect(), Qt::AlignCenter, button->text());
+            measure(button, text, button->font(), button->text());
+        }
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+        if (edit->isVisible() && !edit->text().isEmpty())
+            measure(edit, edit->rect().adjusted(4, 3, -4, -3), edit->font(), edit->text().left(12));
+    for (QGroupBox *box : window->findChildren<QGroupBox *>())
+        if (box->isVisible())
+            measure(box, QRect(0, 0, box->width(), box->fontMetrics().height()), box->font(), box->title());
+}
+
+QPalette darkDesktop()
+{
+    QPalette dark(QColor(0xE0, 0xE0, 0xE0), QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+    dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+    dark.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
+    dark.setColor(QPalette::ButtonText, QColor(0xE0, 0xE0, 0xE0));
+    dark.setColor(QPalette::Highlight, QColor(0x3D, 0xAE, 0xE9));
+    return dark;
+}
+
+class Contrast : public ::testing::TestWithParam<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        before_ = QApplication::palette();
+        if (std::string(GetParam()) == "dark")
+            QApplication::setPalette(darkDesktop());
+    }
+    void TearDown() override { QApplication::setPalette(before_); }
+
+private:
+    QPalette before_;
+};
+
+TEST_P(Contrast, EveryTextCanBeReadInTheWindowAndTheDialogs)
+{
+    const std::string desktop = GetParam();
+    Lowest lowest;
+    auto form = std::make_unique<TForm1>(nullptr);
+    form->OnActivate = nullptr;
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Handle()));
+
+    // One result of each category, and one that is no adult's.
+    const std::pair<const char *, const char *> results[] = {
+        {"170", "50"}, {"170", "65"}, {"170", "75"}, {"170", "85"}, {"170", "95"}, {"170", "120"}, {"30", "300"},
+    };
+    for (const auto &[height, weight] : results) {
+        form->Edit1->SetText(height);
+        form->Edit2->SetText(weight);
+        static_cast<QPushButton *>(form->Button1->Handle())->click();
+        measureWindow(form->Handle(), desktop + " window " + height + "/" + weight, lowest);
+    }
+
+    auto measureDialog = [&](const std::string &scene) {
+        return [&, scene](QWidget *dialog) {
+            measureWindow(dialog, desktop + " " + scene, lowest);
+            ClickButton(dialog, Describe(dialog).buttons.front());
+        };
+    };
+    WhenModal(measureDialog("message"));
+    ShowMessage("請輸入數值");
+    WhenModal(measureDialog("name box"));
+    InputBox("請輸入使用者名稱", "姓名輸入   ", "請輸入姓名");
+    WhenModal(measureDialog("confirmation"));
+    Application->MessageBox("您的姓名是:陳大文", "姓名確認", MB_YESNO);
+    WhenModal(measureDialog("report"));
+    Application->MessageBox("'x' is not a valid integer value.", "Bmi", MB_OK | MB_ICONSTOP);
+
+    std::cout << "lowest contrast on the " << desktop << " desktop: " << lowest.ratio << ":1 at " << lowest.where
+              << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, Contrast, ::testing::Values("light", "dark"));
+
+} // namespace
