@@ -14,6 +14,14 @@ Usage (PID is the program's process id):
                                   in the program's tree that holds markup
   atspi.py buttons PID            prints the names of the showing push buttons
   atspi.py set-text PID TEXT      replaces the text of the focused text box
+  atspi.py set-text-of PID NAME TEXT
+                                  replaces the text of the showing text box
+                                  named NAME, focused or not
+  atspi.py text-of PID NAME       prints the text of the showing text box
+                                  named NAME
+  atspi.py readable PID           prints "role<TAB>name" for every showing
+                                  node that has a name, as a screen reader
+                                  would list what is on screen
 
 Run it with Debian's /usr/bin/python3, which has python3-pyatspi. Each
 command waits a few seconds for what it looks for, so that a caller need not
@@ -135,6 +143,37 @@ def set_text(pid, text):
     print("set" if found[0].queryEditableText().setTextContents(text) else "refused")
 
 
+def text_box(pid, name):
+    found = find(pid, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+                 and n.name.strip() == name and showing(n))
+    if len(found) != 1:
+        print(f"{len(found)} showing text boxes named {name!r}", file=sys.stderr)
+        sys.exit(2)
+    return found[0]
+
+
+def set_text_of(pid, name, text):
+    """Replaces the text of a box found by its name. Where no window can be
+    active (a compositor without a keyboard), no box has the focus, so the
+    box is found by what a screen reader calls it instead."""
+    done = text_box(pid, name).queryEditableText().setTextContents(text)
+    print("set" if done else "refused")
+
+
+def text_of(pid, name):
+    print(text_box(pid, name).queryText().getText(0, -1))
+
+
+def readable(pid):
+    """What is on screen as a screen reader reads it: showing nodes only,
+    since hidden widgets stay in the tree. Line breaks in a name become
+    spaces so that each node stays one line."""
+    for node in find(pid, lambda n: n.getRole() == pyatspi.ROLE_APPLICATION):
+        for n in nodes(node):
+            if n.name and n.getRole() != pyatspi.ROLE_APPLICATION and showing(n):
+                print(f"{n.getRoleName()}\t{' '.join(n.name.split())}")
+
+
 def markup(pid):
     app = find(pid, lambda n: n.getRole() == pyatspi.ROLE_APPLICATION)
     if not app:
@@ -154,6 +193,9 @@ def main(argv):
         "markup": (markup, 1),
         "buttons": (buttons, 1),
         "set-text": (set_text, 2),
+        "set-text-of": (set_text_of, 3),
+        "text-of": (text_of, 2),
+        "readable": (readable, 1),
     }
     if len(argv) < 2 or argv[1] not in commands or len(argv) - 2 != commands[argv[1]][1]:
         print(__doc__, file=sys.stderr)

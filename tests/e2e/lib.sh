@@ -1,7 +1,12 @@
 # Shared steps of the end-to-end tests: a private X display with a window
 # manager, and ways to find and drive the program's windows.
 
-# Starts Xvfb on a free display and openbox on it; exports DISPLAY.
+# The folder of these scripts, where the accessibility helper atspi.py lives.
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Starts Xvfb on a free display and openbox on it; exports DISPLAY. A
+# resolution other than 96 dpi is also announced as Xft.dpi, the setting
+# through which a desktop tells its programs how large to draw.
 start_desktop() {
     local size=${1:-1280x1024x24} dpi=${2:-96}
     E2E_TMP=$(mktemp -d)
@@ -20,7 +25,10 @@ start_desktop() {
         openbox --sm-disable >>"$E2E_TMP/openbox.log" 2>&1 &
         OPENBOX_PID=$!
         for _ in $(seq 300); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+            if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+                [ "$dpi" = 96 ] || echo "Xft.dpi: $dpi" | xrdb -merge
+                return 0
+            fi
             kill -0 "$OPENBOX_PID" 2>/dev/null || break
             sleep 0.1
         done
@@ -33,11 +41,110 @@ start_desktop() {
 stop_desktop() {
     end_app
     stop_accessibility
+    [ -n "${PANEL_PID:-}" ] && kill "$PANEL_PID" 2>/dev/null
+    PANEL_PID=''
     [ -n "${OPENBOX_PID:-}" ] && kill "$OPENBOX_PID" 2>/dev/null
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
     OPENBOX_PID='' XVFB_PID=''
     rm -rf "${E2E_TMP:-}"
+}
+
+# Starts a panel HEIGHT pixels high along the bottom of the screen, as a
+# desktop's task bar is: a dock window that reserves its strip through
+# _NET_WM_STRUT_PARTIAL (and the older _NET_WM_STRUT), on every desktop.
+# The window manager takes the strip out of the work area; the panel is
+# ready once _NET_WORKAREA says so. stop_desktop ends it.
+start_panel() {
+    local height=$1 width screen_height want
+    read -r width screen_height < <(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+    /usr/bin/python3 - "$height" >>"$E2E_TMP/panel.log" 2>&1 <<'PY' &
+import sys
+from Xlib import X, Xatom, Xutil, display
+
+height = int(sys.argv[1])
+d = display.Display()
+screen = d.screen()
+width, screen_height = screen.width_in_pixels, screen.height_in_pixels
+# Grey, so that screenshots show it against the black root window.
+grey = screen.default_colormap.alloc_named_color("grey50").pixel
+panel = screen.root.create_window(0, screen_height - height, width, height, 0, screen.root_depth,
+                                  X.InputOutput, X.CopyFromParent, background_pixel=grey)
+panel.set_wm_name("panel")
+panel.set_wm_class("panel", "Panel")
+# Without a position of the user's, openbox would place the window itself.
+panel.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.USSize, x=0, y=screen_height - height,
+                          width=width, height=height)
+atom = d.intern_atom
+panel.change_property(atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32, [atom("_NET_WM_WINDOW_TYPE_DOCK")])
+# On all desktops, so that every desktop's work area leaves the strip out.
+panel.change_property(atom("_NET_WM_DESKTOP"), Xatom.CARDINAL, 32, [0xFFFFFFFF])
+panel.change_property(atom("_NET_WM_STRUT"), Xatom.CARDINAL, 32, [0, 0, 0, height])
+# left, right, top, bottom, then the start and end of each strip along its edge.
+panel.change_property(atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
+                      [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1])
+panel.map()
+d.flush()
+while True:
+    d.next_event()
+PY
+    PANEL_PID=$!
+    want="0 0 $width $((screen_height - height))"
+    for _ in $(seq 100); do
+        [ "$(work_area)" = "$want" ] && return 0
+        kill -0 "$PANEL_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "the work area is $(work_area), not $want, with a panel of $height px"
+    cat "$E2E_TMP/panel.log"
+    return 1
+}
+
+# Prints the work area "x y width height" of the first desktop: the screen
+# less what panels reserve.
+work_area() {
+    xprop -root _NET_WORKAREA | grep -o '= .*' | tr -d '=,' | awk '{print $1, $2, $3, $4}'
+}
+
+# Prints a window's outer rectangle "x y width height", frame included.
+outer_rectangle() {
+    local x y w h l r t b
+    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ,)
+    [ -n "$b" ] || { echo "no frame extents"; return 1; }
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# Prints a window's outer rectangle once it has stayed the same for 0.8 s:
+# a window is placed by its frame only once the window manager has framed
+# it, and may move or shrink then. Gives up after 6 s with what it last saw.
+steady_rectangle() {
+    local before='' now stable=0
+    for _ in $(seq 60); do
+        now=$(outer_rectangle "$1")
+        if [ "$now" = "$before" ] && [ "$now" != "no frame extents" ]; then
+            stable=$((stable + 1))
+            [ "$stable" -ge 8 ] && { echo "$now"; return 0; }
+        else
+            stable=0 before=$now
+        fi
+        sleep 0.1
+    done
+    echo "$now"
+    return 1
+}
+
+# True when the window, once steady, lies wholly inside the work area, frame included.
+inside_work_area() {
+    local outer x y w h wx wy ww wh
+    outer=$(steady_rectangle "$1") || { echo "the window did not come to rest: $outer"; return 1; }
+    read -r x y w h <<<"$outer"
+    read -r wx wy ww wh < <(work_area)
+    [ "$x" -ge "$wx" ] && [ "$y" -ge "$wy" ] && [ $((x + w)) -le $((wx + ww)) ] && [ $((y + h)) -le $((wy + wh)) ] \
+        && return 0
+    echo "outer rectangle $x,$y ${w}x$h is not inside the work area $wx,$wy ${ww}x$wh"
+    return 1
 }
 
 # Starts a private session bus and the accessibility bus on it, so that the
@@ -173,22 +280,144 @@ shot() {
 # Answers the greeting of the program just started with a name; prints the
 # main window's id. (It runs in a subshell, so it does not start the program.)
 greet() {
-    local win
-    win=$(wait_window Form1) || return 1
-    wait_window "$TITLE" >/dev/null || return 1
-    xdotool key --clearmodifiers Return
-    wait_window 請輸入使用者名稱 >/dev/null || return 1
-    xdotool type --delay 80 陳大文
-    xdotool key --clearmodifiers Return
-    wait_window 姓名確認 >/dev/null || return 1
-    xdotool key --clearmodifiers Return
-    wait_gone 姓名確認 || return 1
-    echo "$win"
+    walk_greeting Return || return 1
+    echo "$MAIN_WINDOW"
 }
 
-# True when no dialog of the greeting shows within a second.
+# Answers the greeting of the program just started from the keyboard and sets
+# MAIN_WINDOW to the main window's id: Enter on the greeting and on the name
+# box (the name is typed the first time), and on the confirmation each key
+# given in turn. Every key but the last must answer No and bring the name
+# box back; the last must answer Yes. While each dialog is up, the command
+# in GREETING_HOOK (if any) runs with the dialog's kind (greeting, name-box
+# or confirmation) and window id.
+GREETING_HOOK=
+walk_greeting() {
+    local dialog key
+    MAIN_WINDOW=$(wait_window Form1) || return 1
+    dialog=$(wait_window "$TITLE") || return 1
+    greeting_hook greeting "$dialog"
+    xdotool key --clearmodifiers Return
+    dialog=$(wait_window 請輸入使用者名稱) || return 1
+    greeting_hook name-box "$dialog"
+    xdotool type --delay 80 陳大文
+    while :; do
+        xdotool key --clearmodifiers Return
+        dialog=$(wait_window 姓名確認) || return 1
+        greeting_hook confirmation "$dialog"
+        key=$1
+        xdotool key --clearmodifiers "$key"
+        [ $# -gt 1 ] || break
+        shift
+        wait_window 請輸入使用者名稱 >/dev/null || { echo "'$key' did not answer No" >&2; return 1; }
+    done
+    wait_gone 姓名確認 || { echo "'$key' did not answer Yes" >&2; return 1; }
+}
+
+greeting_hook() {
+    [ -z "$GREETING_HOOK" ] || "$GREETING_HOOK" "$@"
+}
+
+# Prints PASS or FAIL for one assertion of a scenario and counts a failure;
+# the scenario goes on either way.
+verify() {
+    local name=$1
+    shift
+    if "$@"; then echo "PASS: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
+}
+
+# Clicks the centre of the showing push button named $2 in the window $1,
+# where assistive technology says the button is. Qt reports positions in
+# its device-independent pixels, which are not the screen's own on a
+# high-resolution desktop (1.5 of them at 144 dpi), so the offset within
+# the window is scaled by the ratio of the window's width on screen to its
+# width as reported.
+click_button() {
+    local win=$1 name=$2 extents cx cy cw wx wy ww bx by bw bh
+    extents=$(timeout 30 /usr/bin/python3 - "$E2E_DIR" "$APP_PID" "$(xdotool getwindowname "$win")" "$name" <<'PY'
+import sys
+
+sys.path.insert(0, sys.argv[1])
+import atspi  # noqa: E402
+import pyatspi  # noqa: E402
+
+pid, window, name = int(sys.argv[2]), sys.argv[3], sys.argv[4]
+windows = atspi.find(pid, lambda n: n.name == window and n.parent is not None
+                     and n.parent.getRole() == pyatspi.ROLE_APPLICATION)
+buttons = atspi.find(pid, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == name and atspi.showing(n))
+if len(windows) != 1 or len(buttons) != 1:
+    sys.exit(f"{len(windows)} windows named {window!r}, {len(buttons)} showing push buttons named {name!r}")
+for node in (windows[0], buttons[0]):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    print(e.x, e.y, e.width, e.height, end=" ")
+PY
+    ) || { echo "「$name」 not found over AT-SPI: $extents"; return 1; }
+    read -r wx wy ww _ bx by bw bh <<<"$extents"
+    read -r cx cy cw < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} END {print x, y, w}')
+    [ "$ww" -gt 0 ] || { echo "the window reports no width over AT-SPI"; return 1; }
+    xdotool mousemove $((cx + (2 * (bx - wx) + bw) * cw / (2 * ww))) $((cy + (2 * (by - wy) + bh) * cw / (2 * ww))) click 1
+}
+
+# True when no dialog of the greeting shows once the program is idle.
 no_greeting_dialog() {
-    sleep 1
+    settle >/dev/null
     [ -z "$(xdotool search --onlyvisible --name "$GREETING_TITLES" 2>/dev/null)" ]
+}
+
+# Sets NOW_MS to the wall-clock time in milliseconds, without starting a process.
+now_ms() {
+    local t=${EPOCHREALTIME//[.,]/}
+    NOW_MS=$((t / 1000))
+}
+
+# Prints the program's processor time so far, in clock ticks.
+cpu_ticks() {
+    local fields
+    read -r -a fields 2>/dev/null <"/proc/$APP_PID/stat" || { echo 0; return; }
+    echo $((fields[13] + fields[14]))
+}
+
+# Prints "id state title" for each window of the program that the window
+# manager manages (ids in decimal, state Normal or Iconic). A window's
+# _NET_WM_PID tells whose it is: frames and other clients carry none.
+program_windows() {
+    local id props pid state
+    for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-fA-F]*'); do
+        props=$(xprop -id "$id" -notype _NET_WM_PID WM_STATE 2>/dev/null) || continue
+        pid=$(awk '/^_NET_WM_PID/ {print $3}' <<<"$props")
+        [ "$pid" = "$APP_PID" ] || continue
+        state=$(awk '/window state:/ {print $3}' <<<"$props")
+        printf '%d %s %s\n' "$id" "${state:-none}" "$(xdotool getwindowname "$id" 2>/dev/null)"
+    done
+}
+
+# Waits until the program is idle: its windows unchanged and hardly any
+# processor time used for a whole second. A program that spins never gets
+# there; then it gives up after 6 s, and the checks that follow tell.
+settle() {
+    local before now cpu_before cpu start since
+    before=$(program_windows)
+    cpu_before=$(cpu_ticks)
+    now_ms
+    start=$NOW_MS since=$NOW_MS
+    while :; do
+        sleep 0.2
+        now=$(program_windows)
+        cpu=$(cpu_ticks)
+        now_ms
+        if [ "$now" != "$before" ] || [ $((cpu - cpu_before)) -gt 5 ]; then
+            before=$now cpu_before=$cpu since=$NOW_MS
+        elif [ $((NOW_MS - since)) -ge 1000 ]; then
+            return 0
+        fi
+        [ $((NOW_MS - start)) -ge 6000 ] && { echo "(the program did not become idle within 6 s)"; return 1; }
+    done
+}
+
+# Runs the accessibility helper, which reads and drives the program as a
+# screen reader does; a program that no longer answers cannot hold it long.
+atspi() {
+    timeout 30 /usr/bin/python3 "$E2E_DIR/atspi.py" "$@"
 }
 
