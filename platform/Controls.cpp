@@ -2,6 +2,9 @@
 
 #include "GraphicsQt.h"
 
+#include <QAbstractButton>
+#include <QHash>
+#include <QImage>
 #include <QPalette>
 #include <QWidget>
 
@@ -14,6 +17,24 @@ constexpr int kMaxLength = 32767;
 // Text this many pixels high or more counts as large, which needs less contrast to be read.
 constexpr int kLargeTextPixels = 19;
 constexpr int kMaxFontHeight = 1000;
+
+// The colour that most of an image is drawn in: a control's background,
+// which its text covers only a little of.
+QColor commonestColor(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    QRgb commonest = 0;
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y) | 0xFF000000u;
+            if (const int count = ++counts[pixel]; count > most) {
+                most = count;
+                commonest = pixel;
+            }
+        }
+    return QColor::fromRgb(commonest);
+}
 
 } // namespace
 
@@ -136,19 +157,28 @@ void TControl::ApplyFont()
             return;
     }
     // A design colour stays as it is unless it is too faint against what is
-    // behind it: then it is darkened just enough to be read (WCAG 2 AA,
-    // with the lower ratio for large text).
+    // behind it, as on a dark desktop: then it is darkened or lightened just
+    // enough to be read (WCAG 2 AA, with the lower ratio for large text).
     QPalette palette = widget_->palette();
     const QColor color = ToQColor(font_.Color);
-    const double ratio = widget_->font().pixelSize() >= kLargeTextPixels ? 3.0 : 4.5;
+    // A fifth more than the bare ratio, since the thin strokes of small
+    // text rarely reach the full colour on screen.
+    const double ratio = (widget_->font().pixelSize() >= kLargeTextPixels ? 3.0 : 4.5) * 1.2;
     const std::pair<QPalette::ColorRole, QPalette::ColorRole> roles[] = {
         {QPalette::WindowText, QPalette::Window},
         {QPalette::Text, QPalette::Base},
         {QPalette::ButtonText, QPalette::Button},
     };
+    // A style may draw a button's face in colours of its own, a dark theme's
+    // style whatever the palette says, so the face is taken as drawn.
+    const bool button = qobject_cast<QAbstractButton *>(widget_) != nullptr;
+    const QColor drawnFace = button ? commonestColor(widget_->grab().toImage()) : QColor();
     for (const auto &[text, background] : roles)
-        for (auto group : {QPalette::Active, QPalette::Inactive})
-            palette.setColor(group, text, LegibleOn(color, palette.color(group, background), ratio));
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor behind = button && background == QPalette::Button ? drawnFace
+                                                                             : palette.color(group, background);
+            palette.setColor(group, text, LegibleOn(color, behind, ratio));
+        }
     widget_->setPalette(palette);
     paletteSet_ = true;
 }
@@ -158,6 +188,15 @@ void TControl::SetColor(TColor color)
     color_ = color;
     parentColor_ = false;
     ApplyColor();
+}
+
+void TControl::ApplyColors()
+{
+    if (!parentColor_)
+        ApplyColor();
+    ApplyFont();
+    for (TControl *child : controls_)
+        child->ApplyColors();
 }
 
 void TControl::ApplyColor()

@@ -66,6 +66,9 @@ protected:
     // Applies the font and its colour to the widget, once the control is loaded.
     void ApplyFont();
     void ApplyColor();
+    // Resolves the colours again, this control's and those inside it, after
+    // the desktop's palette changed.
+    void ApplyColors();
     void StoreBounds(int left, int top, int width, int height);
     bool loaded_ = false;
 

@@ -2,7 +2,6 @@
 
 #include "DialogsQt.h"
 #include "Forms.h"
-#include "GraphicsQt.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -220,8 +219,6 @@ void prepareDialogWindow(QDialog &dialog, const QString &caption)
                           | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(caption);
     dialog.setWindowModality(Qt::ApplicationModal);
-    // The same face as the windows that the dialog blocks.
-    dialog.setPalette(LightFace());
 }
 
 // Runs a dialog modally and returns exec()'s result.
@@ -245,14 +242,14 @@ int execModal(QDialog &dialog)
     if (owner)
         dialog.windowHandle()->setTransientParent(owner);
     // A dialog is wide enough for its title bar to show the caption in full
-    // beside the window manager's buttons, which take about eight lines'
+    // beside the window manager's buttons, which take about ten lines'
     // height; its row of buttons carries that width.
     if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
         QFont titleFont = dialog.font();
         titleFont.setBold(true);
         const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
         buttons->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle())
-                                 + 8 * dialog.fontMetrics().height() - margins.left() - margins.right());
+                                 + 10 * dialog.fontMetrics().height() - margins.left() - margins.right());
     }
     dialog.adjustSize();
     TCentring centring(dialog, owner);

@@ -19,7 +19,6 @@
 #include <QResource>
 #include <QScreen>
 #include <QSocketNotifier>
-#include <QToolTip>
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
@@ -127,6 +126,12 @@ protected:
         case QEvent::WindowActivate:
             Application->FormActivated(form_);
             break;
+        case QEvent::ApplicationPaletteChange:
+            // The desktop's theme changed: system colours resolve anew, and
+            // design colours are checked against the new backgrounds.
+            QWidget::event(event);
+            form_->ApplyColors();
+            return true;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Show:
@@ -160,7 +165,6 @@ private:
 TForm::TForm(TComponent *Owner) : TControl(Owner, new TFormWindow(this))
 {
     Handle()->setAttribute(Qt::WA_QuitOnClose, false);
-    Handle()->setPalette(LightFace());
 }
 
 TForm::~TForm()
@@ -408,7 +412,6 @@ void TApplication::Initialize()
     if (!icon.isNull())
         app->setWindowIcon(icon);
     watchTerminationSignals(app);
-    QToolTip::setPalette(LightFace());
     // Qt's own texts, the standard buttons' captions among them, in the
     // user's language, as the system's message boxes speak it.
     auto *translator = new QTranslator(app);

@@ -106,34 +106,10 @@ std::optional<TFontCharset> CharsetFromName(const String &name)
     return lookUp(kCharsetNames, name);
 }
 
-const QPalette &LightFace()
-{
-    static const QPalette palette = [] {
-        const QColor face(0xEF, 0xEF, 0xEF);
-        const QColor text(Qt::black);
-        const QColor disabledText(0x78, 0x78, 0x78);
-        QPalette p(text, face, Qt::white, QColor(0xA0, 0xA0, 0xA0), QColor(0xB8, 0xB8, 0xB8), text, Qt::white);
-        p.setColor(QPalette::Window, face);
-        p.setColor(QPalette::Base, Qt::white);
-        p.setColor(QPalette::AlternateBase, QColor(0xF7, 0xF7, 0xF7));
-        p.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xDC));
-        p.setColor(QPalette::ToolTipText, text);
-        p.setColor(QPalette::PlaceholderText, disabledText);
-        p.setColor(QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
-        p.setColor(QPalette::HighlightedText, Qt::white);
-        p.setColor(QPalette::Link, QColor(0x00, 0x00, 0xEE));
-        p.setColor(QPalette::LinkVisited, QColor(0x55, 0x1A, 0x8B));
-        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            p.setColor(QPalette::Disabled, role, disabledText);
-        return p;
-    }();
-    return palette;
-}
-
 QColor ToQColor(TColor color)
 {
     if ((color & 0xFF000000u) == 0xFF000000u)
-        return LightFace().color(QPalette::Active, systemColorRole(color));
+        return QGuiApplication::palette().color(QPalette::Active, systemColorRole(color));
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
 

@@ -5,14 +5,8 @@
 
 #include <QColor>
 #include <QFont>
-#include <QPalette>
 
-// The light face that the window's system colours were chosen for: the
-// layer's windows and dialogs take it whatever the desktop's theme, so that
-// the design's fixed colours keep their contrast on a dark desktop too.
-const QPalette &LightFace();
-
-// A colour, system colours resolved on the light face.
+// A colour, system colours resolved on the desktop's palette.
 QColor ToQColor(TColor color);
 
 // The WCAG 2 contrast ratio of two colours, from 1 to 21.

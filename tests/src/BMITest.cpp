@@ -148,25 +148,28 @@ TEST_F(Window, TextsFontsAndColoursAreAsDesigned)
     EXPECT_EQ(form->GroupBox1->Caption(), "分析結果");
     EXPECT_EQ(form->Button2->Caption(), "結束程式");
 
+    // A design colour too faint against the light face (the accent blue, the
+    // bright red) is darkened a little, keeping its hue.
     struct Row
     {
         TControl *control;
         int pixels;
         QString family;
         QColor color;
+        bool mayDarken = false;
     };
     const QColor windowText = QApplication::palette().color(QPalette::WindowText);
     const QColor accent = QApplication::palette().color(QPalette::Highlight);
     const Row rows[] = {
         {form->Label1, 67, "AR PL UKai TW", QColor(128, 0, 0)},
         {form->Label2, 20, "AR PL UKai TW", windowText},
-        {form->Label3, 20, "AR PL UKai TW", accent},
+        {form->Label3, 20, "AR PL UKai TW", accent, true},
         {form->Label4, 13, "AR PL UKai TW", QColor(0, 0, 255)},
         {form->Edit1, 11, "AR PL UKai TW", windowText},
         {form->Button1, 20, "AR PL UKai TW", QColor(128, 0, 0)},
         {form->GroupBox1, 11, "AR PL UKai TW", windowText},
         {form->Label6, 40, "AR PL UKai TW", QColor(0, 128, 0)},
-        {form->Label7, 40, "AR PL UKai TW", QColor(255, 0, 0)},
+        {form->Label7, 40, "AR PL UKai TW", QColor(255, 0, 0), true},
         {form->Edit3, 12, "AR PL UKai TW", windowText},
     };
     for (const Row &row : rows) {
@@ -174,8 +177,16 @@ TEST_F(Window, TextsFontsAndColoursAreAsDesigned)
         const QWidget *w = row.control->Handle();
         EXPECT_EQ(w->font().pixelSize(), row.pixels);
         EXPECT_EQ(QFontInfo(w->font()).family(), row.family);
-        EXPECT_EQ(w->palette().color(QPalette::WindowText), row.color);
-        EXPECT_EQ(w->palette().color(QPalette::Text), row.color);
+        for (auto role : {QPalette::WindowText, QPalette::Text}) {
+            const QColor shown = w->palette().color(role);
+            if (row.mayDarken) {
+                EXPECT_NEAR(shown.hsvHue(), row.color.hsvHue(), 2);
+                EXPECT_LE(shown.value(), row.color.value());
+                EXPECT_GE(shown.value(), row.color.value() * 8 / 10) << "darkened only a little";
+            } else {
+                EXPECT_EQ(shown, row.color);
+            }
+        }
     }
     // The exit button has no font of its own: it shows the window's.
     EXPECT_TRUE(form->Button2->ParentFont());
@@ -196,15 +207,23 @@ TEST_F(Window, EveryCaptionHasRealGlyphs)
         {form->Label7, form->Label7->Caption()},   {form->Label8, form->Label8->Caption()},
         {form->Button2, form->Button2->Caption()},
     };
-    for (const auto &[control, caption] : captions) {
-        QTextLayout layout(QString::fromStdString(caption), control->Handle()->font());
+    auto expectGlyphs = [](const TControl *control, const String &text) {
+        QTextLayout layout(QString::fromStdString(text), control->Handle()->font());
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
         for (const QGlyphRun &run : layout.glyphRuns())
             for (quint32 glyph : run.glyphIndexes())
-                EXPECT_NE(glyph, 0u) << control->Name() << ": " << caption;
-    }
+                EXPECT_NE(glyph, 0u) << control->Name() << ": " << text;
+    };
+    for (const auto &[control, caption] : captions)
+        expectGlyphs(control, caption);
+    // Rare characters of names, one outside the Basic Multilingual Plane,
+    // where the name is shown: the name line, and the dialogs in the
+    // window's font.
+    for (const String name : {"𠮷野家", "林堃", "王犇"})
+        for (const TControl *control : {static_cast<TControl *>(form->Label6), static_cast<TControl *>(form.get())})
+            expectGlyphs(control, name);
 }
 
 TEST_F(Window, ResultLabelsStartHiddenAndEverythingElseShows)

@@ -1,6 +1,7 @@
-// Every text the program shows can be read on a light and on a dark desktop:
-// measured on rendered pixels, each text reaches WCAG 2 AA contrast against
-// what is behind it (4.5:1, or 3:1 for large text).
+// Every text the program shows can be read on a light and on a dark desktop,
+// and after the desktop turns dark while the program runs: measured on
+// rendered pixels, each text reaches WCAG 2 AA contrast against what is
+// behind it (4.5:1, or 3:1 for large text).
 #include "BMI.h"
 #include "Dialogs.h"
 
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -101,12 +103,13 @@ void measureWindow(QWidget *window, const std::string &scene, Lowest &lowest)
 
 QPalette darkDesktop()
 {
-    QPalette dark(QColor(0xE0, 0xE0, 0xE0), QColor(0x35, 0x35, 0x35));
-    dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
-    dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
-    dark.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
-    dark.setColor(QPalette::ButtonText, QColor(0xE0, 0xE0, 0xE0));
+    // As a dark desktop theme sets it: light text on dark faces.
+    const QColor text(0xE0, 0xE0, 0xE0);
+    QPalette dark(text, QColor(0x35, 0x35, 0x35), QColor(0x4A, 0x4A, 0x4A), QColor(0x1A, 0x1A, 0x1A),
+                  QColor(0x2F, 0x2F, 0x2F), text, QColor(0xFF, 0xFF, 0xFF), QColor(0x1E, 0x1E, 0x1E),
+                  QColor(0x2B, 0x2B, 0x2B));
     dark.setColor(QPalette::Highlight, QColor(0x3D, 0xAE, 0xE9));
+    dark.setColor(QPalette::HighlightedText, QColor(0x10, 0x10, 0x10));
     return dark;
 }
 
@@ -133,6 +136,12 @@ TEST_P(Contrast, EveryTextCanBeReadInTheWindowAndTheDialogs)
     form->OnActivate = nullptr;
     form->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Handle()));
+    if (desktop == "turning dark") {
+        QApplication::setPalette(darkDesktop());
+        QApplication::processEvents();
+        ASSERT_LT(qGray(form->Handle()->palette().color(QPalette::Window).rgb()), 128) << "the window follows the desktop";
+    }
+
 
     // One result of each category, and one that is no adult's.
     const std::pair<const char *, const char *> results[] = {
@@ -164,6 +173,11 @@ TEST_P(Contrast, EveryTextCanBeReadInTheWindowAndTheDialogs)
               << std::endl;
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, Contrast, ::testing::Values("light", "dark"));
+INSTANTIATE_TEST_SUITE_P(Desktops, Contrast, ::testing::Values("light", "dark", "turning dark"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 } // namespace
