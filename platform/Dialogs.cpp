@@ -242,14 +242,14 @@ int execModal(QDialog &dialog)
     if (owner)
         dialog.windowHandle()->setTransientParent(owner);
     // A dialog is wide enough for its title bar to show the caption in full
-    // beside the window manager's buttons, which take about ten lines'
+    // beside the window manager's buttons, which take about twelve lines'
     // height; its row of buttons carries that width.
     if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
         QFont titleFont = dialog.font();
         titleFont.setBold(true);
         const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
         buttons->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle())
-                                 + 10 * dialog.fontMetrics().height() - margins.left() - margins.right());
+                                 + 12 * dialog.fontMetrics().height() - margins.left() - margins.right());
     }
     dialog.adjustSize();
     TCentring centring(dialog, owner);
