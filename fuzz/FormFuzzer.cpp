@@ -25,7 +25,7 @@ public:
 
     void Load(const String &source)
     {
-        TFormLoader::Load(*this, "FUZZ", source,
+        TFormLoader::Load(*this, "FUZZ", "TForm1", source,
                           {Field("Label1", Label1), Field("Label2", Label2), Field("Label3", Label3),
                            Field("Label4", Label4), Field("Label5", Label5), Field("Label6", Label6),
                            Field("Label7", Label7), Field("Label8", Label8), Field("Edit1", Edit1),

@@ -2,10 +2,20 @@
 
 #include "StdCtrls.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
 namespace {
+
+// Class names compare as the designer's language does, letter case aside.
+bool sameName(const String &a, const String &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 template <class T>
 std::unique_ptr<TControl> make(TComponent *Owner, TControl *Parent)
@@ -46,8 +56,11 @@ public:
         references_.push_back({name, line_, std::move(then)});
     }
 
-    void Build(const TFormObject &root)
+    void Build(const TFormObject &root, const String &formClass)
     {
+        if (!sameName(root.className, formClass))
+            throw EReadError(root.line, "unknown class " + root.className + " where the form's class "
+                                            + formClass + " belongs");
         form_.SetName(root.name);
         names_.insert(root.name);
         ApplyProperties(form_, root, TForm::Properties());
@@ -153,17 +166,17 @@ TFormObject TFormLoader::Read(const String &sourceName, const String &source)
     }
 }
 
-void TFormLoader::Load(TForm &form, const String &sourceName, const String &source,
+void TFormLoader::Load(TForm &form, const String &sourceName, const String &formClass, const String &source,
                        std::initializer_list<TPublished> published)
 {
-    Load(form, sourceName, Read(sourceName, source), published);
+    Load(form, sourceName, formClass, Read(sourceName, source), published);
 }
 
-void TFormLoader::Load(TForm &form, const String &sourceName, const TFormObject &definition,
-                       std::initializer_list<TPublished> published)
+void TFormLoader::Load(TForm &form, const String &sourceName, const String &formClass,
+                       const TFormObject &definition, std::initializer_list<TPublished> published)
 {
     try {
-        Builder(form, published).Build(definition);
+        Builder(form, published).Build(definition, formClass);
     } catch (EReadError &e) {
         // Nothing of a form that failed to load may be shown.
         form.DestroyComponents();

@@ -22,11 +22,12 @@ public:
     // Reads a definition; EReadError names sourceName and the line.
     static TFormObject Read(const String &sourceName, const String &source);
 
-    // Builds form from source. On any error the form is left with no controls
-    // and EReadError names the line; sourceName opens the message.
-    static void Load(TForm &form, const String &sourceName, const String &source,
+    // Builds form, of the class named formClass (letter case aside), from
+    // source. On any error the form is left with no controls and EReadError
+    // names the line; sourceName opens the message.
+    static void Load(TForm &form, const String &sourceName, const String &formClass, const String &source,
                      std::initializer_list<TPublished> published);
     // The same for a definition that has been read already.
-    static void Load(TForm &form, const String &sourceName, const TFormObject &definition,
-                     std::initializer_list<TPublished> published);
+    static void Load(TForm &form, const String &sourceName, const String &formClass,
+                     const TFormObject &definition, std::initializer_list<TPublished> published);
 };

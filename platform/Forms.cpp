@@ -212,7 +212,8 @@ void TForm::LoadFromResource(const String &resourceName, std::initializer_list<T
                                      : resource.uncompressedData();
         found = definitions.emplace(resourceName, TFormLoader::Read(resourceName, bytes.toStdString())).first;
     }
-    TFormLoader::Load(*this, resourceName, found->second, published);
+    // A form's definition is stored under its class's name in capitals.
+    TFormLoader::Load(*this, resourceName, resourceName, found->second, published);
 }
 
 namespace {

@@ -170,7 +170,11 @@ TEdit::TEdit(TComponent *Owner, TControl *Parent) : TControl(Owner, new QLineEdi
             return;
         }
         text_ = text.toStdString();
-        Dispatch(OnChange, this);
+        // While the definition loads, the form's fields are not all bound
+        // yet, so a handler would find some of them empty; the definition's
+        // own Text is no change the program needs to hear of.
+        if (loaded_)
+            Dispatch(OnChange, this);
     });
 }
 

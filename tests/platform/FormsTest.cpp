@@ -27,7 +27,7 @@ public:
     void Click(TObject *) { ++clicks; }
     void Load(const String &source)
     {
-        TFormLoader::Load(*this, "TEST", source,
+        TFormLoader::Load(*this, "TEST", "TTestForm", source,
                           {Field("Label1", Label1), Field("Button1", Button1), Handler("Click", &TTestForm::Click)});
     }
 };
@@ -94,6 +94,8 @@ TEST_P(FormLoaderRefuses, NamesTheLineAndLeavesNoHalfBuiltWindow)
 
 INSTANTIATE_TEST_SUITE_P(Definitions, FormLoaderRefuses, ::testing::Values(
     BrokenForm{4, "  object Label1: TPanel", 4, "unknown class TPanel"},
+    BrokenForm{1, "object Test: TNoSuchForm", 1, "unknown class TNoSuchForm"},
+    BrokenForm{1, "object Test: TLabel", 1, "unknown class TLabel"},
     BrokenForm{5, "    Foo = 1", 5, "TLabel has no property Foo"},
     BrokenForm{2, "  TabOrder = 1", 2, "TTestForm has no property TabOrder"},
     BrokenForm{5, "    Color = clPurple", 5, "unknown colour clPurple"},
@@ -109,6 +111,43 @@ INSTANTIATE_TEST_SUITE_P(Definitions, FormLoaderRefuses, ::testing::Values(
     BrokenForm{7, "  object Label1: TLabel", 7, "second component is named Label1"},
     BrokenForm{5, "    object Label1: TLabel\n    end", 5, "second component is named Label1"},
     BrokenForm{7, "  object Label9: TLabel", 7, "no published field Label9"}));
+
+// An event property that comes before the values that would raise it: no
+// handler runs while the definition loads, when fields may still be empty.
+TEST(FormLoader, RunsNoHandlerWhileTheDefinitionLoads)
+{
+    struct TChangeForm : TForm
+    {
+        TEdit *Edit1 = nullptr;
+        TLabel *Label1 = nullptr;
+        int changes = 0;
+        bool sawEmptyField = false;
+        TChangeForm() : TForm(nullptr) {}
+        void Changed(TObject *)
+        {
+            ++changes;
+            sawEmptyField |= Edit1 == nullptr || Label1 == nullptr;
+        }
+    } form;
+    TFormLoader::Load(form, "TEST", "TChangeForm",
+                      "object Test: TChangeForm\n"
+                      "  object Edit1: TEdit\n"
+                      "    OnChange = Changed\n"
+                      "    Text = '170'\n"
+                      "  end\n"
+                      "  object Label1: TLabel\n"
+                      "  end\n"
+                      "end\n",
+                      {Field("Edit1", form.Edit1), Field("Label1", form.Label1),
+                       TPublished{"Changed", {}, {}, [&form](TObject *s) { form.Changed(s); }}});
+    EXPECT_EQ(form.changes, 0);
+    EXPECT_FALSE(form.sawEmptyField);
+    EXPECT_EQ(form.Edit1->Text(), "170");
+    // Once loaded, a change is heard.
+    form.Edit1->SetText("65");
+    EXPECT_EQ(form.changes, 1);
+    EXPECT_FALSE(form.sawEmptyField);
+}
 
 TEST(FormLoader, RefusesADefinitionThatLeavesAPublishedFieldEmpty)
 {
