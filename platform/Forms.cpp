@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -19,6 +20,7 @@
 #include <QResource>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTextLayout>
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
@@ -31,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -106,6 +109,40 @@ void watchTerminationSignals(QObject *parent)
 }
 
 TApplication applicationObject;
+
+// What Qt says while it looks for a display is held back: without one, a
+// single sentence says what is missing; with one, it is passed on.
+QStringList heldMessages;
+
+void reportMissingDisplay(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        heldMessages << message;
+        return;
+    }
+    std::fputs("BMI needs a graphical desktop: check that DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) names a "
+               "running one.\n",
+               stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+// Without a font for Traditional Chinese every caption shows as boxes; the
+// program still runs, and says once what would mend it.
+void warnIfNoChineseFont()
+{
+    QTextLayout layout(QStringLiteral("身體質量指數"), QFont(QStringLiteral("AR PL UMing TW")));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun &run : layout.glyphRuns())
+        for (const quint32 glyph : run.glyphIndexes())
+            if (glyph == 0) {
+                std::fputs("BMI: no font for Traditional Chinese is installed, so its texts show as boxes; install "
+                           "the package fonts-arphic-uming (or fonts-noto-cjk).\n",
+                           stderr);
+                return;
+            }
+}
 
 } // namespace
 
@@ -392,7 +429,14 @@ void TApplication::Initialize()
     }();
     static int argc = 1;
     static char *argv[] = {path.data(), nullptr};
+    // Qt aborts, core dump and all, when it finds no display to show windows
+    // on; a person needs to hear what is missing instead.
+    const QtMessageHandler previous = qInstallMessageHandler(reportMissingDisplay);
     auto *app = new TQtApplication(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const QString &message : std::exchange(heldMessages, {}))
+        qWarning("%s", qPrintable(message));
+    warnIfNoChineseFont();
     app->setQuitOnLastWindowClosed(false);
     // Docks and task lists tie the running windows to the desktop entry by
     // this name: the application id on Wayland, and the entry's
