@@ -581,8 +581,22 @@ void TApplication::HandleException(std::exception_ptr exception) noexcept
 void TApplication::ShowException(const std::exception &exception)
 {
     const auto *own = dynamic_cast<const Exception *>(&exception);
-    const String message = own ? own->Message : String(exception.what());
+    String message = own ? own->Message : String(exception.what());
+    if (const auto *conversion = dynamic_cast<const EConvertError *>(&exception))
+        message = IsolateQuote(message, conversion->Text);
     MessageBox(ExceptionReportText(message), Title(), MB_OK | MB_ICONSTOP);
+}
+
+String IsolateQuote(const String &message, const String &quoted)
+{
+    // First strong isolate and pop directional isolate, in UTF-8.
+    static const String isolate = "\u2068";
+    static const String popIsolate = "\u2069";
+    const String quote = "'" + quoted + "'";
+    const std::size_t at = message.find(quote);
+    if (at == String::npos)
+        return message;
+    return message.substr(0, at + 1) + isolate + quoted + popIsolate + message.substr(at + quote.size() - 1);
 }
 
 String TitleFromFileName(const String &path)

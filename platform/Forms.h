@@ -150,3 +150,8 @@ String TitleFromFileName(const String &path);
 // The text of an exception report: the message, with a "." appended when its
 // last character sorts after ".".
 String ExceptionReportText(const String &message);
+
+// The message with the text that it quotes, between apostrophes, set apart
+// as a bidirectional isolate: a right-to-left mark typed into that text can
+// then not turn the message's own words around on screen.
+String IsolateQuote(const String &message, const String &quoted);

@@ -29,7 +29,7 @@ int hexDigitValue(char c)
 {
     // The typed text is concatenated, never used as a format: a "%s" typed
     // by the user must come back as it was typed.
-    throw EConvertError("'" + text + "' is not a valid integer value");
+    throw EConvertError("'" + text + "' is not a valid integer value", text);
 }
 
 } // namespace

@@ -19,11 +19,16 @@ public:
     String Message;
 };
 
-// Raised when text cannot be converted to the type asked for.
+// Raised when text cannot be converted to the type asked for. Text is the
+// text as given, which the message quotes.
 class EConvertError : public Exception
 {
 public:
-    using Exception::Exception;
+    explicit EConvertError(String message, String text = {}) : Exception(std::move(message)), Text(std::move(text))
+    {
+    }
+
+    String Text;
 };
 
 // Raised to unwind a handler without a report: the application is ending,

@@ -319,18 +319,24 @@ TEST_F(Window, ANegativeValueIsIgnoredSilently)
 TEST_F(Window, TextThatIsNoIntegerIsReportedQuotingTheFirstBadBox)
 {
     Analyse("170", "65");
+    // The text as typed, set apart as a bidirectional isolate so that a
+    // right-to-left override in it cannot turn the report's words around.
+    auto report = [](const QString &typed) {
+        return QStringLiteral("'") + QChar(0x2068) + typed + QChar(0x2069) + "' is not a valid integer value.";
+    };
     const struct
     {
         String height, weight;
         QString report;
     } cases[] = {
-        {"170 ", "65", "'170 ' is not a valid integer value."},
-        {"", "65", "'' is not a valid integer value."},
-        {"1.70", "x", "'1.70' is not a valid integer value."},
-        {"170", "65kg", "'65kg' is not a valid integer value."},
-        {"１７０", "65", "'１７０' is not a valid integer value."},
-        {"%s%n", "65", "'%s%n' is not a valid integer value."},
-        {"2147483648", "65", "'2147483648' is not a valid integer value."},
+        {"170 ", "65", report("170 ")},
+        {"", "65", report("")},
+        {"1.70", "x", report("1.70")},
+        {"170", "65kg", report("65kg")},
+        {"１７０", "65", report("１７０")},
+        {"%s%n", "65", report("%s%n")},
+        {"2147483648", "65", report("2147483648")},
+        {"\u202E071", "65", report("\u202E071")},
     };
     for (const auto &c : cases) {
         DialogScript script({DialogScript::Click("OK")});

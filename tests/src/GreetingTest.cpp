@@ -151,7 +151,7 @@ TEST_F(Greeting, DoesNotComeBackAfterTheAnalysisMessages)
     QTest::qWait(30);
     ASSERT_EQ(script.seen.size(), 2u);
     EXPECT_EQ(script.seen[0].text, "請輸入數值");
-    EXPECT_EQ(script.seen[1].text, "'x' is not a valid integer value.");
+    EXPECT_EQ(script.seen[1].text, "'\u2068x\u2069' is not a valid integer value.");
 }
 
 } // namespace

@@ -102,7 +102,7 @@ TEST(Modality, EachDialogBlocksTheWindowByEveryRouteAndGivesItBack)
     analyse->click();
     ASSERT_EQ(script.seen.size(), 5u);
     EXPECT_EQ(script.seen[3].text, "請輸入數值");
-    EXPECT_EQ(script.seen[4].text, "'abc' is not a valid integer value.");
+    EXPECT_EQ(script.seen[4].text, "'\u2068abc\u2069' is not a valid integer value.");
 
     EXPECT_TRUE(blocked.controlsDisabled);
     EXPECT_TRUE(blocked.readOutAsUnavailable);
