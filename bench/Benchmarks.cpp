@@ -1,9 +1,13 @@
 // Micro-benchmarks, each printed beside its yardstick as a ratio.
 #include "BMI.h"
+#include "Dialogs.h"
 #include "HandBuilt.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -79,6 +83,25 @@ void WindowByHand(benchmark::State &state)
 BENCHMARK(WindowFromDefinition)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WindowByHand)->Unit(benchmark::kMicrosecond);
 
+// A paste into the name box, whose byte limit cuts it to 255 bytes: run
+// inside the box's own modal loop, with text of the given length in bytes.
+void NameBoxPaste(benchmark::State &state, const QString &unit, int unitBytes)
+{
+    const QString text = unit.repeated(int(state.range(0) / unitBytes));
+    QTimer::singleShot(0, [&state, &text] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        auto *edit = dialog->findChild<QLineEdit *>();
+        for (auto _ : state) {
+            edit->clear();
+            edit->insert(text);
+        }
+        dialog->reject();
+    });
+    InputBox("caption", "prompt", "");
+}
+BENCHMARK_CAPTURE(NameBoxPaste, ascii, QStringLiteral("a"), 1)->Arg(1 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(NameBoxPaste, chinese, QStringLiteral("體"), 2)->Arg(1 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+
 // Keeps each run's time so that the pairs can be printed as ratios.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -115,6 +138,14 @@ int main(int argc, char **argv)
     ratio("StrToIntOn/hexadecimal", "StrtolOn/hexadecimal", 1.0, "StrToInt / strtol, hexadecimal");
     ratio("StrToIntOn/refused", "StrtolOn/refused", 1.0, "StrToInt / strtol, refused texts");
     ratio("WindowFromDefinition", "WindowByHand", 1.25, "window from its definition / built by hand");
+    // Linear work makes the 1024 times longer paste about 1024 times slower.
+    ratio("NameBoxPaste/ascii/1048576", "NameBoxPaste/ascii/1024", 2048, "1 MiB / 1 KiB paste into the name box, ASCII");
+    ratio("NameBoxPaste/chinese/1048576", "NameBoxPaste/chinese/1024", 2048,
+          "1 MiB / 1 KiB paste into the name box, Chinese");
+    for (const char *paste : {"NameBoxPaste/ascii/1048576", "NameBoxPaste/chinese/1048576"})
+        if (reporter.times.count(paste))
+            std::cout << paste << ": " << reporter.times[paste] / 1000 << " ms (target under 100 ms: "
+                      << (reporter.times[paste] < 100000 ? "met" : "NOT met") << ")\n";
     if (reporter.times.count("Analysis"))
         std::cout << "one analysis: " << reporter.times["Analysis"] << " us (target under 50 us: "
                   << (reporter.times["Analysis"] < 50 ? "met" : "NOT met") << ")\n";

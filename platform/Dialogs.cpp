@@ -351,9 +351,25 @@ namespace {
 
 constexpr std::size_t kInputBoxLimit = 255;
 
+// The bytes that the unit at i of text takes in the code page, counted
+// without encoding the text again: one for a unit below U+0080, two for any
+// other character, a surrogate pair included (its second unit counts none).
+std::size_t unitCost(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c.unicode() < 0x80)
+        return 1;
+    if (c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate())
+        return 0;
+    return 2;
+}
+
 std::size_t byteLength(const QString &text)
 {
-    return AnsiByteLength(text.toStdString());
+    std::size_t bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        bytes += unitCost(text, i);
+    return bytes;
 }
 
 bool isLineBreak(QChar c)
@@ -364,19 +380,24 @@ bool isLineBreak(QChar c)
 
 // The box holds one line: every line break in text that reaches it, a CR LF
 // pair included, becomes one space.
-QString oneLine(QString text, int *pos = nullptr)
+QString oneLine(const QString &text, int *pos = nullptr)
 {
+    QString result;
+    result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isLineBreak(text.at(i)))
+        const QChar c = text.at(i);
+        if (!isLineBreak(c)) {
+            result += c;
             continue;
-        if (text.at(i) == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
-            text.remove(i + 1, 1);
-            if (pos && *pos > i + 1)
-                --*pos;
         }
-        text[i] = QLatin1Char(' ');
+        result += QLatin1Char(' ');
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+            if (pos && *pos > result.size())
+                --*pos;
+            ++i;
+        }
     }
-    return text;
+    return result;
 }
 
 // Keeps the edit box to one line within its byte limit, whichever way text
@@ -409,7 +430,8 @@ public:
     State validate(QString &input, int &pos) const override
     {
         input = oneLine(input, &pos);
-        if (byteLength(input) <= limit_)
+        std::size_t bytes = byteLength(input);
+        if (bytes <= limit_)
             return Acceptable;
         // The change began where the new text first differs from the old.
         int start = 0;
@@ -418,15 +440,19 @@ public:
             ++start;
         if (start > 0 && input.at(start - 1).isHighSurrogate())
             --start;
-        while (byteLength(input) > limit_ && pos > start) {
-            const int width = pos - start >= 2 && input.at(pos - 1).isLowSurrogate()
-                                      && input.at(pos - 2).isHighSurrogate()
-                                  ? 2
-                                  : 1;
-            input.remove(pos - width, width);
-            pos -= width;
+        // Counted down as characters are let go, and cut once, so that a
+        // long paste costs time in proportion to its length.
+        int cut = pos;
+        while (bytes > limit_ && cut > start) {
+            const int width =
+                cut - start >= 2 && input.at(cut - 1).isLowSurrogate() && input.at(cut - 2).isHighSurrogate() ? 2 : 1;
+            for (int i = 1; i <= width; ++i)
+                bytes -= unitCost(input, cut - i);
+            cut -= width;
         }
-        return byteLength(input) <= limit_ && pos > start ? Acceptable : Invalid;
+        input.remove(cut, pos - cut);
+        pos = cut;
+        return bytes <= limit_ && pos > start ? Acceptable : Invalid;
     }
 
 private:
