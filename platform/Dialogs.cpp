@@ -43,6 +43,14 @@ int textWidthLimit(const QLayout &layout, int besideText = 0)
     return std::max(1, half - margins.left() - margins.right() - besideText);
 }
 
+// The tallest that a dialog's text grows: the dialog, with its buttons and
+// title bar, stays well inside the screen's free area.
+int textHeightLimit()
+{
+    const QScreen *screen = dialogScreen();
+    return std::max(100, (screen ? screen->availableGeometry().height() : 768) * 2 / 3);
+}
+
 // A label whose plain text wraps at word boundaries and, where a run has no
 // break in it (a long name, a long number), anywhere, so that no character
 // is ever cut off. It sizes itself to its text, up to a width limit; being a
@@ -50,16 +58,19 @@ int textWidthLimit(const QLayout &layout, int besideText = 0)
 class TWrappingLabel : public QLabel
 {
 public:
-    TWrappingLabel(const QString &text, int widthLimit)
+    TWrappingLabel(const QString &text, int widthLimit, int heightLimit)
     {
         setTextFormat(Qt::PlainText);
-        setText(text);
         setWordWrap(true);
         ensurePolished();
         const QFontMetrics metrics = fontMetrics();
-        const int natural = metrics.boundingRect(QRect(0, 0, widthLimit, 0), 0, text).width();
+        // Text too long to fit even wrapped loses its middle to an
+        // ellipsis, so that its start and end show and the cut can be seen.
+        const QString shown = fittedText(text, metrics, widthLimit, heightLimit);
+        setText(shown);
+        const int natural = metrics.boundingRect(QRect(0, 0, widthLimit, 0), 0, shown).width();
         const int width = std::min(natural + 1, widthLimit);
-        const int height = metrics.boundingRect(QRect(0, 0, width, 0), kFlags, text).height();
+        const int height = metrics.boundingRect(QRect(0, 0, width, 0), kFlags, shown).height();
         setFixedSize(width, std::max(height, metrics.height()));
     }
 
@@ -72,6 +83,43 @@ protected:
 
 private:
     static constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
+
+    static int wrappedHeight(const QString &text, const QFontMetrics &metrics, int width)
+    {
+        return metrics.boundingRect(QRect(0, 0, width, 0), kFlags, text).height();
+    }
+
+    static QString elided(const QString &text, qsizetype keep)
+    {
+        qsizetype head = (keep + 1) / 2;
+        qsizetype tail = keep / 2;
+        // Never half a surrogate pair on either side of the cut.
+        if (head > 0 && text.at(head - 1).isHighSurrogate())
+            --head;
+        if (tail > 0 && text.at(text.size() - tail).isLowSurrogate())
+            --tail;
+        return text.left(head) + QChar(0x2026) + text.right(tail);
+    }
+
+    static QString fittedText(const QString &text, const QFontMetrics &metrics, int width, int heightLimit)
+    {
+        // No more characters can show than the narrowest fill the box's
+        // area with, which bounds the work for a text of any length.
+        const int narrowest = std::max(1, metrics.horizontalAdvance(QLatin1Char('.')) / 2);
+        const qsizetype most = qsizetype(width / narrowest + 1) * (heightLimit / std::max(1, metrics.height()) + 1);
+        if (text.size() <= most && wrappedHeight(text, metrics, width) <= heightLimit)
+            return text;
+        qsizetype low = 0;
+        qsizetype high = std::min(text.size() - 1, most);
+        while (low < high) {
+            const qsizetype mid = (low + high + 1) / 2;
+            if (wrappedHeight(elided(text, mid), metrics, width) <= heightLimit)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        return elided(text, low);
+    }
 };
 
 // Disables every other window of the application while a modal dialog is
@@ -314,7 +362,8 @@ TMessageAnswer RunMessageBox(const QString &caption, const QString &text, bool s
         layout->addWidget(icon, 0, 0);
         besideText = size + layout->horizontalSpacing();
     }
-    layout->addWidget(new TWrappingLabel(text, textWidthLimit(*layout, besideText)), 0, stopIcon ? 1 : 0, 1,
+    layout->addWidget(new TWrappingLabel(text, textWidthLimit(*layout, besideText), textHeightLimit()), 0,
+                      stopIcon ? 1 : 0, 1,
                       stopIcon ? 1 : 2, Qt::AlignLeft | Qt::AlignTop);
 
     auto *box = new QDialogButtonBox;
@@ -487,7 +536,7 @@ String InputBox(const String &Caption, const String &Prompt, const String &Defau
     auto *layout = new QVBoxLayout(&dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     const QString promptText = QString::fromStdString(Prompt);
-    auto *prompt = new TWrappingLabel(promptText, textWidthLimit(*layout));
+    auto *prompt = new TWrappingLabel(promptText, textWidthLimit(*layout), textHeightLimit() / 2);
 
     auto *edit = new QLineEdit;
     auto *validator = new TOneLineByteLimitValidator(kInputBoxLimit, edit);

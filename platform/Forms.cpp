@@ -351,11 +351,14 @@ void TForm::FitOnScreen()
         const QRect area = screen->availableGeometry();
         const double wantedWidth = (Width() - frameWidth) * scale_;
         const double wantedHeight = (Height() - frameHeight) * scale_;
+        // Under a fractional scale the frame, measured in device pixels,
+        // is rounded to whole logical ones, so one pixel is kept spare.
+        const int spare = std::floor(window->devicePixelRatioF()) == window->devicePixelRatioF() ? 0 : 1;
         double fit = 1.0;
         if (std::lround(wantedWidth) + frameWidth > area.width() && wantedWidth > 0)
-            fit = std::min(fit, (area.width() - frameWidth) / wantedWidth);
+            fit = std::min(fit, (area.width() - frameWidth - spare) / wantedWidth);
         if (std::lround(wantedHeight) + frameHeight > area.height() && wantedHeight > 0)
-            fit = std::min(fit, (area.height() - frameHeight) / wantedHeight);
+            fit = std::min(fit, (area.height() - frameHeight - spare) / wantedHeight);
         if (fit < 1.0 && fit > 0.0) {
             TFont font = Font();
             font.Height = std::max(1, int(std::lround(font.Height * fit)));

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -160,6 +161,9 @@ TEdit::TEdit(TComponent *Owner, TControl *Parent) : TControl(Owner, new QLineEdi
     // A one-line box taller than its text keeps the text on its first line.
     edit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     edit->setFocusPolicy(Qt::StrongFocus);
+    // An edit box has no length limit of its own; Qt's default would cut a
+    // long paste at 32,767 characters without a word.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this, edit](const QString &text) {
         // Assistive technology edits a box through calls that neither a
         // disabled nor a read-only box refuses. Only the program may change

@@ -316,6 +316,38 @@ TEST_F(Window, ANegativeValueIsIgnoredSilently)
     EXPECT_EQ(BMIValue, 22.491349480968857);
 }
 
+// An entry has no length limit of its own: a long paste reaches the
+// conversion whole, and a report too long for the screen shows its start and
+// end around an ellipsis.
+TEST_F(Window, ALongPasteReachesTheConversionWhole)
+{
+    auto *height = static_cast<QLineEdit *>(form->Edit1->Handle());
+    height->selectAll();
+    height->insert(QString(1048575, '0') + "1");
+    EXPECT_EQ(form->Edit1->Text().size(), 1048576u);
+    {
+        DialogScript none; // a cut paste would read as 0 and ask for values
+        Analyse(form->Edit1->Text(), "65");
+    }
+    EXPECT_EQ(BMIValue, 650000.0) << "read as a height of 1 cm";
+
+    QString shown;
+    int dialogHeight = 0;
+    int screenHeight = 0;
+    DialogScript script({[&](QWidget *dialog) {
+        shown = Describe(dialog).text;
+        dialogHeight = dialog->frameGeometry().height();
+        screenHeight = dialog->screen()->availableGeometry().height();
+        ClickButton(dialog, "OK");
+    }});
+    Analyse(String(1 << 20, '9'), "65");
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_TRUE(shown.startsWith("'" + QString(QChar(0x2068)) + "999")) << shown.left(20).toStdString();
+    EXPECT_TRUE(shown.endsWith("999" + QString(QChar(0x2069)) + "' is not a valid integer value."));
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_LE(dialogHeight, screenHeight);
+}
+
 TEST_F(Window, TextThatIsNoIntegerIsReportedQuotingTheFirstBadBox)
 {
     Analyse("170", "65");
