@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared steps of the end-to-end tests: a private X display with a window
 # manager, and ways to find and drive the program's windows.
 
@@ -6,22 +7,42 @@ E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Starts Xvfb on a free display and openbox on it; exports DISPLAY. A
 # resolution other than 96 dpi is also announced as Xft.dpi, the setting
-# through which a desktop tells its programs how large to draw.
+# through which a desktop tells its programs how large to draw. A desktop
+# that fails to come up (another X server starting at the same moment can
+# take the display this one announced) is ended and started again, three
+# times in all.
 start_desktop() {
     local size=${1:-1280x1024x24} dpi=${2:-96}
     E2E_TMP=$(mktemp -d)
-    Xvfb -displayfd 3 -screen 0 "$size" -dpi "$dpi" -nolisten tcp 3>"$E2E_TMP/display" 2>"$E2E_TMP/xvfb.log" &
+    for _ in 1 2 3; do
+        start_x_and_wm "$size" "$dpi" && return 0
+        # shellcheck disable=SC2086 # an id that is not set drops out
+        kill ${OPENBOX_PID:-} ${XVFB_PID:-} 2>/dev/null
+        # shellcheck disable=SC2086
+        wait ${OPENBOX_PID:-} ${XVFB_PID:-} 2>/dev/null
+        OPENBOX_PID='' XVFB_PID=''
+    done
+    echo "the desktop did not start:"
+    cat "$E2E_TMP/openbox.log" "$E2E_TMP/xvfb.log"
+    return 1
+}
+
+start_x_and_wm() {
+    local size=$1 dpi=$2
+    : >"$E2E_TMP/display"
+    Xvfb -displayfd 3 -screen 0 "$size" -dpi "$dpi" -nolisten tcp 3>"$E2E_TMP/display" 2>>"$E2E_TMP/xvfb.log" &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$E2E_TMP/display" ] && break
         sleep 0.1
     done
-    [ -s "$E2E_TMP/display" ] || { echo "Xvfb did not start"; cat "$E2E_TMP/xvfb.log"; return 1; }
-    export DISPLAY=":$(cat "$E2E_TMP/display")"
+    [ -s "$E2E_TMP/display" ] || return 1
+    DISPLAY=":$(cat "$E2E_TMP/display")"
+    export DISPLAY
     # openbox owns the WM selection once it is ready; a loaded machine may
     # need a while, and an openbox that died early is started once more.
-    local attempt
-    for attempt in 1 2; do
+    for _ in 1 2; do
+        kill -0 "$XVFB_PID" 2>/dev/null || return 1
         openbox --sm-disable >>"$E2E_TMP/openbox.log" 2>&1 &
         OPENBOX_PID=$!
         for _ in $(seq 300); do
@@ -33,8 +54,6 @@ start_desktop() {
             sleep 0.1
         done
     done
-    echo "openbox did not start on $DISPLAY:"
-    cat "$E2E_TMP/openbox.log" "$E2E_TMP/xvfb.log"
     return 1
 }
 
@@ -190,11 +209,24 @@ start_app() {
     APP_PID=$!
 }
 
+# Prints the ids (in decimal) of the managed windows on screen whose title
+# matches the extended regular expression $1. The title is read from
+# _NET_WM_NAME: a program in a locale that the C library lacks (or in C)
+# writes the older WM_NAME as UTF-8 bytes taken for Latin-1, so a search by
+# WM_NAME (xdotool search --name) misses every title that is not ASCII.
+windows_titled() {
+    local id
+    for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-fA-F]*'); do
+        xprop -id "$id" -notype WM_STATE 2>/dev/null | grep -q 'window state: Normal' || continue
+        xdotool getwindowname "$id" 2>/dev/null | grep -qE -- "$1" && echo $((id))
+    done
+}
+
 # Prints the id of the visible window whose title is exactly $1, waiting up to 10 s.
 wait_window() {
     local id
     for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+        id=$(windows_titled "^$1\$" | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
@@ -205,7 +237,7 @@ wait_window() {
 # Waits up to 10 s until no visible window is titled exactly $1.
 wait_gone() {
     for _ in $(seq 100); do
-        [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
+        [ -z "$(windows_titled "^$1\$")" ] && return 0
         sleep 0.1
     done
     echo "the window titled '$1' stays" >&2
@@ -351,18 +383,29 @@ for node in (windows[0], buttons[0]):
     e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     print(e.x, e.y, e.width, e.height, end=" ")
 PY
-    ) || { echo "「$name」 not found over AT-SPI: $extents"; return 1; }
+    ) || { echo "「$name」 was not found over AT-SPI"; return 1; }
     read -r wx wy ww _ bx by bw bh <<<"$extents"
     read -r cx cy cw < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
         /Width:/ {w = $2} END {print x, y, w}')
     [ "$ww" -gt 0 ] || { echo "the window reports no width over AT-SPI"; return 1; }
-    xdotool mousemove $((cx + (2 * (bx - wx) + bw) * cw / (2 * ww))) $((cy + (2 * (by - wy) + bh) * cw / (2 * ww))) click 1
+    xdotool mousemove $((cx + (2 * (bx - wx) + bw) * cw / (2 * ww))) $((cy + (2 * (by - wy) + bh) * cw / (2 * ww))) \
+        click 1
+}
+
+# Tells where the pointer is against the work area, for a report of a
+# click that missed: outside it, a panel may cover what was clicked.
+pointer_in_work_area() {
+    local x y wx wy ww wh where=inside
+    eval "$(xdotool getmouselocation --shell | grep -E '^[XY]=' | tr XY xy)"
+    read -r wx wy ww wh < <(work_area)
+    [ "$x" -ge "$wx" ] && [ "$y" -ge "$wy" ] && [ "$x" -lt $((wx + ww)) ] && [ "$y" -lt $((wy + wh)) ] || where=outside
+    echo "the pointer at $x,$y is $where the work area $wx,$wy ${ww}x$wh"
 }
 
 # True when no dialog of the greeting shows once the program is idle.
 no_greeting_dialog() {
     settle >/dev/null
-    [ -z "$(xdotool search --onlyvisible --name "$GREETING_TITLES" 2>/dev/null)" ]
+    [ -z "$(windows_titled "$GREETING_TITLES")" ]
 }
 
 # Sets NOW_MS to the wall-clock time in milliseconds, without starting a process.

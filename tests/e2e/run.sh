@@ -31,7 +31,7 @@ greeting_runs_in_order_and_blocks_the_window() {
     xdotool key --clearmodifiers Escape
     xdotool key --clearmodifiers alt+F4
     sleep 0.5
-    [ -n "$(xdotool search --onlyvisible --name '^姓名確認$')" ] || { echo "Esc or close answered the box"; return 1; }
+    [ -n "$(windows_titled '^姓名確認$')" ] || { echo "Esc or close answered the box"; return 1; }
     click_at "$win" 490 733
     sleep 0.3
     kill -0 "$APP_PID" 2>/dev/null || { echo "the exit button worked behind the confirmation"; return 1; }

@@ -109,7 +109,7 @@ whole_window_visible() {
     [ "$greeted" -eq 0 ] || return 1
     win=$MAIN_WINDOW
     verify "$SCREEN: the main window lies inside the work area, frame included" inside_work_area "$win"
-    OUTER=$(steady_rectangle "$win")
+    OUTER=$(outer_rectangle "$win")
     shot "$SCREEN_SHOT-main"
     case $expected in
         designed) verify "$SCREEN: the window has its designed outer rectangle 730,15 543x788" designed_rectangle ;;
@@ -120,7 +120,7 @@ whole_window_visible() {
             ;;
     esac
     click_button "$win" 結束程式 || return 1
-    expect_exit 0
+    expect_exit 0 || { pointer_in_work_area; return 1; }
 }
 
 trap stop_desktop EXIT
