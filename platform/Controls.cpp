@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -34,6 +35,19 @@ QColor commonestColor(const QImage &image)
             }
         }
     return QColor::fromRgb(commonest);
+}
+
+// The colour of a button's face as its style draws it, taken from a button
+// of at most a modest size: styles draw the whole face at once, so even a
+// part of a huge button would cost an image of its full size.
+QColor drawnButtonFace(const QWidget &button)
+{
+    QPushButton probe;
+    probe.setStyle(button.style());
+    probe.setPalette(button.palette());
+    probe.setFont(button.font());
+    probe.resize(std::min(button.width(), 160), std::min(button.height(), 80));
+    return commonestColor(probe.grab().toImage());
 }
 
 } // namespace
@@ -172,7 +186,7 @@ void TControl::ApplyFont()
     // A style may draw a button's face in colours of its own, a dark theme's
     // style whatever the palette says, so the face is taken as drawn.
     const bool button = qobject_cast<QAbstractButton *>(widget_) != nullptr;
-    const QColor drawnFace = button ? commonestColor(widget_->grab().toImage()) : QColor();
+    const QColor drawnFace = button ? drawnButtonFace(*widget_) : QColor();
     for (const auto &[text, background] : roles)
         for (auto group : {QPalette::Active, QPalette::Inactive}) {
             const QColor behind = button && background == QPalette::Button ? drawnFace
