@@ -1,10 +1,28 @@
-// A seeded stream of random user events against the real window: clicks
-// anywhere, Tab, Enter, Esc, typing of every kind of text, presses through
-// accessibility, and random answers to every dialog, with presses of the
-// blocked window's buttons in between. After every event, BMIValue must
-// equal the index of the last pair of entries that were both positive when
-// "分析" ran, and a blocked window must have run nothing. The run ends by
-// ending the application from inside a dialog, after which no dialog opens.
+// A seeded stream of random user events against the program's main window,
+// created and run as the program runs it: clicks anywhere, Tab, Enter,
+// Space, Esc, typing of every kind of text, long pastes, presses through
+// accessibility, entries on the edges of the rules, and random answers to
+// every dialog, with presses and a close request on the blocked window in
+// between.
+//
+// The monkey keeps a model of what the window must show, computed here from
+// the rules rather than taken from the program's code. After every event it
+// checks BMIValue (the index of the last pair of entries that were both
+// positive when "分析" ran), the result panel (the figure truncated to
+// hundredths, the category and its range, the healthy weight for the height
+// and the distance from it, the request to check implausible entries, the
+// refusal of negative ones, and a cleared panel after a failure or an edit),
+// and that each analysis opened exactly the message its entries call for,
+// with its exact text. Outside an analysis only the greeting may open
+// dialogs, and the name it confirms is the one that was entered.
+//
+// Near the end of its events the run ends for good, in one of the ways the
+// program can end: 「結束程式」 clicked, pressed through accessibility or from
+// the keyboard, the window closed, or, inside the message of an analysis,
+// Application->Terminate(), a quit request or a termination signal. Then
+// Application->Run() must have returned with no dialog open, none opened
+// after the end began, the windows destroyed and BMIValue as the model says.
+//
 // BMI_MONKEY_SEED repeats a run; BMI_MONKEY_EVENTS sets its length.
 #include "BMI.h"
 
@@ -15,18 +33,25 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
-#include <memory>
+#include <optional>
 #include <random>
+#include <sstream>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -41,74 +66,431 @@ const QStringList kTokens = {
     "<b>x</b>", "2147483648", "-2147483648", ".", "\t", "ｘ", QString::fromUcs4(U"𠀀"),
 };
 
-class Monkey
+// ---------------------------------------------------------------------------
+// The rules of the result panel, restated from what the window is meant to
+// show. Everything is decided in whole numbers, as the entries are whole.
+
+// The index times 100, truncated toward zero: weight / (height / 100)^2 * 100
+// is 1,000,000 weight / height^2. For positive 32-bit entries the numerator
+// stays below 2^52 and height^2 below 2^62, so 64 bits hold both.
+long long Hundredths(long long heightCm, long long weightKg)
+{
+    return 1000000 * weightKg / (heightCm * heightCm);
+}
+
+QString FigureCaption(long long hundredths)
+{
+    return QString::asprintf("BMI %lld.%02lld", hundredths / 100, hundredths % 100);
+}
+
+// Taiwan's adult bands, from "too light" to "severely obese", with the lower
+// edge of each band above the first in hundredths of the index. The edges
+// are whole hundredths, so a truncated figure reaches an edge exactly when
+// the index itself does: the figure shown decides the band.
+constexpr long long kBandEdges[] = {1850, 2400, 2700, 3000, 3500};
+constexpr int kNormalBand = 1;
+const char *const kBandNames[] = {"體重過輕", "正常範圍", "過重", "輕度肥胖", "中度肥胖", "重度肥胖"};
+const char *const kBandRanges[] = {"BMI < 18.5",    "18.5 ≦ BMI < 24", "24 ≦ BMI < 27",
+                                   "27 ≦ BMI < 30", "30 ≦ BMI < 35",   "BMI ≧ 35"};
+
+int BandOf(long long hundredths)
+{
+    int band = 0;
+    while (band < 5 && hundredths >= kBandEdges[band])
+        ++band;
+    return band;
+}
+
+// The lightest whole weight whose figure reaches an edge at this height.
+int LightestReaching(int heightCm, long long edge)
+{
+    return int((edge * heightCm * heightCm + 999999) / 1000000);
+}
+
+// The whole weights in the normal band for a height of 50 cm or more, where
+// the band is always more than a kilogram wide.
+std::pair<int, int> HealthyRange(int heightCm)
+{
+    int lightest = 1;
+    while (BandOf(Hundredths(heightCm, lightest)) < kNormalBand)
+        ++lightest;
+    int heaviest = lightest;
+    while (BandOf(Hundredths(heightCm, heaviest + 1)) == kNormalBand)
+        ++heaviest;
+    return {lightest, heaviest};
+}
+
+bool Plausible(int heightCm, int weightKg)
+{
+    return heightCm >= 50 && heightCm <= 272 && weightKg >= 2 && weightKg <= 650;
+}
+
+const QString kImplausible = "數值超出常見範圍，請確認身高（公分）與體重（公斤）";
+const QString kRefusal = "身高與體重須為正整數（公分、公斤）";
+const QString kEnterValues = "請輸入數值";
+
+// The text as typed is set apart as a bidirectional isolate, so that a
+// right-to-left mark typed into it cannot turn the report's own words around.
+QString ConversionReport(const QString &text)
+{
+    return "'" + QString(QChar(0x2068)) + text + QChar(0x2069) + "' is not a valid integer value.";
+}
+
+// A message box shows its text whole, or, when even wrapped it would not
+// fit the screen, its start and end around an ellipsis that stands for the
+// middle. On the test's 1280x1024 screen a box takes up to half the width
+// and two thirds of the height, and any text of a thousand characters fits.
+bool ShowsMessage(const QString &shown, const QString &message)
+{
+    if (shown == message)
+        return true;
+    const qsizetype cut = shown.indexOf(QChar(0x2026));
+    if (message.size() <= 1000 || cut < 0 || shown.indexOf(QChar(0x2026), cut + 1) >= 0)
+        return false;
+    const QString head = shown.left(cut);
+    const QString tail = shown.mid(cut + 1);
+    // The report's own words show in full on both sides of the cut.
+    static const QString words = QString(QChar(0x2069)) + "' is not a valid integer value.";
+    return head.size() >= 2 && tail.size() >= words.size() && head.size() + tail.size() < message.size()
+           && message.startsWith(head) && message.endsWith(tail);
+}
+
+QString Description(int heightCm, int weightKg)
+{
+    if (!Plausible(heightCm, weightKg))
+        return kImplausible;
+    const int band = BandOf(Hundredths(heightCm, weightKg));
+    const auto [lightest, heaviest] = HealthyRange(heightCm);
+    const QString distance = weightKg > heaviest  ? QString("超出 %1 公斤").arg(weightKg - heaviest)
+                             : weightKg < lightest ? QString("不足 %1 公斤").arg(lightest - weightKg)
+                                                   : QString("在範圍內");
+    return QString("%1 (%2)，健康體重 %3–%4 公斤，%5")
+        .arg(QString(kBandNames[band]), QString(kBandRanges[band]))
+        .arg(lightest)
+        .arg(heaviest)
+        .arg(distance);
+}
+
+// What the result panel shows: the figure, the heading over the result box,
+// and the box's text.
+struct Panel
+{
+    bool figureShown = false;
+    QString figure;
+    bool headingShown = false;
+    QString text;
+
+    friend bool operator==(const Panel &a, const Panel &b)
+    {
+        return a.figureShown == b.figureShown && (!a.figureShown || a.figure == b.figure)
+               && a.headingShown == b.headingShown && a.text == b.text;
+    }
+};
+
+std::ostream &operator<<(std::ostream &out, const Panel &panel)
+{
+    out << "{figure " << (panel.figureShown ? '"' + panel.figure.toStdString() + '"' : std::string("hidden"))
+        << ", heading " << (panel.headingShown ? "shown" : "hidden") << ", box \"" << panel.text.toStdString()
+        << "\"}";
+    return out;
+}
+
+// What an analysis of two entries must do.
+struct Outcome
+{
+    enum Kind { Result, Refusal, EnterValues, ConversionFailed } kind = Result;
+    QString message; // the text of the one dialog it opens, or empty for none
+    bool critical = false;
+    Panel panel;
+    std::optional<double> index; // the new BMIValue
+};
+
+Outcome Predict(const QString &heightText, const QString &weightText)
+{
+    // Which texts are integers is the conversion's own business, with tests
+    // of its own; what the window makes of the numbers is the model's.
+    Outcome outcome;
+    int height = 0;
+    int weight = 0;
+    for (const auto &[text, value] : {std::pair{&heightText, &height}, std::pair{&weightText, &weight}}) {
+        try {
+            *value = StrToInt(text->toStdString());
+        } catch (const EConvertError &) {
+            outcome.kind = Outcome::ConversionFailed;
+            outcome.message = ConversionReport(*text);
+            outcome.critical = true;
+            return outcome;
+        }
+    }
+    if (height == 0 || weight == 0) {
+        outcome.kind = Outcome::EnterValues;
+        outcome.message = kEnterValues;
+    } else if (height > 0 && weight > 0) {
+        outcome.kind = Outcome::Result;
+        outcome.panel = {true, FigureCaption(Hundredths(height, weight)), true, Description(height, weight)};
+        outcome.index = BodyMassIndex(height, weight);
+    } else {
+        outcome.kind = Outcome::Refusal;
+        outcome.panel = {false, {}, true, kRefusal};
+    }
+    return outcome;
+}
+
+// ---------------------------------------------------------------------------
+
+// Delivers every event that is ready, and whatever those events post in
+// turn, until a round delivers nothing but timer ticks: the dialog answerer
+// and a caret's blink tick for ever and would never let the application
+// look idle.
+class EventCounter : public QObject
 {
 public:
-    explicit Monkey(std::uint64_t seed) : random_(seed)
+    long count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        form_ = std::make_unique<TForm1>(nullptr);
+        if (event->type() != QEvent::Timer)
+            ++count;
+        return false;
+    }
+};
+
+void ProcessEventsUntilIdle()
+{
+    EventCounter counter;
+    qApp->installEventFilter(&counter);
+    for (int round = 0; round < 1000; ++round) {
+        const long before = counter.count;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (counter.count == before)
+            break;
+    }
+    qApp->removeEventFilter(&counter);
+}
+
+bool Ended()
+{
+    return Application->Terminated();
+}
+
+// The ways in which the run ends.
+enum class Ending {
+    ExitButtonClicked,
+    ExitButtonPressedThroughAccessibility,
+    ExitButtonFromTheKeyboard,
+    WindowClosed,
+    TerminateInADialog,
+    QuitRequestInADialog,
+    SignalInADialog,
+};
+constexpr int kEndings = 7;
+
+class Monkey : public QObject
+{
+public:
+    Monkey(std::uint64_t seed, std::uint64_t events) : random_(seed), events_(events)
+    {
+        form_ = Form1;
+        window_ = form_->Handle();
+        button1_ = static_cast<QPushButton *>(form_->Button1->Handle());
+        button2_ = static_cast<QPushButton *>(form_->Button2->Handle());
+        endAt_ = events_ - std::uint64_t(Pick(int(events_ / 10 + 1)));
+        ending_ = Ending(Pick(kEndings));
+        constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+        signal_ = kSignals[Pick(3)];
+        lastPress_.start();
+
+        // Released comes just before clicked, which runs the form's handler:
+        // the entries are read where the handler reads them.
+        QObject::connect(button1_, &QPushButton::released, button1_, [this] { AnalysisStarts(); });
         // Runs after the form's own handler, which was connected first.
-        QObject::connect(static_cast<QPushButton *>(form_->Button1->Handle()), &QPushButton::clicked,
-                         [this] { AnalysisRan(); });
+        QObject::connect(button1_, &QPushButton::clicked, button1_, [this] { AnalysisEnded(); });
+        // An edit of either entry clears the result, which no longer matches.
+        for (TEdit *entry : {form_->Edit1, form_->Edit2}) {
+            auto *edit = static_cast<QLineEdit *>(entry->Handle());
+            QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { panel_ = Panel(); });
+        }
         QObject::connect(&answerer_, &QTimer::timeout, [this] { AnswerDialog(); });
         answerer_.start(2);
-        form_->Show();
+        qApp->installEventFilter(this);
+    }
+
+    ~Monkey() override { qApp->removeEventFilter(this); }
+
+    // Runs inside Application->Run(): the greeting, the events, the end.
+    void Play()
+    {
+        Greeted();
+        for (; step_ < events_ && step_ < endAt_ && !::testing::Test::HasFailure(); ++step_) {
+            Step();
+            CheckShown();
+        }
+        if (::testing::Test::HasFailure()) {
+            // Lets Run() return; what failed is reported already.
+            Application->Terminate();
+            return;
+        }
+        End();
+    }
+
+    // After Application->Run() returned.
+    void CheckTheEnd()
+    {
+        if (::testing::Test::HasFailure())
+            return;
+        EXPECT_TRUE(Ended());
+        ProcessEventsUntilIdle();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a dialog is open after the end";
+        EXPECT_EQ(shown_, shownAtEnd_) << "a dialog opened after the end began";
+        EXPECT_TRUE(window_.isNull()) << "the main window outlived the end";
+        EXPECT_EQ(Application->MainForm(), nullptr);
+        if (EndsInADialog()) {
+            EXPECT_TRUE(endedInAnalysis_) << "the end did not come inside the analysis's message";
+            EXPECT_TRUE(endDialog_.isNull()) << "the dialog in which the end came outlived it";
+        }
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            EXPECT_FALSE(widget->isVisible()) << "a window is still shown: " << widget->metaObject()->className();
+        EXPECT_EQ(BMIValue, expectedIndex_) << "after the end";
+        if (step_ >= 500)
+            EXPECT_GT(kinds_[Outcome::Result], 0) << "no analysis showed a result, so the panel went unchecked";
+    }
+
+    std::string Summary() const
+    {
+        std::ostringstream out;
+        out << step_ << " events, " << analyses_ << " analyses (" << kinds_[Outcome::Result] << " results, "
+            << kinds_[Outcome::Refusal] << " refusals, " << kinds_[Outcome::EnterValues] << " zero messages, "
+            << kinds_[Outcome::ConversionFailed] << " conversion reports), " << dialogs_ << " dialogs answered, "
+            << blockedPresses_ << " presses behind a dialog; "
+            << (::testing::Test::HasFailure() ? "stopped at the first failure" : "ended by " + EndingName());
+        return out.str();
+    }
+
+protected:
+    // Counts every dialog that shows, also one that would vanish before the
+    // answerer could see it.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QDialog *>(watched)
+            && static_cast<QWidget *>(watched)->isWindow())
+            ++shown_;
+        return false;
+    }
+
+private:
+    struct Analysis
+    {
+        QString height;
+        QString weight;
+        Outcome outcome;
+        int shownBefore = 0;
+        int answered = 0;
+    };
+
+    enum class Greeting { Welcome, Name, Confirmation, Done };
+
+    int Pick(int below) { return int(random_() % std::uint64_t(below)); }
+
+    // An entry as a failure message quotes it: a long paste by its start and length.
+    static std::string Quoted(const QString &text)
+    {
+        if (text.size() <= 60)
+            return "'" + text.toStdString() + "'";
+        return "'" + text.left(40).toStdString() + "…' (" + std::to_string(text.size()) + " characters)";
+    }
+
+    std::string Where() const
+    {
+        return "at event " + std::to_string(step_ + 1) + ", last analysis of height " + Quoted(last_.height)
+               + " and weight " + Quoted(last_.weight);
+    }
+
+    // The greeting comes first, as the window is activated; no event is sent
+    // before it is over, and it leaves the name it confirmed.
+    void Greeted()
+    {
+        if (!QTest::qWaitFor([this] { return greeting_ == Greeting::Done || ::testing::Test::HasFailure(); },
+                             30000))
+            ADD_FAILURE() << "the greeting did not end";
+        if (::testing::Test::HasFailure())
+            return;
+        ProcessEventsUntilIdle();
+        EXPECT_EQ(QString::fromStdString(UserName), name_);
+        auto *label = static_cast<QLabel *>(form_->Label6->Handle());
+        EXPECT_EQ(label->isVisibleTo(window_), !name_.isEmpty());
+        EXPECT_EQ(QString::fromStdString(form_->Label6->Caption()), name_);
+        CheckShown();
     }
 
     void Step()
     {
-        QWidget *window = form_->Handle();
-        if (!window->isVisible())
-            form_->Show();
         QWidget *focus = QApplication::focusWidget();
         const int choice = Pick(100);
-        if (choice < 30) {
+        if (choice < 26) {
             ClickSomewhere();
+        } else if (choice < 34) {
+            QTest::keyClick(focus ? focus : window_.data(), Qt::Key_Tab);
         } else if (choice < 40) {
-            QTest::keyClick(focus ? focus : window, Qt::Key_Tab);
-        } else if (choice < 48) {
-            QTest::keyClick(focus ? focus : window, Qt::Key_Return);
-        } else if (choice < 53) {
-            QTest::keyClick(focus ? focus : window, Qt::Key_Escape);
-        } else if (choice < 75) {
+            PressKey(focus, Qt::Key_Return);
+        } else if (choice < 43) {
+            PressKey(focus, Qt::Key_Space);
+        } else if (choice < 47) {
+            QTest::keyClick(focus ? focus : window_.data(), Qt::Key_Escape);
+        } else if (choice < 65) {
             TypeText(AnEntry(focus), kTokens[Pick(int(kTokens.size()))]);
-        } else if (choice < 78) {
+        } else if (choice < 68) {
             AnEntry(focus)->insert(QString("9").repeated(2000 + Pick(4000))); // a long paste
-        } else if (choice < 84) {
-            // What a screen reader or switch access does; "結束程式" too,
-            // since it can only end the run while a dialog blocks it.
-            Press(Pick(2) ? form_->Button1 : form_->Button2);
-        } else if (choice < 90) {
-            // Plausible entries, so that many analyses succeed.
-            form_->Edit1->SetText(std::to_string(Pick(320) - 10));
-            form_->Edit2->SetText(std::to_string(Pick(700) - 10));
+        } else if (choice < 73) {
+            // What a screen reader or switch access does; the press ends a
+            // moment later, maybe behind a dialog that opened meanwhile.
+            Press(button1_);
+        } else if (choice < 80) {
+            // Plausible entries, so that many analyses succeed, with now
+            // and then a zero or a negative number.
+            Enter(AnEntryValue(320), AnEntryValue(700));
+        } else if (choice < 92) {
+            EntriesOnAnEdge();
         } else {
-            static_cast<QPushButton *>(form_->Button1->Handle())->click();
+            button1_->click();
         }
         QApplication::processEvents();
-        ++events_;
-        ASSERT_EQ(BMIValue, expected_) << "after event " << events_;
     }
 
-    // Ends the application from inside a dialog that an analysis opens;
-    // true when the handler stopped there and nothing opened afterwards.
-    bool EndInsideADialog()
+    // Everything the window shows must be what the model says.
+    void CheckShown()
     {
-        ending_ = true;
-        const int before = dialogs;
-        form_->Edit1->SetText("0");
-        static_cast<QPushButton *>(form_->Button1->Handle())->click();
-        QApplication::processEvents();
-        return dialogs == before + 1 && Application->Terminated() && !QApplication::activeModalWidget();
+        ASSERT_FALSE(Ended()) << "the run ended by itself " << Where();
+        ASSERT_TRUE(window_->isVisible()) << "the window went away " << Where();
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << "a dialog stayed open " << Where();
+        ASSERT_EQ(BMIValue, expectedIndex_) << Where();
+        const auto *figure = static_cast<QLabel *>(form_->Label7->Handle());
+        const Panel shown{figure->isVisibleTo(window_), figure->text(),
+                          form_->Label8->Handle()->isVisibleTo(window_),
+                          static_cast<QLineEdit *>(form_->Edit3->Handle())->text()};
+        ASSERT_EQ(shown, panel_) << Where();
     }
 
-    int analyses = 0;
-    int reports = 0;
-    int dialogs = 0;
-    int blockedPresses = 0;
+    void ClickSomewhere()
+    {
+        const QPoint point(Pick(window_->width()), Pick(window_->height()));
+        QWidget *target = window_->childAt(point);
+        // 「結束程式」 ends the run, which only the end may do.
+        if (target == button2_)
+            return;
+        if (!target)
+            target = window_;
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(window_, point));
+    }
 
-private:
-    int Pick(int below) { return int(random_() % std::uint64_t(below)); }
+    // Enter and Space press the button that has the focus; 「結束程式」 is
+    // left to the end.
+    void PressKey(QWidget *focus, Qt::Key key)
+    {
+        if (focus == button2_)
+            return;
+        QTest::keyClick(focus ? focus : window_.data(), key);
+    }
 
     // The edit box that has the focus, or else one of the two entries.
     QLineEdit *AnEntry(QWidget *focus)
@@ -118,77 +500,254 @@ private:
         return static_cast<QLineEdit *>((Pick(2) ? form_->Edit1 : form_->Edit2)->Handle());
     }
 
-    void Press(TButton *button)
+    void Press(QWidget *button)
     {
-        QAccessible::queryAccessibleInterface(button->Handle())
-            ->actionInterface()
-            ->doAction(QAccessibleActionInterface::pressAction());
+        if (button->isEnabled())
+            lastPress_.start();
+        QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
     }
 
-    // Presses the window's buttons behind a dialog: they must do nothing.
-    void PressBehind(QWidget *dialog)
+    // Presses 「分析」 by one of a user's routes.
+    void PressAnalyse()
     {
-        ++blockedPresses;
-        const int analysesBefore = analyses;
-        TButton *button = Pick(2) ? form_->Button1 : form_->Button2;
-        Press(button);
-        EXPECT_FALSE(static_cast<QPushButton *>(button->Handle())->isDown()) << "a blocked button was pressed";
-        QApplication::processEvents();
-        EXPECT_EQ(analyses, analysesBefore) << "an analysis ran behind a dialog";
-        EXPECT_TRUE(form_->Handle()->isVisible()) << "the window closed behind a dialog";
-        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        switch (Pick(4)) {
+        case 0:
+            button1_->click();
+            break;
+        case 1:
+            QTest::mouseClick(button1_, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(1 + Pick(button1_->width() - 2), 1 + Pick(button1_->height() - 2)));
+            break;
+        case 2:
+            button1_->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button1_, Pick(2) ? Qt::Key_Return : Qt::Key_Space);
+            break;
+        default:
+            Press(button1_);
+            break;
+        }
     }
 
-    void ClickSomewhere()
+    std::string AnEntryValue(int below)
     {
-        QWidget *window = form_->Handle();
-        const QPoint point(Pick(window->width()), Pick(window->height()));
-        QWidget *target = window->childAt(point);
-        // "結束程式" would only hide the window; the run is about the rest.
-        if (target == form_->Button2->Handle())
+        switch (Pick(12)) {
+        case 0:
+            return "0";
+        case 1:
+            return std::to_string(-1 - Pick(below));
+        default:
+            return std::to_string(1 + Pick(below));
+        }
+    }
+
+    // Puts entries in both boxes, and mostly analyses them at once.
+    void Enter(const std::string &height, const std::string &weight)
+    {
+        form_->Edit1->SetText(height);
+        form_->Edit2->SetText(weight);
+        if (Pick(4) != 0)
+            PressAnalyse();
+    }
+
+    // Entries on an edge of the rules, where an edge that is a little off
+    // shows: a figure on a band's edge, or within a tenth above or below it;
+    // the ends of the healthy range and a kilogram either side; and the
+    // limits of plausible heights and weights.
+    void EntriesOnAnEdge()
+    {
+        int height = 50 + Pick(223);
+        int weight = 0;
+        switch (Pick(4)) {
+        case 0:
+        case 1:
+            std::tie(height, weight) = NearABandEdge(kBandEdges[Pick(5)]);
+            break;
+        case 2: {
+            const auto [lightest, heaviest] = HealthyRange(height);
+            weight = (Pick(2) ? lightest : heaviest) + Pick(3) - 1;
+            break;
+        }
+        default: {
+            static constexpr int kHeightLimits[] = {49, 50, 272, 273};
+            static constexpr int kWeightLimits[] = {1, 2, 650, 651};
+            if (Pick(3))
+                height = kHeightLimits[Pick(4)];
+            weight = Pick(3) ? kWeightLimits[Pick(4)] : 2 + Pick(649);
+            break;
+        }
+        }
+        Enter(std::to_string(height), std::to_string(weight));
+    }
+
+    // A plausible pair whose figure is exactly on the edge, or within ten
+    // hundredths above or below it. A kilogram moves the figure by 0.13 (at
+    // 272 cm) to 4 (at 50 cm), so such a pair is looked for among random
+    // heights; at a multiple of 50 cm some edges are reached with no
+    // remainder at all.
+    std::pair<int, int> NearABandEdge(long long edge)
+    {
+        static constexpr int kExactHeights[] = {50, 100, 150, 200, 250};
+        const int side = Pick(3);
+        int height = 0;
+        int weight = 0;
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            height = side == 0 ? kExactHeights[Pick(5)] : 50 + Pick(223);
+            weight = LightestReaching(height, edge) - (side == 2 ? 1 : 0);
+            const long long figure = Hundredths(height, weight);
+            if (side == 0 ? figure == edge : side == 1 ? figure < edge + 10 : figure >= edge - 10)
+                break;
+        }
+        return {height, weight};
+    }
+
+    void AnalysisStarts()
+    {
+        // A blocked window runs nothing, nor does an application that ends.
+        if (!button1_->isEnabled() || Ended())
             return;
-        if (!target)
-            target = window;
-        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(window, point));
+        if (pending_) {
+            ADD_FAILURE() << "an analysis began inside another " << Where();
+            return;
+        }
+        const QString height = QString::fromStdString(form_->Edit1->Text());
+        const QString weight = QString::fromStdString(form_->Edit2->Text());
+        pending_ = Analysis{height, weight, Predict(height, weight), shown_, 0};
+        last_ = *pending_;
     }
 
-    void AnalysisRan()
+    void AnalysisEnded()
     {
-        // A press that began before a dialog blocked the window may end
-        // behind it, and must then do nothing: BMIValue shows whether it did.
-        if (!form_->Button1->Handle()->isEnabled())
+        // A press through accessibility that ends behind a dialog clicks a
+        // disabled button, which runs nothing; the analysis whose dialog is
+        // up is still under way.
+        if (!pending_ || !button1_->isEnabled())
             return;
-        ++analyses;
-        try {
-            const int h = StrToInt(form_->Edit1->Text());
-            const int w = StrToInt(form_->Edit2->Text());
-            if (h > 0 && w > 0)
-                expected_ = BodyMassIndex(h, w);
-        } catch (const EConvertError &) {
+        const Analysis analysis = std::move(*pending_);
+        pending_.reset();
+        ++analyses_;
+        ++kinds_[analysis.outcome.kind];
+        const int expected = analysis.outcome.message.isEmpty() ? 0 : 1;
+        EXPECT_EQ(shown_ - analysis.shownBefore, expected) << "dialogs that the analysis opened " << Where();
+        if (Ended()) {
+            // The end came inside the analysis's message: the handler stops
+            // there and the windows go.
+            endedInAnalysis_ = expected == 1;
+            return;
+        }
+        panel_ = analysis.outcome.panel;
+        if (analysis.outcome.index)
+            expectedIndex_ = *analysis.outcome.index;
+    }
+
+    void CheckAnalysisDialog(const SeenDialog &seen)
+    {
+        Analysis &analysis = *pending_;
+        ++analysis.answered;
+        EXPECT_EQ(analysis.answered, 1) << "a second dialog in one analysis " << Where();
+        EXPECT_TRUE(ShowsMessage(seen.text, analysis.outcome.message))
+            << "shown: " << Quoted(seen.text) << "\nexpected: " << Quoted(analysis.outcome.message) << "\n"
+            << Where();
+        EXPECT_EQ(seen.critical, analysis.outcome.critical) << "the report's stop icon " << Where();
+        EXPECT_EQ(seen.caption.toStdString(), Application->Title()) << Where();
+        EXPECT_EQ(seen.buttons.size(), 1) << Where();
+    }
+
+    void CheckGreetingDialog(QWidget *dialog, const SeenDialog &seen)
+    {
+        switch (greeting_) {
+        case Greeting::Welcome:
+            EXPECT_EQ(seen.text, "歡迎使用BIM運算程式");
+            EXPECT_EQ(seen.buttons.size(), 1);
+            break;
+        case Greeting::Name: {
+            EXPECT_EQ(seen.caption, "請輸入使用者名稱");
+            EXPECT_EQ(seen.text, "姓名輸入   ");
+            const auto *edit = dialog->findChild<QLineEdit *>();
+            EXPECT_TRUE(edit && edit->text() == "請輸入姓名" && edit->selectedText() == edit->text());
+            break;
+        }
+        case Greeting::Confirmation:
+            EXPECT_EQ(seen.caption, "姓名確認");
+            EXPECT_EQ(seen.text.toStdString(), ("您的姓名是:" + name_).toStdString());
+            EXPECT_EQ(seen.buttons.size(), 2);
+            break;
+        case Greeting::Done:
+            ADD_FAILURE() << "a dialog opened outside an analysis " << Where() << ": "
+                          << seen.caption.toStdString() << ": " << seen.text.toStdString();
+            break;
+        }
+    }
+
+    // The greeting asks for the name until its confirmation is answered Yes;
+    // the name box gives back its text when OK answers it, else its default.
+    void GreetingAnswered(QDialogButtonBox::ButtonRole role, const QString &nameTyped)
+    {
+        switch (greeting_) {
+        case Greeting::Welcome:
+            greeting_ = Greeting::Name;
+            break;
+        case Greeting::Name:
+            name_ = role == QDialogButtonBox::AcceptRole ? nameTyped : QString("請輸入姓名");
+            greeting_ = Greeting::Confirmation;
+            break;
+        case Greeting::Confirmation:
+            greeting_ = role == QDialogButtonBox::YesRole ? Greeting::Done : Greeting::Name;
+            break;
+        case Greeting::Done:
+            break;
         }
     }
 
     void AnswerDialog()
     {
         QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool())
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (dialog == endDialog_) {
+            // The end was asked for inside this dialog, which must go by itself.
+            if (endClock_.elapsed() > 10000) {
+                ADD_FAILURE() << "the dialog stayed open after the end was asked for";
+                endDialog_ = nullptr;
+                dialog->setProperty("answered", false);
+            }
+            return;
+        }
+        if (dialog->property("answered").toBool())
             return;
         dialog->setProperty("answered", true);
-        ++dialogs;
-        if (ending_) {
-            Application->Terminate();
+        if (Ended()) {
+            // Counted as it showed; it must not have opened at all.
+            dialog->close();
             return;
+        }
+        ++dialogs_;
+        const SeenDialog seen = Describe(dialog);
+        if (pending_) {
+            CheckAnalysisDialog(seen);
+            if (armed_ && EndsInADialog()) {
+                EndInside(dialog);
+                return;
+            }
+        } else {
+            CheckGreetingDialog(dialog, seen);
         }
         if (Pick(4) == 0)
             PressBehind(dialog);
-        if (const SeenDialog seen = Describe(dialog); seen.critical) {
-            ++reports;
-            static const QRegularExpression conversion("^'.*' is not a valid integer value\\.$",
-                                                       QRegularExpression::DotMatchesEverythingOption);
-            EXPECT_TRUE(conversion.match(seen.text).hasMatch())
-                << "an unexpected exception was reported: " << seen.text.toStdString();
-        }
-        if (auto *edit = dialog->findChild<QLineEdit *>(); edit && Pick(2))
+        QString nameTyped;
+        const QDialogButtonBox::ButtonRole role = AnswerAtRandom(dialog, nameTyped);
+        if (!pending_)
+            GreetingAnswered(role, nameTyped);
+        dialog->setProperty("answered", !dialog->isVisible());
+    }
+
+    // Answers with Esc, the close button or one of the buttons, and returns
+    // the role of the button that answered, or InvalidRole when Esc or the
+    // close button did.
+    QDialogButtonBox::ButtonRole AnswerAtRandom(QWidget *dialog, QString &editText)
+    {
+        auto *edit = dialog->findChild<QLineEdit *>();
+        if (edit && Pick(2))
             TypeText(edit, kTokens[Pick(int(kTokens.size()))]);
         switch (Pick(4)) {
         case 0:
@@ -200,37 +759,221 @@ private:
         default:
             break;
         }
-        // Whatever did not answer the dialog, a button does.
-        if (dialog->isVisible()) {
-            const auto buttons = dialog->findChildren<QAbstractButton *>();
-            if (!buttons.isEmpty())
-                buttons[Pick(int(buttons.size()))]->click();
+        // A box without a button meaning "cancel" refuses both; a button answers then.
+        if (!dialog->isVisible())
+            return QDialogButtonBox::InvalidRole;
+        auto *box = dialog->findChild<QDialogButtonBox *>();
+        if (!box || box->buttons().isEmpty()) {
+            ADD_FAILURE() << "a dialog without buttons";
+            dialog->close();
+            return QDialogButtonBox::InvalidRole;
         }
-        dialog->setProperty("answered", dialog->isVisible() ? QVariant(false) : QVariant(true));
+        QAbstractButton *button = box->buttons()[Pick(int(box->buttons().size()))];
+        const QDialogButtonBox::ButtonRole role = box->buttonRole(button);
+        if (edit)
+            editText = edit->text();
+        button->click();
+        return role;
+    }
+
+    // Presses the window's buttons behind a dialog, or asks the window to
+    // close: none of it may do anything.
+    void PressBehind(QWidget *dialog)
+    {
+        ++blockedPresses_;
+        const int analysesBefore = analyses_;
+        if (Pick(3)) {
+            QPushButton *button = Pick(2) ? button1_ : button2_;
+            Press(button);
+            EXPECT_FALSE(button->isDown()) << "a blocked button was pressed";
+        } else {
+            window_->close(); // what the window manager's close button does
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(analyses_, analysesBefore) << "an analysis ran behind a dialog";
+        EXPECT_TRUE(window_->isVisible()) << "the window closed behind a dialog";
+        EXPECT_FALSE(Ended()) << "the run ended behind a dialog";
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+    }
+
+    bool EndsInADialog() const
+    {
+        return ending_ >= Ending::TerminateInADialog;
+    }
+
+    std::string EndingName() const
+    {
+        const char *inWhich = lastDialogKind_ == Outcome::ConversionFailed ? " in the conversion report"
+                                                                          : " in the zero message";
+        switch (ending_) {
+        case Ending::ExitButtonClicked:
+            return "clicking 結束程式";
+        case Ending::ExitButtonPressedThroughAccessibility:
+            return "pressing 結束程式 through accessibility";
+        case Ending::ExitButtonFromTheKeyboard:
+            return "pressing 結束程式 from the keyboard";
+        case Ending::WindowClosed:
+            return "closing the window";
+        case Ending::TerminateInADialog:
+            return std::string("Application->Terminate()") + inWhich;
+        case Ending::QuitRequestInADialog:
+            return std::string("a quit request") + inWhich;
+        case Ending::SignalInADialog:
+            return std::string(signal_ == SIGTERM ? "SIGTERM" : signal_ == SIGINT ? "SIGINT" : "SIGHUP") + inWhich;
+        }
+        return {};
+    }
+
+    // Ends the run for good, in the way the seed chose.
+    void End()
+    {
+        // A press through accessibility is animated and ends a tenth of a
+        // second after it began, even when a dialog raised the button
+        // meanwhile. One still under way could open a dialog that would
+        // block the end, so the end waits until events have been processed
+        // from well after the last press on.
+        qint64 lastLook = -1;
+        const bool settled = QTest::qWaitFor(
+            [this, &lastLook] {
+                const bool late = lastLook >= 200;
+                lastLook = lastPress_.elapsed();
+                return late;
+            },
+            10000);
+        EXPECT_TRUE(settled) << "events stopped being processed before the end";
+        CheckShown();
+        if (::testing::Test::HasFailure()) {
+            Application->Terminate();
+            return;
+        }
+        shownAtEnd_ = shown_;
+        switch (ending_) {
+        case Ending::ExitButtonClicked:
+            QTest::mouseClick(button2_, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(1 + Pick(button2_->width() - 2), 1 + Pick(button2_->height() - 2)));
+            break;
+        case Ending::ExitButtonPressedThroughAccessibility:
+            Press(button2_);
+            break;
+        case Ending::ExitButtonFromTheKeyboard:
+            button2_->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button2_, Pick(2) ? Qt::Key_Return : Qt::Key_Space);
+            break;
+        case Ending::WindowClosed:
+            window_->close();
+            break;
+        default:
+            EndInTheMessageOfAnAnalysis();
+            break;
+        }
+        if (!QTest::qWaitFor(Ended, 10000)) {
+            ADD_FAILURE() << "the run did not end by " << EndingName();
+            Application->Terminate();
+        }
+    }
+
+    // Puts entries that call for a message, the zero message or a report on
+    // a failed conversion, and presses 「分析」; the answerer asks for the end
+    // when the message shows.
+    void EndInTheMessageOfAnAnalysis()
+    {
+        static const char *const kNotIntegers[] = {"", "12a", "１７０", "體重", "0x", "2147483648", "1.5", "- 1"};
+        std::string height = std::to_string(Pick(300));
+        std::string weight = std::to_string(Pick(300));
+        switch (Pick(4)) {
+        case 0:
+            height = "0";
+            break;
+        case 1:
+            weight = "0";
+            break;
+        case 2:
+            height = kNotIntegers[Pick(8)];
+            break;
+        default:
+            weight = kNotIntegers[Pick(8)];
+            break;
+        }
+        const Outcome outcome = Predict(QString::fromStdString(height), QString::fromStdString(weight));
+        ASSERT_FALSE(outcome.message.isEmpty()) << height << " / " << weight;
+        lastDialogKind_ = outcome.kind;
+        form_->Edit1->SetText(height);
+        form_->Edit2->SetText(weight);
+        armed_ = true;
+        PressAnalyse();
+    }
+
+    void EndInside(QWidget *dialog)
+    {
+        endDialog_ = dialog;
+        endClock_.start();
+        lastDialogKind_ = pending_->outcome.kind;
+        shownAtEnd_ = shown_;
+        switch (ending_) {
+        case Ending::TerminateInADialog:
+            Application->Terminate();
+            break;
+        case Ending::QuitRequestInADialog:
+            // What the session manager sends when the desktop session ends.
+            QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+            break;
+        default:
+            std::raise(signal_);
+            break;
+        }
     }
 
     std::mt19937_64 random_;
-    std::unique_ptr<TForm1> form_;
+    std::uint64_t events_;
+    std::uint64_t step_ = 0;
+    std::uint64_t endAt_ = 0;
+    Ending ending_;
+    bool armed_ = false; // the answerer asks for the end in the next analysis's message
+    int signal_ = SIGTERM;
+
+    TForm1 *form_ = nullptr;
+    QPointer<QWidget> window_;
+    QPushButton *button1_ = nullptr;
+    QPushButton *button2_ = nullptr;
     QTimer answerer_;
-    double expected_ = 0.0;
-    int events_ = 0;
-    bool ending_ = false;
+    QElapsedTimer lastPress_; // since the last press through accessibility
+
+    // The model.
+    double expectedIndex_ = 0.0;
+    Panel panel_;
+    std::optional<Analysis> pending_;
+    Analysis last_;
+    Greeting greeting_ = Greeting::Welcome;
+    QString name_;
+
+    // The end.
+    int shown_ = 0;
+    int shownAtEnd_ = -1;
+    QPointer<QWidget> endDialog_;
+    QElapsedTimer endClock_;
+    bool endedInAnalysis_ = false;
+    Outcome::Kind lastDialogKind_ = Outcome::EnterValues;
+
+    // For the summary.
+    int analyses_ = 0;
+    int kinds_[4] = {};
+    int dialogs_ = 0;
+    int blockedPresses_ = 0;
 };
 
-TEST(Monkey, RandomUseKeepsTheLastGoodIndex)
+TEST(Monkey, RandomUseShowsWhatTheRulesSayAndEndsCleanly)
 {
     const std::uint64_t seed = envNumber("BMI_MONKEY_SEED", std::random_device()());
     const std::uint64_t events = envNumber("BMI_MONKEY_EVENTS", 2000);
     std::cout << "monkey seed " << seed << ", " << events << " events (BMI_MONKEY_SEED=" << seed
               << " repeats this run)" << std::endl;
     BMIValue = 0.0;
-    Monkey monkey(seed);
-    for (std::uint64_t i = 0; i < events && !::testing::Test::HasFatalFailure(); ++i)
-        monkey.Step();
-    std::cout << monkey.analyses << " analyses, " << monkey.dialogs << " dialogs answered, " << monkey.reports
-              << " conversion reports, " << monkey.blockedPresses << " presses behind a dialog" << std::endl;
-    EXPECT_GT(monkey.analyses, 0);
-    EXPECT_TRUE(monkey.EndInsideADialog());
+    Application->CreateForm(Form1);
+    Monkey monkey(seed, events);
+    QTimer::singleShot(0, [&monkey] { monkey.Play(); });
+    Application->Run();
+    monkey.CheckTheEnd();
+    std::cout << "monkey seed " << seed << ": " << monkey.Summary() << std::endl;
 }
 
 } // namespace
