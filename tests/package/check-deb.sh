@@ -4,6 +4,7 @@
 # Usage: check-deb.sh BUILD_DIR
 set -euo pipefail
 build=$1
+source=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -32,6 +33,29 @@ expect "the Traditional Chinese fonts are dependencies" \
     "grep -q '^Depends:.*fonts-arphic-ukai' <<<\"\$control\" && grep -q '^Depends:.*fonts-arphic-uming' <<<\"\$control\""
 expect "the package holds nothing outside /usr" "[ \"\$(ls '$scratch/root')\" = usr ]"
 expect "the desktop entry in the package is valid" "desktop-file-validate '$scratch/root/usr/share/applications/$id.desktop'"
+# A RUNPATH such as \$ORIGIN/../lib would let a library placed beside /usr
+# shadow the system's; the build tree's own paths would be worse.
+expect "the installed program carries no RUNPATH or RPATH" \
+    "! readelf -d '$scratch/root/usr/bin/BMI' | grep -qE '\\((RUNPATH|RPATH)\\)'"
+expect "the manual page is installed compressed and reads without warnings" \
+    "[ -z \"\$(man --warnings -E UTF-8 -l -Tutf8 -Z '$scratch/root/usr/share/man/man1/BMI.1.gz' 2>&1 >/dev/null)\" ]"
+doc=$scratch/root/usr/share/doc/bmi-calculator
+expect "the copyright file is machine-readable and names the MIT licence" \
+    "head -n 1 '$doc/copyright' | grep -q copyright-format/1.0 && grep -qx 'License: MIT' '$doc/copyright'"
+# The terms are compared word for word, as the copyright file folds them
+# into continuation lines of its last stanza.
+licence_terms_match() {
+    diff <(tail -n +5 "$source/LICENSE" | tr -s ' \n' '  ') \
+        <(awk '/^License: MIT$/ {start = NR} {line[NR] = $0} END {for (i = start + 1; i <= NR; i++) print line[i]}' \
+            "$doc/copyright" | sed 's/^ \.$//; s/^ //' | tr -s ' \n' '  ')
+}
+expect "the copyright file carries the terms of LICENSE word for word" licence_terms_match
+expect "the Debian changelog is installed, compressed, for this version" \
+    "zcat '$doc/changelog.Debian.gz' | head -n 1 | grep -qF \"(\$(dpkg-deb -f '$deb' Version))\""
+metainfo=$scratch/root/usr/share/metainfo/$id.metainfo.xml
+expect "the AppStream file names the MIT licence and a developer" \
+    "grep -q '<project_license>MIT</project_license>' '$metainfo' && grep -q '<developer_name>' '$metainfo'"
+expect "the AppStream file points at no placeholder address" "! grep -qE 'example\\.(org|com|net)' '$metainfo'"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]
