@@ -15,8 +15,10 @@
 namespace {
 
 constexpr int kMaxLength = 32767;
-// Text this many pixels high or more counts as large, which needs less contrast to be read.
-constexpr int kLargeTextPixels = 19;
+// Text this many pixels high or more, or bold text from the second height,
+// counts as large (18 and 14 points), which needs less contrast to be read.
+constexpr int kLargeTextPixels = 24;
+constexpr int kLargeBoldTextPixels = 19;
 constexpr int kMaxFontHeight = 1000;
 
 // The colour that most of an image is drawn in: a control's background,
@@ -177,7 +179,9 @@ void TControl::ApplyFont()
     const QColor color = ToQColor(font_.Color);
     // A fifth more than the bare ratio, since the thin strokes of small
     // text rarely reach the full colour on screen.
-    const double ratio = (widget_->font().pixelSize() >= kLargeTextPixels ? 3.0 : 4.5) * 1.2;
+    const QFont font = widget_->font();
+    const bool large = font.pixelSize() >= kLargeTextPixels || (font.bold() && font.pixelSize() >= kLargeBoldTextPixels);
+    const double ratio = (large ? 3.0 : 4.5) * 1.2;
     const std::pair<QPalette::ColorRole, QPalette::ColorRole> roles[] = {
         {QPalette::WindowText, QPalette::Window},
         {QPalette::Text, QPalette::Base},

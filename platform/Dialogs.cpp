@@ -455,6 +455,15 @@ QString oneLine(const QString &text, int *pos = nullptr)
 // there backwards, a whole character at a time. When nothing of it would be
 // left, the input is refused whole, so that the text and the selection it
 // would have replaced stay as they were.
+qsizetype commonPrefix(const QString &a, const QString &b)
+{
+    const qsizetype shorter = std::min(a.size(), b.size());
+    qsizetype n = 0;
+    while (n < shorter && a.at(n) == b.at(n))
+        ++n;
+    return n;
+}
+
 class TOneLineByteLimitValidator : public QValidator
 {
 public:
@@ -482,15 +491,32 @@ public:
         std::size_t bytes = byteLength(input);
         if (bytes <= limit_)
             return Acceptable;
-        // The change began where the new text first differs from the old.
-        int start = 0;
-        const int common = int(std::min(input.size(), previous_.size()));
-        while (start < common && start < pos && input.at(start) == previous_.at(start))
-            ++start;
+        // What was put in ends at the cursor; but text set from code (an
+        // assistive technology's edit) leaves the cursor at the end, and
+        // then it ends where the old text's end begins again.
+        const qsizetype shorter = std::min(input.size(), previous_.size());
+        const qsizetype prefix = commonPrefix(input, previous_);
+        int end = pos;
+        if (pos == input.size()) {
+            qsizetype suffix = 0;
+            while (suffix < shorter - prefix
+                   && input.at(input.size() - 1 - suffix) == previous_.at(previous_.size() - 1 - suffix))
+                ++suffix;
+            end = int(input.size() - suffix);
+            if (end < input.size() && end > 0 && input.at(end).isLowSurrogate() && input.at(end - 1).isHighSurrogate())
+                ++end;
+        }
+        // It began where the new text first differs from the old, and no
+        // later than the text grew by before its end: a paste that repeats
+        // the text after it would otherwise seem to begin further on.
+        int start = int(std::min<qsizetype>(prefix, end));
+        if (input.size() > previous_.size())
+            start = std::max(0, std::min(start, int(end - (input.size() - previous_.size()))));
         if (start > 0 && input.at(start - 1).isHighSurrogate())
             --start;
         // Counted down as characters are let go, and cut once, so that a
         // long paste costs time in proportion to its length.
+        pos = end;
         int cut = pos;
         while (bytes > limit_ && cut > start) {
             const int width =

@@ -77,8 +77,9 @@ protected:
 // SIGTERM, SIGINT and SIGHUP (a logout, Ctrl+C, a closed terminal) end the
 // application as its exit command does, with windows destroyed and units
 // finalised. A signal handler may do almost nothing, so it only writes a
-// byte to a pipe that the event loop watches. The handler is reset after the
-// first signal, so a second one ends the process at once whatever it is doing.
+// byte to a pipe that the event loop watches. Each handler is reset after its
+// first signal, so the same signal again ends the process at once whatever it
+// is doing. A signal ignored when the program started (nohup) stays ignored.
 int terminationPipe[2] = {-1, -1};
 
 void onTerminationSignal(int)
@@ -104,8 +105,12 @@ void watchTerminationSignals(QObject *parent)
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction previous = {};
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(signal, &action, nullptr);
+    }
 }
 
 TApplication applicationObject;
@@ -476,9 +481,10 @@ TForm *TApplication::AddForm(const std::function<std::unique_ptr<TForm>()> &make
         form = make();
     } catch (const std::exception &e) {
         // A form that cannot be built is a fault in the program itself; there
-        // is no window to go on with.
+        // is no window to go on with. The report goes through the one path
+        // that also survives the application ending while it is shown.
         std::fprintf(stderr, "%s\n", e.what());
-        ShowException(e);
+        HandleException(std::current_exception());
         std::exit(EXIT_FAILURE);
     }
     TForm *raw = Adopt(std::move(form));

@@ -13,7 +13,8 @@ QColor ToQColor(TColor color);
 double ContrastRatio(const QColor &a, const QColor &b);
 
 // The colour nearest to color, darker on a light background and lighter on
-// a dark one, whose contrast with background is at least ratio.
+// a dark one, whose contrast with background is at least ratio; on a middle
+// grey, where neither black nor white reaches the ratio, black or white.
 QColor LegibleOn(const QColor &color, const QColor &background, double ratio);
 
 // The typeface that stands in for a font name, with a fallback list pinned so

@@ -57,11 +57,26 @@ CONF
     [ "$told" -eq 1 ] || { echo "the missing font was named $told times:"; cat "$E2E_TMP/app.log"; return 1; }
 }
 
+# Started under nohup, the program outlives the terminal that started it:
+# SIGHUP leaves it running, and SIGTERM still ends it cleanly.
+nohup_keeps_it_running() {
+    local win
+    env --ignore-signal=HUP "$APP" >"$E2E_TMP/app.log" 2>&1 &
+    APP_PID=$!
+    win=$(greet) || return 1
+    kill -HUP "$APP_PID"
+    settle >/dev/null
+    kill -0 "$APP_PID" 2>/dev/null || { echo "SIGHUP ended a program started under nohup"; return 1; }
+    kill -TERM "$APP_PID"
+    expect_exit 0
+}
+
 check "without a display it says it needs a graphical desktop and ends with status 1" no_display
 check "with an unreachable display it says the same" unreachable_display
 start_desktop || exit 1
 trap stop_desktop EXIT
 check "without a Chinese font it names the package to install and still runs" no_chinese_font
+check "started under nohup it outlives SIGHUP and still ends on SIGTERM" nohup_keeps_it_running
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -4,6 +4,7 @@
 #include "Modal.h"
 
 #include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -131,6 +132,20 @@ TEST(InputBox, HoldsAtMost255Bytes)
              QApplication::sendEvent(e, &commit);
          },
          QString("a").repeated(251) + kHan + kHan},
+        {"a paste that repeats the text after the cursor keeps what fits",
+         [](QLineEdit *e) {
+             e->insert(QString("a").repeated(250));
+             e->setCursorPosition(0);
+             QApplication::clipboard()->setText(QString("a").repeated(10));
+             pressKey(e, Qt::Key_V, Qt::ControlModifier);
+         },
+         QString("a").repeated(255)},
+        {"an assistive technology's insertion is cut, not the text after it",
+         [](QLineEdit *e) {
+             e->insert(QString("a").repeated(249) + "Z");
+             QAccessible::queryAccessibleInterface(e)->editableTextInterface()->insertText(0, QString(10, 'b'));
+         },
+         QString(5, 'b') + QString("a").repeated(249) + "Z"},
         {"a character outside the BMP fits at the edge",
          [&](QLineEdit *e) { e->insert(QString("a").repeated(253) + kOutsideBmp); },
          QString("a").repeated(253) + kOutsideBmp},

@@ -182,7 +182,7 @@ TEST_F(Window, TextsFontsAndColoursAreAsDesigned)
             if (row.mayDarken) {
                 EXPECT_NEAR(shown.hsvHue(), row.color.hsvHue(), 2);
                 EXPECT_LE(shown.value(), row.color.value());
-                EXPECT_GE(shown.value(), row.color.value() * 8 / 10) << "darkened only a little";
+                EXPECT_GE(shown.value(), row.color.value() / 2) << "darkened, not blackened";
             } else {
                 EXPECT_EQ(shown, row.color);
             }

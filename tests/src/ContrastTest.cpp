@@ -77,7 +77,9 @@ void measureWindow(QWidget *window, const std::string &scene, Lowest &lowest)
     auto measure = [&](QWidget *widget, const QRect &area, const QFont &font, const QString &what) {
         if (area.isEmpty())
             return;
-        const double needed = QFontInfo(font).pixelSize() >= 19 ? 3.0 : 4.5;
+        // Large text: 18 points, or 14 points when bold.
+        const int pixels = QFontInfo(font).pixelSize();
+        const double needed = pixels >= 24 || (font.bold() && pixels >= 19) ? 3.0 : 4.5;
         const double ratio = renderedContrast(widget->grab(area).toImage());
         const std::string where = scene + ": " + what.toStdString();
         EXPECT_GE(ratio, needed) << where;
