@@ -1,0 +1,40 @@
+// A form font of 1000 pixels designed at 24 pixels per inch for a text
+// height of 4 scales the whole form some 1,150 times on load, and a
+// 129 x 41 button with it to about 150,000 x 48,000 pixels: reading its
+// face colour must not render it whole (27 GiB).
+object Form1: TForm1
+Font.Height = 1000
+PixelsPerInch = 24
+TextHeight = 4
+object Label1: TLabel
+end
+object Label2: TLabel
+end
+object Label3: TLabel
+end
+object Label4: TLabel
+end
+object Label5: TLabel
+end
+object Label6: TLabel
+end
+object Label7: TLabel
+end
+object Label8: TLabel
+end
+object Edit1: TEdit
+end
+object Edit2: TEdit
+end
+object Edit3: TEdit
+end
+object Button1: TButton
+end
+object GroupBox1: TGroupBox
+end
+object Button2: TButton
+Width = 129
+Height = 41
+Font.Color = clRed
+end
+end
