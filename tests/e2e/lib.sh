@@ -437,8 +437,10 @@ program_windows() {
 
 # Waits until the program is idle: its windows unchanged and hardly any
 # processor time used for a whole second. A program that spins never gets
-# there; then it gives up after 6 s, and the checks that follow tell.
+# there; then it gives up after SETTLE_LIMIT_MS (6 s unless a script sets
+# more), and the checks that follow tell.
 settle() {
+    local limit=${SETTLE_LIMIT_MS:-6000}
     local before now cpu_before cpu start since
     before=$(program_windows)
     cpu_before=$(cpu_ticks)
@@ -454,7 +456,7 @@ settle() {
         elif [ $((NOW_MS - since)) -ge 1000 ]; then
             return 0
         fi
-        [ $((NOW_MS - start)) -ge 6000 ] && { echo "(the program did not become idle within 6 s)"; return 1; }
+        [ $((NOW_MS - start)) -ge "$limit" ] && { echo "(the program did not become idle within $((limit / 1000)) s)"; return 1; }
     done
 }
 

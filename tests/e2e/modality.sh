@@ -18,31 +18,6 @@ DIALOGS=(greeting name-box confirmation enter-values conversion-report)
 ANALYSE=分析
 EXIT=結束程式
 
-atspi() {
-    timeout 30 /usr/bin/python3 "$HERE/atspi.py" "$@"
-}
-
-# Prints PASS or FAIL for one assertion of a scenario and counts a failure;
-# the scenario goes on either way.
-verify() {
-    local name=$1
-    shift
-    if "$@"; then echo "PASS: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
-}
-
-# Sets NOW_MS to the wall-clock time in milliseconds, without starting a process.
-now_ms() {
-    local t=${EPOCHREALTIME//[.,]/}
-    NOW_MS=$((t / 1000))
-}
-
-# Prints the program's processor time so far, in clock ticks.
-cpu_ticks() {
-    local fields
-    read -r -a fields 2>/dev/null <"/proc/$APP_PID/stat" || { echo 0; return; }
-    echo $((fields[13] + fields[14]))
-}
-
 # Prints the program's resident memory in kB.
 rss_kb() {
     local key value
@@ -50,20 +25,6 @@ rss_kb() {
         [ "$key" = VmRSS: ] && { echo "$value"; return 0; }
     done 2>/dev/null <"/proc/$APP_PID/status"
     return 1
-}
-
-# Prints "id state title" for each window of the program that the window
-# manager manages (ids in decimal, state Normal or Iconic). A window's
-# _NET_WM_PID tells whose it is: frames and other clients carry none.
-program_windows() {
-    local id props pid state
-    for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-fA-F]*'); do
-        props=$(xprop -id "$id" -notype _NET_WM_PID WM_STATE 2>/dev/null) || continue
-        pid=$(awk '/^_NET_WM_PID/ {print $3}' <<<"$props")
-        [ "$pid" = "$APP_PID" ] || continue
-        state=$(awk '/window state:/ {print $3}' <<<"$props")
-        printf '%d %s %s\n' "$id" "${state:-none}" "$(xdotool getwindowname "$id" 2>/dev/null)"
-    done
 }
 
 # Prints the ids of the program's windows that are on screen, in order.
@@ -74,29 +35,6 @@ windows_on_screen() {
 # Prints Normal, Iconic or none for one window.
 state_of() {
     xprop -id "$1" -notype WM_STATE 2>/dev/null | awk '/window state:/ {s = $3} END {print s ? s : "none"}'
-}
-
-# Waits until the program is idle: its windows unchanged and hardly any
-# processor time used for a whole second. A program that spins never gets
-# there; then it gives up after 6 s, and the checks that follow tell.
-settle() {
-    local before now cpu_before cpu start since
-    before=$(program_windows)
-    cpu_before=$(cpu_ticks)
-    now_ms
-    start=$NOW_MS since=$NOW_MS
-    while :; do
-        sleep 0.2
-        now=$(program_windows)
-        cpu=$(cpu_ticks)
-        now_ms
-        if [ "$now" != "$before" ] || [ $((cpu - cpu_before)) -gt 5 ]; then
-            before=$now cpu_before=$cpu since=$NOW_MS
-        elif [ $((NOW_MS - since)) -ge 1000 ]; then
-            return 0
-        fi
-        [ $((NOW_MS - start)) -ge 6000 ] && { echo "(the program did not become idle within 6 s)"; return 1; }
-    done
 }
 
 # Starts the program and brings up one of its dialogs; sets MAIN and DIALOG
@@ -195,21 +133,6 @@ only_the_dialog_is_up() {
     [ "$have" = "$want" ] && return 0
     echo "windows of the program: $(program_windows | tr '\n' ';')"
     return 1
-}
-
-# Prints a window's outer rectangle "x y width height", frame included.
-outer_rectangle() {
-    local x y w h l r t b
-    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')
-    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ,)
-    [ -n "$b" ] || { echo "no frame extents"; return 1; }
-    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
-}
-
-# Prints the work area "x y width height" of the first desktop.
-work_area() {
-    xprop -root _NET_WORKAREA | grep -o '= .*' | tr -d '=,' | awk '{print $1, $2, $3, $4}'
 }
 
 # True when the centre of the window's outer rectangle is within 2 px of the

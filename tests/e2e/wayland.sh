@@ -9,6 +9,8 @@ APP=$1
 SHOTS=${2:-}
 HERE=$(dirname "$0")
 . "$HERE/lib.sh"
+# weston on a loaded machine takes longer to settle than an X server.
+SETTLE_LIMIT_MS=8000
 
 # The name of the program's desktop entry, which Wayland calls the app id.
 APP_ID=tw.bmicalculator.BMI
@@ -122,29 +124,6 @@ cpu_ticks() {
     local fields
     read -r -a fields 2>/dev/null <"/proc/$APP_PID/stat" || { echo 0; return; }
     echo $((fields[13] + fields[14]))
-}
-
-# Waits until the program is idle: its windows unchanged and hardly any
-# processor time used for a whole second. A program that spins never gets
-# there; then it gives up after 8 s, and the checks that follow tell.
-settle() {
-    local before now cpu_before cpu start since
-    before=$(program_windows)
-    cpu_before=$(cpu_ticks)
-    now_ms
-    start=$NOW_MS since=$NOW_MS
-    while :; do
-        sleep 0.2
-        now=$(program_windows)
-        cpu=$(cpu_ticks)
-        now_ms
-        if [ "$now" != "$before" ] || [ $((cpu - cpu_before)) -gt 5 ]; then
-            before=$now cpu_before=$cpu since=$NOW_MS
-        elif [ $((NOW_MS - since)) -ge 1000 ]; then
-            return 0
-        fi
-        [ $((NOW_MS - start)) -ge 8000 ] && { echo "(the program did not become idle within 8 s)"; return 1; }
-    done
 }
 
 # Waits up to 10 s until a screen reader can read every one of the nodes
