@@ -277,7 +277,8 @@ TEST(MessageBox, YesNoBoxAnswersOnlyWithItsButtons)
         SeenDialog seen;
         bool stillOpen = false;
         bool yesIsDefault = false;
-        WhenModal([&](QWidget *box) {
+        // Captured by name: clang 14 cannot capture a structured binding implicitly.
+        WhenModal([&, button = button](QWidget *box) {
             seen = Describe(box);
             // Neither Esc nor a close request answers the box.
             pressKey(box, Qt::Key_Escape);
