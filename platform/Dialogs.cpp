@@ -535,23 +535,6 @@ private:
     QString previous_;
 };
 
-// The longest start of text that fits the limit, never splitting a character.
-QString fitted(const QString &text, std::size_t limit)
-{
-    QString result;
-    std::size_t bytes = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const std::size_t cost = text.at(i).unicode() < 0x80 ? 1 : 2;
-        if (bytes + cost > limit)
-            break;
-        result += text.mid(i, width);
-        bytes += cost;
-        i += width;
-    }
-    return result;
-}
-
 } // namespace
 
 String InputBox(const String &Caption, const String &Prompt, const String &Default)
@@ -567,8 +550,9 @@ String InputBox(const String &Caption, const String &Prompt, const String &Defau
     auto *edit = new QLineEdit;
     auto *validator = new TOneLineByteLimitValidator(kInputBoxLimit, edit);
     edit->setValidator(validator);
-    // Text set from code bypasses the validator, so it is fitted here.
-    edit->setText(fitted(oneLine(QString::fromStdString(Default)), kInputBoxLimit));
+    // The validator holds text set from code to the same rule: a default
+    // too long for the box keeps the start that fits.
+    edit->setText(QString::fromStdString(Default));
     edit->selectAll();
     edit->setMinimumWidth(QFontMetrics(edit->font()).averageCharWidth() * 40);
     // The prompt names the box for assistive technology, without the blanks
