@@ -471,7 +471,8 @@ public:
     {
         QObject::connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString &text) {
             // Text set from code, and so an assistive technology's edit,
-            // bypasses validate(); it is held to the same rule here.
+            // goes through validate(), but Qt keeps it even when validate()
+            // refuses it; the refusal is enforced here.
             QString checked = text;
             int pos = edit->cursorPosition();
             if (validate(checked, pos) == Invalid)
