@@ -22,16 +22,6 @@ WEIGHT_EDIT=請輸入體重：
 ANALYSE=分析
 EXIT=結束程式
 
-atspi() {
-    timeout 30 /usr/bin/python3 "$HERE/atspi.py" "$@"
-}
-
-# Sets NOW_MS to the wall-clock time in milliseconds, without starting a process.
-now_ms() {
-    local t=${EPOCHREALTIME//[.,]/}
-    NOW_MS=$((t / 1000))
-}
-
 # The compositor's description of everything it shows. --debug lets any
 # client ask for it.
 scene_graph() {
@@ -117,13 +107,6 @@ wait_window_state() {
     done
     echo "after 15 s the window '$title' is not $want; windows of the program: $(window_titles)"
     return 1
-}
-
-# Prints the program's processor time so far, in clock ticks.
-cpu_ticks() {
-    local fields
-    read -r -a fields 2>/dev/null <"/proc/$APP_PID/stat" || { echo 0; return; }
-    echo $((fields[13] + fields[14]))
 }
 
 # Waits up to 10 s until a screen reader can read every one of the nodes
