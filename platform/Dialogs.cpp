@@ -326,16 +326,13 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        const QString typed = event->text().toLower();
-        if ((event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier && typed.size() == 1 && typed[0].isLetter()) {
-            for (QPushButton *button : findChildren<QPushButton *>()) {
-                const QString caption = button->text();
-                const qsizetype amp = caption.indexOf(QLatin1Char('&'));
-                if (amp >= 0 && amp + 1 < caption.size() && caption.at(amp + 1).toLower() == typed[0]) {
+        if ((event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            const QKeySequence withAlt(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+            for (QPushButton *button : findChildren<QPushButton *>())
+                if (QKeySequence::mnemonic(button->text()) == withAlt) {
                     button->click();
                     return;
                 }
-            }
         }
         QDialog::keyPressEvent(event);
     }
