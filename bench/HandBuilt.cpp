@@ -82,8 +82,13 @@ QWidget *BuildWindowByHand()
     group->setGeometry(48, 344, 433, 369);
     label(group, "姓名提示預設", {24, 16, 385, 52}, 40, QColor(0, 128, 0))->hide();
     label(group, "BIM提示預設", {104, 72, 220, 40}, 40, QColor(255, 0, 0))->hide();
+    // The band picture is a plain widget that draws nothing until a result.
+    auto *picture = new QWidget(group);
+    picture->setGeometry(16, 168, 401, 160);
+    picture->setFont(kaiFont(12));
+    picture->hide();
     label(group, "分析結果", {16, 136, 81, 25}, 17, accent)->hide();
-    QLineEdit *edit3 = edit(group, "", {8, 158, 417, 203}, 12, text);
+    QLineEdit *edit3 = edit(group, "", {8, 124, 417, 30}, 12, text);
     edit3->setReadOnly(true);
     auto *exit = new QPushButton(QString::fromUtf8("結束程式"), window);
     exit->setGeometry(460, 723, 65, 22);

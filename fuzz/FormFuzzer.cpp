@@ -2,6 +2,7 @@
 // the window or raises EReadError naming a line, and a refused text leaves
 // no control behind. A crash, a hang, a leak or any other exception is a find.
 #include "FormLoader.h"
+#include "ExtCtrls.h"
 #include "StdCtrls.h"
 
 #include <cstdint>
@@ -19,6 +20,7 @@ public:
     TEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr;
     TButton *Button1 = nullptr, *Button2 = nullptr;
     TGroupBox *GroupBox1 = nullptr;
+    TPaintBox *PaintBox1 = nullptr;
 
     TFuzzForm() : TForm(nullptr) {}
     void Handle(TObject *) {}
@@ -30,9 +32,10 @@ public:
                            Field("Label4", Label4), Field("Label5", Label5), Field("Label6", Label6),
                            Field("Label7", Label7), Field("Label8", Label8), Field("Edit1", Edit1),
                            Field("Edit2", Edit2), Field("Edit3", Edit3), Field("Button1", Button1),
-                           Field("Button2", Button2), Field("GroupBox1", GroupBox1),
+                           Field("Button2", Button2), Field("GroupBox1", GroupBox1), Field("PaintBox1", PaintBox1),
                            Handler("FormActivate", &TFuzzForm::Handle), Handler("Button1Click", &TFuzzForm::Handle),
-                           Handler("Button2Click", &TFuzzForm::Handle), Handler("Edit1Change", &TFuzzForm::Handle)});
+                           Handler("Button2Click", &TFuzzForm::Handle), Handler("Edit1Change", &TFuzzForm::Handle),
+                           Handler("PaintBox1Paint", &TFuzzForm::Handle)});
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <algorithm>
@@ -15,10 +16,6 @@
 namespace {
 
 constexpr int kMaxLength = 32767;
-// Text this many pixels high or more, or bold text from the second height,
-// counts as large (18 and 14 points), which needs less contrast to be read.
-constexpr int kLargeTextPixels = 24;
-constexpr int kLargeBoldTextPixels = 19;
 constexpr int kMaxFontHeight = 1000;
 
 // The colour that most of an image is drawn in: a control's background,
@@ -149,11 +146,13 @@ void TControl::ParentFontChanged()
 void TControl::SetHint(const String &hint)
 {
     hint_ = hint;
-    // A tool tip that looks like markup is shown as markup; escaping keeps
-    // typed text literal.
+    // A tool tip that looks like markup is shown as markup, so such a text is
+    // escaped to stay literal. Any other text stays plain: a tip in markup
+    // wraps, and a Chinese sentence, which may break anywhere, would wrap
+    // every few characters.
     const QString text = QString::fromStdString(hint);
-    widget_->setToolTip(text.isEmpty() ? QString()
-                                       : "<p style='white-space:pre-wrap'>" + text.toHtmlEscaped() + "</p>");
+    widget_->setToolTip(!Qt::mightBeRichText(text) ? text
+                                                   : "<p style='white-space:pre-wrap'>" + text.toHtmlEscaped() + "</p>");
     // Assistive technology would otherwise read the tool tip's markup aloud.
     widget_->setAccessibleDescription(text);
 }
@@ -177,11 +176,6 @@ void TControl::ApplyFont()
     // enough to be read (WCAG 2 AA, with the lower ratio for large text).
     QPalette palette = widget_->palette();
     const QColor color = ToQColor(font_.Color);
-    // A fifth more than the bare ratio, since the thin strokes of small
-    // text rarely reach the full colour on screen.
-    const QFont font = widget_->font();
-    const bool large = font.pixelSize() >= kLargeTextPixels || (font.bold() && font.pixelSize() >= kLargeBoldTextPixels);
-    const double ratio = (large ? 3.0 : 4.5) * 1.2;
     const std::pair<QPalette::ColorRole, QPalette::ColorRole> roles[] = {
         {QPalette::WindowText, QPalette::Window},
         {QPalette::Text, QPalette::Base},
@@ -195,7 +189,7 @@ void TControl::ApplyFont()
         for (auto group : {QPalette::Active, QPalette::Inactive}) {
             const QColor behind = button && background == QPalette::Button ? drawnFace
                                                                              : palette.color(group, background);
-            palette.setColor(group, text, LegibleOn(color, behind, ratio));
+            palette.setColor(group, text, LegibleTextOn(color, behind, widget_->font()));
         }
     widget_->setPalette(palette);
     paletteSet_ = true;

@@ -1,5 +1,6 @@
 #include "FormLoader.h"
 
+#include "ExtCtrls.h"
 #include "StdCtrls.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ const TControlClass kClasses[] = {
     {"TEdit", make<TEdit>, TEdit::Properties},
     {"TButton", make<TButton>, TButton::Properties},
     {"TGroupBox", make<TGroupBox>, TGroupBox::Properties},
+    {"TPaintBox", make<TPaintBox>, TPaintBox::Properties},
 };
 
 class Builder : public TLoadContext

@@ -150,6 +150,23 @@ QColor LegibleOn(const QColor &color, const QColor &background, double ratio)
     return mixed;
 }
 
+namespace {
+
+// Text this many pixels high or more, or bold text from the second height,
+// counts as large (18 and 14 points), which needs less contrast to be read.
+constexpr int kLargeTextPixels = 24;
+constexpr int kLargeBoldTextPixels = 19;
+
+} // namespace
+
+QColor LegibleTextOn(const QColor &color, const QColor &background, const QFont &font)
+{
+    const bool large = font.pixelSize() >= kLargeTextPixels || (font.bold() && font.pixelSize() >= kLargeBoldTextPixels);
+    // A fifth more than the bare ratio, since the thin strokes of small
+    // text rarely reach the full colour on screen.
+    return LegibleOn(color, background, (large ? 3.0 : 4.5) * 1.2);
+}
+
 QFont ToQFont(const TFont &font, double scale)
 {
     QFont result;

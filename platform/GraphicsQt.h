@@ -17,6 +17,10 @@ double ContrastRatio(const QColor &a, const QColor &b);
 // grey, where neither black nor white reaches the ratio, black or white.
 QColor LegibleOn(const QColor &color, const QColor &background, double ratio);
 
+// Text in color and font made legible on background: WCAG 2 AA, with the
+// lower ratio for large text and a fifth to spare.
+QColor LegibleTextOn(const QColor &color, const QColor &background, const QFont &font);
+
 // The typeface that stands in for a font name, with a fallback list pinned so
 // that Han characters always take Traditional Chinese shapes. Height is
 // multiplied by scale before it is rounded to whole pixels.

@@ -94,6 +94,7 @@ object Form1: TForm1
     Font.Height = 11
     Font.Name = '華康竹風體W4'
     Font.Style = []
+    Hint = '單位：公分'
     TabOrder = 0
     Text = '0'
     OnChange = Edit1Change
@@ -108,6 +109,7 @@ object Form1: TForm1
     Font.Height = 11
     Font.Name = '華康竹風體W4'
     Font.Style = []
+    Hint = '單位：公斤'
     TabOrder = 1
     Text = '0'
     OnChange = Edit1Change
@@ -167,6 +169,19 @@ object Form1: TForm1
       Hint = '成人 BMI 分類依衛生福利部國民健康署標準，適用於 18 歲以上成人'
       Visible = False
     end
+    object PaintBox1: TPaintBox
+      Left = 16
+      Top = 168
+      Width = 401
+      Height = 160
+      Font.Charset = DEFAULT_CHARSET
+      Font.Color = clWindowText
+      Font.Height = 12
+      Font.Name = '華康竹風體W4'
+      Font.Style = []
+      Visible = False
+      OnPaint = PaintBox1Paint
+    end
     object Label8: TLabel
       Left = 16
       Top = 136
@@ -184,9 +199,9 @@ object Form1: TForm1
     end
     object Edit3: TEdit
       Left = 8
-      Top = 158
+      Top = 124
       Width = 417
-      Height = 203
+      Height = 30
       AutoSize = False
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clWindowText

@@ -9,6 +9,15 @@ using Wide = __int128;
 // The cut-offs between the categories, in tenths of the index.
 constexpr int kCutOffTenths[] = {185, 240, 270, 300, 350};
 
+// The widest span of indexes that adults have been recorded with, in
+// hundredths, with a little room on both sides: case reports of starvation
+// and anorexia nervosa go down to an index of about 7, and the heaviest
+// person ever weighed, 635 kg at 185 cm, came to about 186. Swapped entries
+// (65 cm and 170 kg give 402) and grams for kilograms fall outside it;
+// metres for centimetres are caught by the height's own range.
+constexpr long long kLowestOnRecord = 700;
+constexpr long long kHighestOnRecord = 20500;
+
 // index >= tenths / 10  <=>  10000 w / h^2 >= tenths / 10  <=>  100000 w >= tenths h^2
 bool atLeast(Wide heightSquared, int weight, int tenths)
 {
@@ -35,7 +44,8 @@ TAssessment Assess(int HeightCm, int WeightKg)
     for (int tenths : kCutOffTenths)
         category += atLeast(heightSquared, WeightKg, tenths);
     result.Category = static_cast<TWeightCategory>(category);
-    result.Plausible = HeightCm >= 50 && HeightCm <= 272 && WeightKg >= 2 && WeightKg <= 650;
+    result.OnRecord = result.Hundredths >= kLowestOnRecord && result.Hundredths <= kHighestOnRecord;
+    result.Plausible = result.OnRecord && HeightCm >= 50 && HeightCm <= 272 && WeightKg >= 2 && WeightKg <= 650;
     if (result.Plausible) {
         result.HealthyMin = static_cast<int>(lightestReaching(heightSquared, 185));
         result.HealthyMax = static_cast<int>(lightestReaching(heightSquared, 240)) - 1;
@@ -51,6 +61,15 @@ String FigureText(long long Hundredths)
 {
     const long long fraction = Hundredths % 100;
     return std::to_string(Hundredths / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
+}
+
+String WeightRangeText(int Lowest, int Highest)
+{
+    // The full-width tilde is how Taiwanese text writes a range, and it is
+    // as wide as the Chinese around it in every font of the panel.
+    if (Lowest == Highest)
+        return std::to_string(Lowest) + " 公斤";
+    return std::to_string(Lowest) + "～" + std::to_string(Highest) + " 公斤";
 }
 
 namespace {
@@ -84,7 +103,7 @@ String DescribeAssessment(const TAssessment &Assessment)
     if (!Assessment.Plausible)
         return "數值超出常見範圍，請確認身高（公分）與體重（公斤）";
     String text = CategoryName(Assessment.Category) + " (" + CategoryRange(Assessment.Category) + ")，健康體重 "
-                  + std::to_string(Assessment.HealthyMin) + "–" + std::to_string(Assessment.HealthyMax) + " 公斤，";
+                  + WeightRangeText(Assessment.HealthyMin, Assessment.HealthyMax) + "，";
     if (Assessment.Excess > 0)
         text += "超出 " + std::to_string(Assessment.Excess) + " 公斤";
     else if (Assessment.Excess < 0)

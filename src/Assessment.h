@@ -12,8 +12,13 @@ struct TAssessment
 {
     long long Hundredths = 0; // the index times 100, truncated toward zero
     TWeightCategory Category = TWeightCategory::Normal;
-    // False for a height outside 50-272 cm or a weight outside 2-650 kg,
-    // which are more likely typing mistakes than people.
+    // False for an index that no adult has ever been recorded with; such a
+    // figure says only that the entries are wrong, so it is not shown.
+    bool OnRecord = false;
+    // False for a height outside 50-272 cm, a weight outside 2-650 kg or an
+    // index off the record, which are more likely typing mistakes (swapped
+    // entries, metres, grams) than people. Only a plausible result has a
+    // category and a healthy weight.
     bool Plausible = false;
     int HealthyMin = 0; // the healthy weight range for the height, in whole kilograms
     int HealthyMax = 0;
@@ -25,6 +30,8 @@ TAssessment Assess(int HeightCm, int WeightKg);
 
 // "22.49" for 2249 hundredths.
 String FigureText(long long Hundredths);
+// "54～69 公斤", or "5 公斤" for a range of one weight.
+String WeightRangeText(int Lowest, int Highest);
 String CategoryName(TWeightCategory Category);
 String CategoryRange(TWeightCategory Category); // "24 ≦ BMI < 27"
 

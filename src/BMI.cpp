@@ -1,6 +1,7 @@
 #include "BMI.h"
 
-#include "Assessment.h"
+#include "Accessibility.h"
+#include "BandPicture.h"
 #include "Dialogs.h"
 
 #include <limits>
@@ -9,6 +10,9 @@ TForm1 *Form1 = nullptr;
 
 String UserName;
 double BMIValue = 0.0;
+
+// What the name box offers; left as it is, it is no name.
+static const String DefaultName = "請輸入姓名";
 
 // At exit, after the application has destroyed the window.
 static const TUnitFinalization Finalization([] { UserName.clear(); });
@@ -30,6 +34,7 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner)
         Field("GroupBox1", GroupBox1),
         Field("Label6", Label6),
         Field("Label7", Label7),
+        Field("PaintBox1", PaintBox1),
         Field("Label8", Label8),
         Field("Edit3", Edit3),
         Field("Button2", Button2),
@@ -37,6 +42,7 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner)
         Handler("Button2Click", &TForm1::Button2Click),
         Handler("Button1Click", &TForm1::Button1Click),
         Handler("Edit1Change", &TForm1::Edit1Change),
+        Handler("PaintBox1Paint", &TForm1::PaintBox1Paint),
     });
 }
 
@@ -45,7 +51,7 @@ void TForm1::FormActivate(TObject *)
     ShowMessage("歡迎使用BIM運算程式");
     UserName = "";
     do {
-        UserName = InputBox("請輸入使用者名稱", "姓名輸入   ", "請輸入姓名");
+        UserName = InputBox("請輸入使用者名稱", "姓名輸入   ", DefaultName);
     } while (Application->MessageBox("您的姓名是:" + UserName, "姓名確認", MB_YESNO) != IDYES);
     ShowUserName();
 }
@@ -79,51 +85,49 @@ void TForm1::Edit1Change(TObject *)
     ClearResult();
 }
 
+void TForm1::PaintBox1Paint(TObject *)
+{
+    DrawBandPicture(PaintBox1->Canvas(), PaintBox1->Width(), Shown, ShownHeightCm);
+}
+
 void TForm1::ShowUserName()
 {
     Label6->SetCaption(UserName);
     Label6->SetHint(UserName);
-    Label6->SetVisible(!UserName.empty());
+    Label6->SetVisible(!UserName.empty() && UserName != DefaultName);
 }
 
-namespace {
-
-// A second cue beside the words: cool for too light, green for the healthy
-// range, warming to dark red as the category rises.
-TColor CategoryColor(TWeightCategory Category)
-{
-    // In the order of TWeightCategory.
-    constexpr TColor colors[] = {
-        RGBColor(0, 90, 180), RGBColor(0, 128, 0),  RGBColor(190, 100, 0),
-        RGBColor(210, 60, 0), RGBColor(200, 0, 0), RGBColor(140, 0, 0),
-    };
-    return colors[static_cast<int>(Category)];
-}
-
-} // namespace
-
+// The panel's heading would only repeat the group's caption, so it stays
+// hidden and serves as the result box's name for screen readers.
 void TForm1::ShowResult(int HeightCm, int WeightKg)
 {
-    const TAssessment assessment = Assess(HeightCm, WeightKg);
-    TFont font = Label7->Font();
-    font.Color = assessment.Plausible ? CategoryColor(assessment.Category) : clWindowText;
-    Label7->SetFont(font);
-    Label7->SetCaption("BMI " + FigureText(assessment.Hundredths));
-    Label7->SetVisible(true);
-    Label8->SetVisible(true);
-    Edit3->SetText(DescribeAssessment(assessment));
+    Shown = Assess(HeightCm, WeightKg);
+    ShownHeightCm = HeightCm;
+    String announcement;
+    if (Shown.OnRecord) {
+        TFont font = Label7->Font();
+        font.Color = Shown.Plausible ? CategoryColor(Shown.Category) : clWindowText;
+        Label7->SetFont(font);
+        Label7->SetCaption("BMI " + FigureText(Shown.Hundredths));
+        Label7->SetVisible(true);
+        announcement = Label7->Caption() + "，";
+    }
+    PaintBox1->SetVisible(Shown.Plausible);
+    PaintBox1->Invalidate();
+    Edit3->SetText(DescribeAssessment(Shown));
+    Announce(announcement + Edit3->Text());
 }
 
 void TForm1::ShowRefusal()
 {
-    Label8->SetVisible(true);
     Edit3->SetText("身高與體重須為正整數（公分、公斤）");
+    Announce(Edit3->Text());
 }
 
 void TForm1::ClearResult()
 {
     Label7->SetVisible(false);
-    Label8->SetVisible(false);
+    PaintBox1->SetVisible(false);
     Edit3->SetText("");
 }
 

@@ -2,6 +2,8 @@
 // values that the handlers keep for the rest of the run.
 #pragma once
 
+#include "Assessment.h"
+#include "ExtCtrls.h"
 #include "Forms.h"
 #include "StdCtrls.h"
 
@@ -20,6 +22,7 @@ public:
     TGroupBox *GroupBox1 = nullptr;
     TLabel *Label6 = nullptr;
     TLabel *Label7 = nullptr;
+    TPaintBox *PaintBox1 = nullptr;
     TLabel *Label8 = nullptr;
     TEdit *Edit3 = nullptr;
     TButton *Button2 = nullptr;
@@ -28,6 +31,7 @@ public:
     void Button2Click(TObject *Sender);
     void Button1Click(TObject *Sender);
     void Edit1Change(TObject *Sender);
+    void PaintBox1Paint(TObject *Sender);
 
     explicit TForm1(TComponent *Owner);
 
@@ -36,6 +40,10 @@ private:
     void ShowResult(int HeightCm, int WeightKg);
     void ShowRefusal();
     void ClearResult();
+
+    // What the band picture shows, while it is shown.
+    TAssessment Shown;
+    int ShownHeightCm = 0;
 };
 
 extern TForm1 *Form1;

@@ -67,21 +67,39 @@ TEST(Assess, HealthyWeightAndDistanceFromIt)
     }
 }
 
-TEST(Assess, EntriesOutsideHumanRangesAreImplausible)
+TEST(Assess, EntriesOrIndexesNoAdultHasAreImplausible)
 {
-    for (const auto &[height, weight, plausible] :
-         {std::tuple{49, 60, false}, std::tuple{50, 60, true}, std::tuple{272, 60, true}, std::tuple{273, 60, false},
-          std::tuple{170, 1, false}, std::tuple{170, 2, true}, std::tuple{170, 650, true},
-          std::tuple{170, 651, false}, std::tuple{2147483647, 2147483647, false}})
-        EXPECT_EQ(Assess(height, weight).Plausible, plausible) << height << "/" << weight;
+    const struct
+    {
+        int height, weight;
+        bool onRecord, plausible;
+    } cases[] = {
+        {49, 5, true, false},    {50, 5, true, true},      {272, 60, true, true},   {273, 60, true, false},
+        {50, 1, false, false},   {50, 2, true, true},      {60, 2, false, false},   // 5.55 is under 7
+        {180, 650, true, true},  {170, 600, false, false}, {170, 651, false, false}, {300, 65, true, false},
+        {65, 170, false, false}, // swapped entries: 402.36
+        {1, 2147483647, false, false}, {2147483647, 2147483647, false, false},
+        {100, 7, true, true},    {1000, 699, false, false}, // 6.99
+        {100, 205, true, true},  {100, 206, false, false},  // 205.00 is the last on record
+    };
+    for (const auto &c : cases) {
+        const TAssessment a = Assess(c.height, c.weight);
+        EXPECT_EQ(a.OnRecord, c.onRecord) << c.height << "/" << c.weight;
+        EXPECT_EQ(a.Plausible, c.plausible) << c.height << "/" << c.weight;
+        if (!a.Plausible)
+            EXPECT_EQ(a.HealthyMin, 0) << "no healthy weight beside an implausible result";
+    }
 }
 
 TEST(DescribeAssessment, SaysTheCategoryRangeHealthyWeightAndDistance)
 {
-    EXPECT_EQ(DescribeAssessment(Assess(170, 75)), "過重 (24 ≦ BMI < 27)，健康體重 54–69 公斤，超出 6 公斤");
-    EXPECT_EQ(DescribeAssessment(Assess(170, 50)), "體重過輕 (BMI < 18.5)，健康體重 54–69 公斤，不足 4 公斤");
-    EXPECT_EQ(DescribeAssessment(Assess(170, 65)), "正常範圍 (18.5 ≦ BMI < 24)，健康體重 54–69 公斤，在範圍內");
-    EXPECT_EQ(DescribeAssessment(Assess(300, 65)), "數值超出常見範圍，請確認身高（公分）與體重（公斤）");
+    EXPECT_EQ(DescribeAssessment(Assess(170, 75)), "過重 (24 ≦ BMI < 27)，健康體重 54～69 公斤，超出 6 公斤");
+    EXPECT_EQ(DescribeAssessment(Assess(170, 50)), "體重過輕 (BMI < 18.5)，健康體重 54～69 公斤，不足 4 公斤");
+    EXPECT_EQ(DescribeAssessment(Assess(170, 65)), "正常範圍 (18.5 ≦ BMI < 24)，健康體重 54～69 公斤，在範圍內");
+    // A range of one weight is that weight.
+    EXPECT_EQ(DescribeAssessment(Assess(50, 6)), "過重 (24 ≦ BMI < 27)，健康體重 5 公斤，超出 1 公斤");
+    for (const auto &[height, weight] : {std::pair{300, 65}, std::pair{65, 170}, std::pair{1, 2147483647}})
+        EXPECT_EQ(DescribeAssessment(Assess(height, weight)), "數值超出常見範圍，請確認身高（公分）與體重（公斤）");
 }
 
 } // namespace

@@ -58,7 +58,8 @@ TEST_F(Window, ControlsSitWhereTheyWereDesigned)
         {form->GroupBox1, form.get(), 48, 344, 433, 369},
         {form->Label6, form->GroupBox1, 24, 16, 385, 52},
         {form->Label8, form->GroupBox1, 16, 136, 81, 25},
-        {form->Edit3, form->GroupBox1, 8, 158, 417, 203},
+        {form->Edit3, form->GroupBox1, 8, 124, 417, 30},
+        {form->PaintBox1, form->GroupBox1, 16, 168, 401, 160},
         {form->Button2, form.get(), 460, 723, 65, 22},
     };
     for (const Row &row : rows) {
@@ -229,7 +230,8 @@ TEST_F(Window, EveryCaptionHasRealGlyphs)
 TEST_F(Window, ResultLabelsStartHiddenAndEverythingElseShows)
 {
     form->Show();
-    for (TControl *hidden : std::initializer_list<TControl *>{form->Label6, form->Label7, form->Label8})
+    for (TControl *hidden : std::initializer_list<TControl *>{form->Label6, form->Label7, form->Label8,
+                                                               form->PaintBox1})
         EXPECT_FALSE(hidden->Handle()->isVisible()) << hidden->Name();
     for (TControl *shown : std::initializer_list<TControl *>{form->Label1, form->Label2, form->Label3, form->Label4,
                                                              form->Label5, form->Edit1, form->Edit2, form->Button1,

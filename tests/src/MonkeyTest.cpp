@@ -120,9 +120,16 @@ std::pair<int, int> HealthyRange(int heightCm)
     return {lightest, heaviest};
 }
 
+// Adults have been recorded with indexes from about 7 to about 200.
+bool OnRecord(long long hundredths)
+{
+    return hundredths >= 700 && hundredths <= 20500;
+}
+
 bool Plausible(int heightCm, int weightKg)
 {
-    return heightCm >= 50 && heightCm <= 272 && weightKg >= 2 && weightKg <= 650;
+    return heightCm >= 50 && heightCm <= 272 && weightKg >= 2 && weightKg <= 650
+           && OnRecord(Hundredths(heightCm, weightKg));
 }
 
 const QString kImplausible = "數值超出常見範圍，請確認身高（公分）與體重（公斤）";
@@ -164,33 +171,32 @@ QString Description(int heightCm, int weightKg)
     const QString distance = weightKg > heaviest  ? QString("超出 %1 公斤").arg(weightKg - heaviest)
                              : weightKg < lightest ? QString("不足 %1 公斤").arg(lightest - weightKg)
                                                    : QString("在範圍內");
-    return QString("%1 (%2)，健康體重 %3–%4 公斤，%5")
-        .arg(QString(kBandNames[band]), QString(kBandRanges[band]))
-        .arg(lightest)
-        .arg(heaviest)
-        .arg(distance);
+    const QString healthy = lightest == heaviest ? QString::number(lightest)
+                                                  : QString("%1～%2").arg(lightest).arg(heaviest);
+    return QString("%1 (%2)，健康體重 %3 公斤，%4")
+        .arg(QString(kBandNames[band]), QString(kBandRanges[band]), healthy, distance);
 }
 
-// What the result panel shows: the figure, the heading over the result box,
-// and the box's text.
+// What the result panel shows: the figure, the band picture and the result
+// box's text.
 struct Panel
 {
     bool figureShown = false;
     QString figure;
-    bool headingShown = false;
+    bool pictureShown = false;
     QString text;
 
     friend bool operator==(const Panel &a, const Panel &b)
     {
         return a.figureShown == b.figureShown && (!a.figureShown || a.figure == b.figure)
-               && a.headingShown == b.headingShown && a.text == b.text;
+               && a.pictureShown == b.pictureShown && a.text == b.text;
     }
 };
 
 std::ostream &operator<<(std::ostream &out, const Panel &panel)
 {
     out << "{figure " << (panel.figureShown ? '"' + panel.figure.toStdString() + '"' : std::string("hidden"))
-        << ", heading " << (panel.headingShown ? "shown" : "hidden") << ", box \"" << panel.text.toStdString()
+        << ", picture " << (panel.pictureShown ? "shown" : "hidden") << ", box \"" << panel.text.toStdString()
         << "\"}";
     return out;
 }
@@ -227,11 +233,13 @@ Outcome Predict(const QString &heightText, const QString &weightText)
         outcome.message = kEnterValues;
     } else if (height > 0 && weight > 0) {
         outcome.kind = Outcome::Result;
-        outcome.panel = {true, FigureCaption(Hundredths(height, weight)), true, Description(height, weight)};
+        const long long hundredths = Hundredths(height, weight);
+        outcome.panel = {OnRecord(hundredths), FigureCaption(hundredths), Plausible(height, weight),
+                         Description(height, weight)};
         outcome.index = BodyMassIndex(height, weight);
     } else {
         outcome.kind = Outcome::Refusal;
-        outcome.panel = {false, {}, true, kRefusal};
+        outcome.panel = {false, {}, false, kRefusal};
     }
     return outcome;
 }
@@ -418,7 +426,8 @@ private:
         ProcessEventsUntilIdle();
         EXPECT_EQ(QString::fromStdString(UserName), name_);
         auto *label = static_cast<QLabel *>(form_->Label6->Handle());
-        EXPECT_EQ(label->isVisibleTo(window_), !name_.isEmpty());
+        // The name box's untouched default is no name.
+        EXPECT_EQ(label->isVisibleTo(window_), !name_.isEmpty() && name_ != "請輸入姓名");
         EXPECT_EQ(QString::fromStdString(form_->Label6->Caption()), name_);
         CheckShown();
     }
@@ -466,9 +475,10 @@ private:
         ASSERT_EQ(BMIValue, expectedIndex_) << Where();
         const auto *figure = static_cast<QLabel *>(form_->Label7->Handle());
         const Panel shown{figure->isVisibleTo(window_), figure->text(),
-                          form_->Label8->Handle()->isVisibleTo(window_),
+                          form_->PaintBox1->Handle()->isVisibleTo(window_),
                           static_cast<QLineEdit *>(form_->Edit3->Handle())->text()};
         ASSERT_EQ(shown, panel_) << Where();
+        ASSERT_FALSE(form_->Label8->Handle()->isVisibleTo(window_)) << "the heading repeats the panel's caption";
     }
 
     void ClickSomewhere()

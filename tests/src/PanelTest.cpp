@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -29,18 +31,19 @@ protected:
     bool ResultShown() const
     {
         return form->Label7->Handle()->isVisible() || form->Label8->Handle()->isVisible()
-               || !form->Edit3->Text().empty();
+               || form->PaintBox1->Handle()->isVisible() || !form->Edit3->Text().empty();
     }
 };
 
-TEST_F(Panel, ShowsTheFigureCategoryAndHealthyWeight)
+TEST_F(Panel, ShowsTheFigureCategoryHealthyWeightAndPicture)
 {
     EXPECT_FALSE(ResultShown());
     Analyse("170", "75");
-    EXPECT_TRUE(form->Label8->Handle()->isVisible());
     EXPECT_TRUE(form->Label7->Handle()->isVisible());
+    EXPECT_TRUE(form->PaintBox1->Handle()->isVisible());
+    EXPECT_FALSE(form->Label8->Handle()->isVisible()) << "a second 分析結果 heading would say nothing new";
     EXPECT_EQ(form->Label7->Caption(), "BMI 25.95");
-    EXPECT_EQ(form->Edit3->Text(), "過重 (24 ≦ BMI < 27)，健康體重 54–69 公斤，超出 6 公斤");
+    EXPECT_EQ(form->Edit3->Text(), "過重 (24 ≦ BMI < 27)，健康體重 54～69 公斤，超出 6 公斤");
     EXPECT_TRUE(form->Edit3->ReadOnly());
     EXPECT_NE(form->Edit3->Hint().find("18 歲以上"), String::npos);
     const QColor overweight = form->Label7->Handle()->palette().color(QPalette::WindowText);
@@ -49,12 +52,36 @@ TEST_F(Panel, ShowsTheFigureCategoryAndHealthyWeight)
         << "each category has a colour of its own";
 }
 
-TEST_F(Panel, ImplausibleEntriesShowTheFigureAndAskForACheck)
+TEST_F(Panel, ImplausibleResultsAskForACheckWithoutCategoryOrPicture)
 {
-    Analyse("300", "65");
-    EXPECT_EQ(BMIValue, BodyMassIndex(300, 65));
-    EXPECT_EQ(form->Label7->Caption(), "BMI 7.22");
-    EXPECT_EQ(form->Edit3->Text(), "數值超出常見範圍，請確認身高（公分）與體重（公斤）");
+    const struct
+    {
+        const char *height, *weight, *figure; // no figure where no adult has such an index
+    } cases[] = {
+        {"300", "65", "BMI 7.22"},
+        {"30", "5", "BMI 55.55"},
+        {"65", "170", nullptr},
+        {"1", "2147483647", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(String(c.height) + "/" + c.weight);
+        Analyse(c.height, c.weight);
+        EXPECT_EQ(BMIValue, BodyMassIndex(StrToInt(c.height), StrToInt(c.weight)));
+        EXPECT_EQ(form->Label7->Handle()->isVisible(), c.figure != nullptr);
+        if (c.figure)
+            EXPECT_EQ(form->Label7->Caption(), c.figure);
+        EXPECT_FALSE(form->PaintBox1->Handle()->isVisible());
+        EXPECT_EQ(form->Edit3->Text(), "數值超出常見範圍，請確認身高（公分）與體重（公斤）");
+    }
+}
+
+// Whatever the figure, it fits its label inside the panel.
+TEST_F(Panel, TheWidestFigureShownFitsThePanel)
+{
+    Analyse("50", "51"); // 204.00, near the highest index on record
+    const QRect figure = form->Label7->Handle()->geometry();
+    EXPECT_TRUE(form->Label7->Handle()->isVisible());
+    EXPECT_LE(figure.right(), form->GroupBox1->Handle()->contentsRect().right());
 }
 
 TEST_F(Panel, RefusedFailedAndOutdatedResultsAreCleared)
@@ -107,6 +134,44 @@ TEST_F(Panel, TheLongestDescriptionFitsItsBox)
     EXPECT_LE(widest, room) << widestText;
 }
 
+// A screen reader hears the result without going to look for it: for a
+// moment the result is the description of the control with the focus, and
+// the control's own description comes back once the focus moves on or a key
+// is pressed there.
+TEST_F(Panel, AnnouncesTheResultThroughTheFocusedControl)
+{
+    QApplication::setActiveWindow(form->Handle());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Handle()));
+    QWidget *button = form->Button1->Handle();
+    QWidget *height = form->Edit1->Handle();
+    const QString heightDescription = height->accessibleDescription();
+
+    button->setFocus();
+    Analyse("170", "65");
+    EXPECT_EQ(button->accessibleDescription(), "BMI 22.49，正常範圍 (18.5 ≦ BMI < 24)，健康體重 54～69 公斤，在範圍內");
+    height->setFocus();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(button->accessibleDescription(), "");
+
+    // A press through assistive technology leaves the focus in an entry.
+    Analyse("-170", "65");
+    EXPECT_EQ(height->accessibleDescription(), "身高與體重須為正整數（公分、公斤）");
+    QTest::keyClick(height, Qt::Key_End);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(height->accessibleDescription(), heightDescription);
+
+    Analyse("65", "170");
+    EXPECT_EQ(height->accessibleDescription(), "數值超出常見範圍，請確認身高（公分）與體重（公斤）")
+        << "no figure is announced where none is shown";
+}
+
+// A tip in plain words is shown on one line, not wrapped every few characters.
+TEST_F(Panel, PlainTipsStayPlainText)
+{
+    EXPECT_EQ(form->Edit3->Handle()->toolTip(), QString::fromStdString(form->Edit3->Hint()));
+    EXPECT_FALSE(Qt::mightBeRichText(form->Edit3->Handle()->toolTip()));
+}
+
 class NameLine : public Panel
 {
 protected:
@@ -146,10 +211,14 @@ TEST_F(NameLine, ElidesALongNameAndKeepsItWholeInTheTip)
     EXPECT_EQ(UserName, name.toStdString());
 }
 
-TEST_F(NameLine, StaysHiddenForAnEmptyName)
+TEST_F(NameLine, StaysHiddenForAnEmptyNameAndTheUntouchedDefault)
 {
-    Greet("");
-    EXPECT_FALSE(form->Label6->Handle()->isVisible());
+    for (const QString name : {"", "請輸入姓名"}) {
+        Greet(name);
+        EXPECT_FALSE(form->Label6->Handle()->isVisible()) << name.toStdString();
+    }
+    Greet("請輸入姓名 ");
+    EXPECT_TRUE(form->Label6->Handle()->isVisible()) << "a name the user typed, however like the default";
 }
 
 TEST_F(Panel, ScreenReadersGetNamesForTheEntriesAndTheResult)
@@ -160,6 +229,8 @@ TEST_F(Panel, ScreenReadersGetNamesForTheEntriesAndTheResult)
     };
     EXPECT_EQ(accessible(form->Edit1, QAccessible::Name), "請輸入身高：");
     EXPECT_EQ(accessible(form->Edit2, QAccessible::Name), "請輸入體重：");
+    EXPECT_TRUE(accessible(form->Edit1, QAccessible::Description).contains("公分"));
+    EXPECT_TRUE(accessible(form->Edit2, QAccessible::Description).contains("公斤"));
     EXPECT_EQ(accessible(form->Label7, QAccessible::Name), "BMI 25.95");
     EXPECT_EQ(accessible(form->Edit3, QAccessible::Name), "分析結果");
     EXPECT_EQ(accessible(form->Edit3, QAccessible::Value), QString::fromStdString(form->Edit3->Text()));

@@ -1,0 +1,108 @@
+#include "Canvas.h"
+
+#include "GraphicsQt.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+#include <QWidget>
+
+#include <cassert>
+
+QPainter &TCanvas::Painter() const
+{
+    assert(painter_ && "a canvas is drawn on only while its control's OnPaint handler runs");
+    return *painter_;
+}
+
+void TCanvas::Begin(QPainter &painter, const QWidget &widget)
+{
+    painter_ = &painter;
+    widget_ = &widget;
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+}
+
+void TCanvas::End()
+{
+    painter_ = nullptr;
+    widget_ = nullptr;
+}
+
+void TCanvas::UsePen()
+{
+    Painter().setPen(QPen(ToQColor(Pen.Color), Pen.Width));
+}
+
+void TCanvas::UseBrush()
+{
+    if (Brush.Style == TBrushStyle::Clear)
+        Painter().setBrush(Qt::NoBrush);
+    else
+        Painter().setBrush(ToQColor(Brush.Color));
+}
+
+void TCanvas::FillRect(const TRect &rect)
+{
+    if (Brush.Style == TBrushStyle::Clear)
+        return;
+    Painter().fillRect(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)),
+                       ToQColor(Brush.Color));
+}
+
+void TCanvas::Rectangle(const TRect &rect)
+{
+    UsePen();
+    UseBrush();
+    // A pen of width w draws its outline inside the rectangle's last pixel.
+    Painter().drawRect(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)));
+}
+
+void TCanvas::Polygon(const std::vector<TPoint> &points)
+{
+    QPolygon polygon;
+    for (const TPoint &point : points)
+        polygon << QPoint(point.X, point.Y);
+    UsePen();
+    UseBrush();
+    Painter().drawPolygon(polygon);
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    penPosition_ = {x, y};
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    UsePen();
+    Painter().drawLine(penPosition_.X, penPosition_.Y, x, y);
+    penPosition_ = {x, y};
+}
+
+void TCanvas::TextOut(int x, int y, const String &text)
+{
+    QPainter &painter = Painter();
+    const QFont font = ToQFont(Font);
+    const QFontMetrics metrics(font);
+    const QString shown = QString::fromStdString(text);
+    const QRect box(x, y, metrics.horizontalAdvance(shown), metrics.height());
+    QColor behind = widget_->palette().color(widget_->backgroundRole());
+    if (Brush.Style == TBrushStyle::Solid) {
+        behind = ToQColor(Brush.Color);
+        painter.fillRect(box, behind);
+    }
+    painter.setFont(font);
+    painter.setPen(LegibleTextOn(ToQColor(Font.Color), behind, font));
+    // Text is drawn from its top, as every other shape is placed.
+    painter.drawText(QPoint(x, y + metrics.ascent()), shown);
+}
+
+int TCanvas::TextWidth(const String &text) const
+{
+    return QFontMetrics(ToQFont(Font)).horizontalAdvance(QString::fromStdString(text));
+}
+
+int TCanvas::TextHeight(const String &text) const
+{
+    return QFontMetrics(ToQFont(Font)).size(Qt::TextSingleLine, QString::fromStdString(text)).height();
+}

@@ -1,0 +1,79 @@
+// A surface to draw on with a brush, a pen and a font, for the paint handler
+// of a control that the program draws itself. It is valid only while that
+// handler runs.
+#pragma once
+
+#include "Graphics.h"
+
+#include <vector>
+
+class QPainter;
+class QWidget;
+
+struct TPoint
+{
+    int X = 0;
+    int Y = 0;
+};
+
+// Right and Bottom lie just outside the rectangle, so a rectangle from 0 to
+// Width covers Width pixels.
+struct TRect
+{
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
+
+enum class TBrushStyle { Solid, Clear };
+
+struct TBrush
+{
+    TColor Color = clWhite;
+    TBrushStyle Style = TBrushStyle::Solid;
+};
+
+struct TPen
+{
+    TColor Color = clBlack;
+    int Width = 1;
+};
+
+class TCanvas
+{
+public:
+    TBrush Brush;
+    TPen Pen;
+    TFont Font;
+
+    // Fills with the brush, without an outline.
+    void FillRect(const TRect &rect);
+    // Outlines with the pen and fills with the brush.
+    void Rectangle(const TRect &rect);
+    void Polygon(const std::vector<TPoint> &points);
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+
+    // Writes text with its top left corner at x, y. A solid brush fills the
+    // text's rectangle first. The font's colour is darkened or lightened
+    // where it is too faint to read on what lies behind it: the brush, or
+    // the control's background when the brush is clear.
+    void TextOut(int x, int y, const String &text);
+    int TextWidth(const String &text) const;
+    int TextHeight(const String &text) const;
+
+    // For the control that owns the canvas: drawing on widget with painter
+    // until End.
+    void Begin(QPainter &painter, const QWidget &widget);
+    void End();
+
+private:
+    QPainter &Painter() const;
+    void UsePen();
+    void UseBrush();
+
+    QPainter *painter_ = nullptr;
+    const QWidget *widget_ = nullptr;
+    TPoint penPosition_;
+};

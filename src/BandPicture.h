@@ -1,0 +1,45 @@
+// The picture in the result panel: Taiwan's six adult bands side by side in
+// their colours, a marker at the person's index, and the healthy weight for
+// the height under them.
+#pragma once
+
+#include "Assessment.h"
+#include "Canvas.h"
+
+// The bar of bands runs from Left to Left + Width. Each band is drawn as wide
+// as the others, so that every name fits; within a band, the place of an
+// index is in proportion to where it lies between the band's cut-offs. The
+// outer bands end at 14 and 40, where the scale ends.
+struct TBandScale
+{
+    int Left = 0;
+    int Width = 0;
+};
+
+constexpr int kBandCount = 6;
+
+// Where the bar lies in a picture Width wide whose text lines are
+// LineHeight high: room is left at both ends for the arrows that mark an
+// index off the scale.
+TBandScale PictureScale(int Width, int LineHeight);
+
+// The x of the left edge of a band, or of the bar's right end for kBandCount.
+int BandEdge(const TBandScale &Scale, int Band);
+
+struct TMarker
+{
+    int X = 0;
+    // -1 for an index below the scale, 1 above it, 0 on it; an index off the
+    // scale is marked at the end it passed.
+    int OffScale = 0;
+};
+
+TMarker MarkerPosition(const TBandScale &Scale, long long Hundredths);
+
+// A second cue beside the words: cool for too light, green for the healthy
+// range, warming to dark red as the category rises.
+TColor CategoryColor(TWeightCategory Category);
+
+// Draws the picture of a plausible assessment across a canvas Width wide,
+// in rows as high as the canvas font's lines: about eight of them.
+void DrawBandPicture(TCanvas &Canvas, int Width, const TAssessment &Assessment, int HeightCm);

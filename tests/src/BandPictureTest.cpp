@@ -1,0 +1,131 @@
+#include "BandPicture.h"
+
+#include "Modal.h"
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(BandPicture, BandsShareTheBarEqually)
+{
+    const TBandScale scale{10, 600};
+    for (int band = 0; band <= kBandCount; ++band)
+        EXPECT_EQ(BandEdge(scale, band), 10 + 100 * band);
+    EXPECT_EQ(BandEdge({0, 401}, 3), 200);
+}
+
+// Within a band the marker lies in proportion between the band's cut-offs;
+// past the ends of the scale (14 and 40) it stays at the end it passed.
+TEST(BandPicture, TheMarkerFollowsTheIndexExactly)
+{
+    const TBandScale scale{0, 600};
+    const struct
+    {
+        long long hundredths;
+        int x, offScale;
+    } cases[] = {
+        {1399, 0, -1},  {1400, 0, 0},    {1625, 50, 0},   {1849, 99, 0},   {1850, 100, 0},
+        {2249, 172, 0}, {2399, 199, 0},  {2400, 200, 0},  {2999, 399, 0},  {3000, 400, 0},
+        {3500, 500, 0}, {3999, 599, 0},  {4000, 600, 0},  {4001, 600, 1},  {40236, 600, 1},
+        {100, 0, -1},   {1000000000000, 600, 1},
+    };
+    for (const auto &c : cases) {
+        const TMarker marker = MarkerPosition(scale, c.hundredths);
+        EXPECT_EQ(marker.X, c.x) << c.hundredths;
+        EXPECT_EQ(marker.OffScale, c.offScale) << c.hundredths;
+    }
+}
+
+// The marker always lies in the band of the category named beside it.
+TEST(BandPicture, TheMarkerLiesInTheCategorysBand)
+{
+    const TBandScale scale{7, 389};
+    for (int height = 140; height <= 200; height += 3)
+        for (int weight = 30; weight <= 130; ++weight) {
+            const TAssessment a = Assess(height, weight);
+            const TMarker marker = MarkerPosition(scale, a.Hundredths);
+            if (marker.OffScale != 0)
+                continue;
+            const int band = static_cast<int>(a.Category);
+            EXPECT_GE(marker.X, BandEdge(scale, band)) << height << "/" << weight;
+            EXPECT_LE(marker.X, BandEdge(scale, band + 1)) << height << "/" << weight;
+        }
+}
+
+class Picture : public WindowFixture
+{
+protected:
+    QImage Drawn()
+    {
+        QApplication::processEvents();
+        return form->PaintBox1->Handle()->grab().toImage();
+    }
+};
+
+// What is drawn is what the functions above say: each band in its
+// category's colour, and the pointer's tip over the index.
+TEST_F(Picture, DrawsTheBandsAndThePointerWhereTheIndexIs)
+{
+    form->Show();
+    for (const auto &[height, weight] : {std::pair{170, 65}, std::pair{156, 73}, std::pair{149, 41}, std::pair{160, 120}}) {
+        SCOPED_TRACE(std::to_string(height) + "/" + std::to_string(weight));
+        Analyse(std::to_string(height), std::to_string(weight));
+        const QImage image = Drawn();
+        const int line = QFontMetrics(form->PaintBox1->Handle()->font()).height();
+        const TBandScale scale = PictureScale(image.width(), line);
+
+        // The first row of the bar is the first in the first band's colour.
+        int bar = 0;
+        const TColor underweight = CategoryColor(TWeightCategory::Underweight);
+        auto toQColor = [](TColor c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); };
+        while (bar < image.height() && image.pixelColor(BandEdge(scale, 0) + 1, bar) != toQColor(underweight))
+            ++bar;
+        ASSERT_LT(bar, image.height()) << "no bar drawn";
+        for (int band = 0; band < kBandCount; ++band) {
+            const TColor c = CategoryColor(static_cast<TWeightCategory>(band));
+            EXPECT_EQ(image.pixelColor(BandEdge(scale, band) + 1, bar), toQColor(c)) << "band " << band;
+        }
+
+        // The pointer above the bar: its widest row, the top one, is
+        // centred on the marker.
+        const QColor ink = form->PaintBox1->Handle()->palette().color(QPalette::WindowText);
+        int left = -1, right = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, 0) == ink) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        const TMarker marker = MarkerPosition(scale, Assess(height, weight).Hundredths);
+        ASSERT_GE(left, 0) << "no pointer drawn";
+        EXPECT_EQ((left + right) / 2, marker.X);
+    }
+}
+
+TEST_F(Picture, HidesOnZeroNegativeBadTextAndAnyEdit)
+{
+    form->Show();
+    auto shown = [this] { return form->PaintBox1->Handle()->isVisible(); };
+    const struct
+    {
+        const char *height, *weight;
+        bool dialog;
+    } failures[] = {{"0", "65", true}, {"-170", "65", false}, {"170", "六十五", true}};
+    for (const auto &[height, weight, dialog] : failures) {
+        Analyse("170", "65");
+        ASSERT_TRUE(shown());
+        DialogScript script(dialog ? std::vector{DialogScript::Click("OK")} : std::vector<DialogScript::Step>{});
+        Analyse(height, weight);
+        EXPECT_FALSE(shown()) << height << "/" << weight;
+    }
+    Analyse("170", "65");
+    form->Edit1->SetText("171");
+    EXPECT_FALSE(shown()) << "after an edit";
+}
+
+} // namespace
