@@ -22,6 +22,14 @@ Usage (PID is the program's process id):
   atspi.py readable PID           prints "role<TAB>name" for every showing
                                   node that has a name, as a screen reader
                                   would list what is on screen
+  atspi.py description-of PID NAME
+                                  prints the description of the showing text
+                                  box named NAME
+  atspi.py listen PID SECONDS     prints "listening", then for SECONDS every
+                                  change of a description in the program as
+                                  "role<TAB>name<TAB>focused or
+                                  unfocused<TAB>new description", which is
+                                  what a screen reader hears of it
 
 Run it with Debian's /usr/bin/python3, which has python3-pyatspi. Each
 command waits a few seconds for what it looks for, so that a caller need not
@@ -164,6 +172,27 @@ def text_of(pid, name):
     print(text_box(pid, name).queryText().getText(0, -1))
 
 
+def description_of(pid, name):
+    print(text_box(pid, name).description)
+
+
+def listen(pid, seconds):
+    def heard(event):
+        try:
+            source = event.source
+            if source.get_process_id() != pid:
+                return
+            focused = "focused" if source.getState().contains(pyatspi.STATE_FOCUSED) else "unfocused"
+            print(f"{source.getRoleName()}\t{source.name}\t{focused}\t{source.description}", flush=True)
+        except Exception:  # a node that went away meanwhile
+            pass
+
+    pyatspi.Registry.registerEventListener(heard, "object:property-change:accessible-description")
+    GLib.timeout_add(int(float(seconds) * 1000), pyatspi.Registry.stop)
+    print("listening", flush=True)
+    pyatspi.Registry.start()
+
+
 def readable(pid):
     """What is on screen as a screen reader reads it: showing nodes only,
     since hidden widgets stay in the tree. Line breaks in a name become
@@ -196,6 +225,8 @@ def main(argv):
         "set-text-of": (set_text_of, 3),
         "text-of": (text_of, 2),
         "readable": (readable, 1),
+        "description-of": (description_of, 2),
+        "listen": (listen, 2),
     }
     if len(argv) < 2 or argv[1] not in commands or len(argv) - 2 != commands[argv[1]][1]:
         print(__doc__, file=sys.stderr)
