@@ -52,10 +52,12 @@ TMarker MarkerPosition(const TBandScale &Scale, long long Hundredths)
 
 TColor CategoryColor(TWeightCategory Category)
 {
-    // In the order of TWeightCategory.
+    // In the order of TWeightCategory. White names read on each with a
+    // fifth to spare over WCAG 2 AA, except on the orange, which is light
+    // enough for black ones.
     constexpr TColor colors[kBandCount] = {
-        RGBColor(0, 90, 180), RGBColor(0, 128, 0),  RGBColor(190, 100, 0),
-        RGBColor(210, 60, 0), RGBColor(200, 0, 0), RGBColor(140, 0, 0),
+        RGBColor(0, 90, 180), RGBColor(0, 115, 0),  RGBColor(200, 110, 0),
+        RGBColor(185, 55, 0), RGBColor(200, 0, 0), RGBColor(140, 0, 0),
     };
     return colors[static_cast<int>(Category)];
 }

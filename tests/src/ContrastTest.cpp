@@ -3,12 +3,14 @@
 // rendered pixels, each text reaches WCAG 2 AA contrast against what is
 // behind it (4.5:1, or 3:1 for large text).
 #include "BMI.h"
+#include "BandPicture.h"
 #include "Dialogs.h"
 
 #include "Modal.h"
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -103,6 +105,40 @@ void measureWindow(QWidget *window, const std::string &scene, Lowest &lowest)
             measure(box, QRect(0, 0, box->width(), box->fontMetrics().height()), box->font(), box->title());
 }
 
+// The picture's texts: each band's name on the band's colour, and the
+// cut-offs and lines under the bar on the panel.
+void measurePicture(TForm1 &form, const std::string &scene, Lowest &lowest)
+{
+    QWidget *picture = form.PaintBox1->Handle();
+    if (!picture->isVisible())
+        return;
+    const QImage image = picture->grab().toImage();
+    const int line = QFontMetrics(picture->font()).height();
+    const TBandScale scale = PictureScale(image.width(), line);
+    const int column = BandEdge(scale, 0) + 1;
+    // The bar is the run of rows whose first pixel is the first band's colour.
+    const TColor first = CategoryColor(TWeightCategory::Underweight);
+    const QRgb barColor = qRgb(int(first & 0xFF), int(first >> 8 & 0xFF), int(first >> 16 & 0xFF));
+    int top = 0;
+    while (top < image.height() && (image.pixel(column, top) | 0xFF000000u) != barColor)
+        ++top;
+    int bottom = top;
+    while (bottom < image.height() && (image.pixel(column, bottom) | 0xFF000000u) == barColor)
+        ++bottom;
+    ASSERT_LT(top, bottom) << scene << ": no bar in the picture";
+    auto measure = [&](const QRect &area, const std::string &what) {
+        const double ratio = renderedContrast(image.copy(area));
+        const std::string where = scene + ": picture " + what;
+        EXPECT_GE(ratio, 4.5) << where;
+        if (ratio / 4.5 < lowest.margin)
+            lowest = {ratio / 4.5, ratio, where};
+    };
+    for (int band = 0; band < kBandCount; ++band)
+        measure(QRect(QPoint(BandEdge(scale, band) + 1, top), QPoint(BandEdge(scale, band + 1) - 2, bottom - 1)),
+                "band " + std::to_string(band));
+    measure(QRect(0, bottom + line, image.width(), image.height() - bottom - line), "lines under the bar");
+}
+
 QPalette darkDesktop()
 {
     // As a dark desktop theme sets it: light text on dark faces.
@@ -154,6 +190,7 @@ TEST_P(Contrast, EveryTextCanBeReadInTheWindowAndTheDialogs)
         form->Edit2->SetText(weight);
         static_cast<QPushButton *>(form->Button1->Handle())->click();
         measureWindow(form->Handle(), desktop + " window " + height + "/" + weight, lowest);
+        measurePicture(*form, desktop + " window " + height + "/" + weight, lowest);
     }
 
     auto measureDialog = [&](const std::string &scene) {
