@@ -49,14 +49,6 @@ void TCanvas::FillRect(const TRect &rect)
                        ToQColor(Brush.Color));
 }
 
-void TCanvas::Rectangle(const TRect &rect)
-{
-    UsePen();
-    UseBrush();
-    // A pen of width w draws its outline inside the rectangle's last pixel.
-    Painter().drawRect(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)));
-}
-
 void TCanvas::Polygon(const std::vector<TPoint> &points)
 {
     QPolygon polygon;
@@ -65,18 +57,6 @@ void TCanvas::Polygon(const std::vector<TPoint> &points)
     UsePen();
     UseBrush();
     Painter().drawPolygon(polygon);
-}
-
-void TCanvas::MoveTo(int x, int y)
-{
-    penPosition_ = {x, y};
-}
-
-void TCanvas::LineTo(int x, int y)
-{
-    UsePen();
-    Painter().drawLine(penPosition_.X, penPosition_.Y, x, y);
-    penPosition_ = {x, y};
 }
 
 void TCanvas::TextOut(int x, int y, const String &text)

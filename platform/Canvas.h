@@ -50,10 +50,7 @@ public:
     // Fills with the brush, without an outline.
     void FillRect(const TRect &rect);
     // Outlines with the pen and fills with the brush.
-    void Rectangle(const TRect &rect);
     void Polygon(const std::vector<TPoint> &points);
-    void MoveTo(int x, int y);
-    void LineTo(int x, int y);
 
     // Writes text with its top left corner at x, y. A solid brush fills the
     // text's rectangle first. The font's colour is darkened or lightened
@@ -75,5 +72,4 @@ private:
 
     QPainter *painter_ = nullptr;
     const QWidget *widget_ = nullptr;
-    TPoint penPosition_;
 };

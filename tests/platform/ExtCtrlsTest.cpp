@@ -1,0 +1,106 @@
+#include "ExtCtrls.h"
+#include "FormLoader.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class TPictureForm : public TForm
+{
+public:
+    TPaintBox *PaintBox1 = nullptr;
+    std::function<void(TCanvas &)> draw;
+    TFont fontSeen;
+
+    TPictureForm() : TForm(nullptr)
+    {
+        TFormLoader::Load(*this, "TEST", "TPictureForm",
+                          "object Test: TPictureForm\n"
+                          "  Width = 200\n"
+                          "  Height = 100\n"
+                          "  object PaintBox1: TPaintBox\n"
+                          "    Left = 10\n"
+                          "    Top = 10\n"
+                          "    Width = 60\n"
+                          "    Height = 40\n"
+                          "    Font.Height = 17\n"
+                          "    OnPaint = Paint\n"
+                          "  end\n"
+                          "end\n",
+                          {Field("PaintBox1", PaintBox1), Handler("Paint", &TPictureForm::Paint)});
+    }
+
+    void Paint(TObject *)
+    {
+        fontSeen = PaintBox1->Canvas().Font;
+        if (draw)
+            draw(PaintBox1->Canvas());
+    }
+
+    QImage Drawn() { return PaintBox1->Handle()->grab().toImage(); }
+};
+
+TEST(PaintBox, PaintsThroughItsHandlerWithItsOwnFont)
+{
+    TPictureForm form;
+    form.draw = [](TCanvas &canvas) {
+        canvas.Brush = {RGBColor(0, 0, 255), TBrushStyle::Solid};
+        canvas.FillRect({5, 6, 15, 16});
+    };
+    const QImage image = form.Drawn();
+    EXPECT_EQ(form.fontSeen.Height, 17);
+    EXPECT_EQ(image.size(), QSize(60, 40));
+    // Right and Bottom lie just outside the rectangle.
+    EXPECT_EQ(image.pixelColor(5, 6), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(14, 15), QColor(0, 0, 255));
+    EXPECT_NE(image.pixelColor(15, 15), QColor(0, 0, 255));
+    EXPECT_NE(image.pixelColor(14, 16), QColor(0, 0, 255));
+}
+
+double luminance(const QColor &c)
+{
+    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// Text too faint for what is behind it comes out dark enough to be read; a
+// colour that can already be read is drawn as asked.
+TEST(Canvas, TextOutMakesFaintTextLegibleOnItsBrush)
+{
+    TPictureForm form;
+    const struct
+    {
+        TColor text, brush;
+        bool keptAsAsked;
+    } cases[] = {
+        {RGBColor(230, 230, 230), clWhite, false},
+        {RGBColor(255, 255, 0), RGBColor(255, 255, 255), false},
+        {clBlack, clWhite, true},
+        {clWhite, RGBColor(0, 0, 128), true},
+    };
+    for (const auto &c : cases) {
+        form.draw = [&c](TCanvas &canvas) {
+            canvas.Brush = {c.brush, TBrushStyle::Solid};
+            canvas.FillRect({0, 0, 60, 40});
+            canvas.Font.Color = c.text;
+            canvas.TextOut(2, 2, "█");
+        };
+        const QImage image = form.Drawn();
+        const QColor brush = image.pixelColor(59, 39);
+        // The core of the full block is the text's colour as drawn.
+        const QColor drawn = image.pixelColor(2 + form.PaintBox1->Canvas().TextWidth("█") / 2, 10);
+        const double lighter = std::max(luminance(drawn), luminance(brush));
+        const double darker = std::min(luminance(drawn), luminance(brush));
+        EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << std::hex << c.text;
+        if (c.keptAsAsked)
+            EXPECT_EQ(drawn, QColor(int(c.text & 0xFF), int(c.text >> 8 & 0xFF), int(c.text >> 16 & 0xFF)));
+    }
+}
+
+} // namespace
