@@ -1,6 +1,7 @@
 // Fuzzing of the form-definition reader and loader: any text either builds
 // the window or raises EReadError naming a line, and a refused text leaves
 // no control behind. A crash, a hang, a leak or any other exception is a find.
+#include "Application.h"
 #include "FormLoader.h"
 #include "StdCtrls.h"
 

@@ -150,11 +150,11 @@ QColor LegibleOn(const QColor &color, const QColor &background, double ratio)
     return mixed;
 }
 
-QFont ToQFont(const TFont &font, double scale)
+QFont ToQFont(const TFont &font)
 {
     QFont result;
     result.setFamilies(familiesFor(font.Name));
-    result.setPixelSize(std::max(1, int(std::lround(font.Height * scale))));
+    result.setPixelSize(std::max(1, font.Height));
     result.setBold(font.Style.Bold);
     result.setItalic(font.Style.Italic);
     result.setUnderline(font.Style.Underline);

@@ -2,7 +2,7 @@
 // values that the handlers keep for the rest of the run.
 #pragma once
 
-#include "Forms.h"
+#include "Application.h"
 #include "StdCtrls.h"
 
 class TForm1 : public TForm

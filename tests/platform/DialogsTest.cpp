@@ -1,5 +1,5 @@
 #include "Dialogs.h"
-#include "Forms.h"
+#include "Application.h"
 
 #include "Modal.h"
 

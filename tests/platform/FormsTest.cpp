@@ -1,5 +1,5 @@
+#include "Application.h"
 #include "FormLoader.h"
-#include "Forms.h"
 #include "StdCtrls.h"
 
 #include "Modal.h"
