@@ -42,8 +42,9 @@ TEST(Assess, TheFigureShownAlwaysFallsInTheCategoryShown)
             const TAssessment a = Assess(height, weight);
             const int c = static_cast<int>(a.Category);
             ASSERT_GE(a.Hundredths, lower[c]) << height << "/" << weight;
-            if (upper[c] >= 0)
+            if (upper[c] >= 0) {
                 ASSERT_LT(a.Hundredths, upper[c]) << height << "/" << weight;
+            }
         }
 }
 
