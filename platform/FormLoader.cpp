@@ -26,7 +26,7 @@ const TControlClass kClasses[] = {
 class TBuilder : public TLoadContext
 {
 public:
-    TBuilder(TControl &form, const TPropertyTable &formProperties, std::initializer_list<TPublished> published)
+    TBuilder(TControl &form, const TPropertyTable &formProperties, TPublishedList published)
         : form_(form), formProperties_(formProperties)
     {
         for (const TPublished &member : published) {
@@ -163,7 +163,7 @@ TFormObject TFormLoader::Read(const String &sourceName, const String &source)
 
 void TFormLoader::Build(TControl &form, const TPropertyTable &formProperties, const String &sourceName,
                         const String &formClass, const TFormObject &definition,
-                        std::initializer_list<TPublished> published)
+                        TPublishedList published)
 {
     try {
         TBuilder(form, formProperties, published).Build(definition, formClass);

@@ -5,7 +5,9 @@
 #include "StdCtrls.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 // One published member of a form class: a field that the definition fills
 // with the control of the same name, or a handler that it binds by name.
@@ -31,6 +33,28 @@ TPublished Field(const String &name, T *&field)
                       T::ClassName(),
                       {}};
 }
+
+// The published members of a form class: a braced list of them, or a vector
+// for a list made while the program runs. It refers to them, and is used
+// only while the call that it is passed to runs.
+class TPublishedList
+{
+public:
+    TPublishedList(std::initializer_list<TPublished> members)
+        : begin_(std::data(members)), end_(std::data(members) + members.size())
+    {
+    }
+    TPublishedList(const std::vector<TPublished> &members)
+        : begin_(std::data(members)), end_(std::data(members) + members.size())
+    {
+    }
+    const TPublished *begin() const { return begin_; }
+    const TPublished *end() const { return end_; }
+
+private:
+    const TPublished *begin_;
+    const TPublished *end_;
+};
 
 // A control class that a definition may name.
 struct TControlClass
@@ -66,14 +90,14 @@ public:
     // the message.
     template <class F>
     static void Load(F &form, const String &sourceName, const String &formClass, const String &source,
-                     std::initializer_list<TPublished> published)
+                     TPublishedList published)
     {
         Build(form, F::Properties(), sourceName, formClass, Read(sourceName, source), published);
     }
     // The same for a definition that has been read already.
     template <class F>
     static void Load(F &form, const String &sourceName, const String &formClass, const TFormObject &definition,
-                     std::initializer_list<TPublished> published)
+                     TPublishedList published)
     {
         Build(form, F::Properties(), sourceName, formClass, definition, published);
     }
@@ -81,5 +105,5 @@ public:
     // The same for a window whose class's property table is given.
     static void Build(TControl &form, const TPropertyTable &formProperties, const String &sourceName,
                       const String &formClass, const TFormObject &definition,
-                      std::initializer_list<TPublished> published);
+                      TPublishedList published);
 };
