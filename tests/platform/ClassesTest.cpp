@@ -49,4 +49,29 @@ TEST(Dispatch, TheLastNetCatchesWhatAnEventThrows)
     EXPECT_EQ(seen.text, "from a timer.");
 }
 
+// The object model knows the application only as the handler it installed:
+// what leaves a handler goes there, and once it is ending no handler starts.
+TEST(Dispatch, GoesThroughTheInstalledHandler)
+{
+    struct TRecorder : TDispatchHandler
+    {
+        bool ending = false;
+        int reports = 0;
+        bool Terminated() const override { return ending; }
+        void HandleException(std::exception_ptr) noexcept override { ++reports; }
+    } recorder;
+    int runs = 0;
+    const TNotifyEvent throwing = [&runs](TObject *) {
+        ++runs;
+        throw Exception("x");
+    };
+    SetDispatchHandler(&recorder);
+    Dispatch(throwing, nullptr);
+    recorder.ending = true;
+    Dispatch(throwing, nullptr);
+    SetDispatchHandler(Application);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(recorder.reports, 1);
+}
+
 } // namespace
