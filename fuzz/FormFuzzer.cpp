@@ -1,41 +1,49 @@
 // Fuzzing of the form-definition reader and loader: any text either builds
 // the window or raises EReadError naming a line, and a refused text leaves
 // no control behind. A crash, a hang, a leak or any other exception is a find.
+#include "Application.h"
 #include "FormLoader.h"
-#include "ExtCtrls.h"
 #include "StdCtrls.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+
+// The program's window definition, compiled in when the project is configured.
+extern const char kWindowDefinition[];
 
 namespace {
 
-// Publishes the fields and handlers of the program's own window, so that the
-// real definition and its variants load as far as they can.
+// What the program's window class publishes: a field for every control that
+// its definition creates, and every handler that the definition names. The
+// class must match its definition for the program to start at all, so
+// reading them from the definition keeps this form the same as the
+// program's, and the real definition and its variants load as far as they can.
+std::vector<TPublished> windowMembers()
+{
+    std::vector<TPublished> members;
+    const auto visit = [&members](const TFormObject &object, const auto &self) -> void {
+        for (const TFormProperty &property : object.properties)
+            if (property.name.rfind("On", 0) == 0 && property.value.kind == TFormValue::Kind::Identifier)
+                members.push_back({property.value.text, {}, {}, [](TObject *) {}});
+        for (const TFormObject &child : object.children) {
+            members.push_back({child.name, [](TComponent *) { return true; }, child.className, {}});
+            self(child, self);
+        }
+    };
+    visit(ReadFormDefinition(kWindowDefinition), visit);
+    return members;
+}
+
 class TFuzzForm : public TForm
 {
 public:
-    TLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
-    TLabel *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr;
-    TEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr;
-    TButton *Button1 = nullptr, *Button2 = nullptr;
-    TGroupBox *GroupBox1 = nullptr;
-    TPaintBox *PaintBox1 = nullptr;
-
     TFuzzForm() : TForm(nullptr) {}
-    void Handle(TObject *) {}
 
     void Load(const String &source)
     {
-        TFormLoader::Load(*this, "FUZZ", "TForm1", source,
-                          {Field("Label1", Label1), Field("Label2", Label2), Field("Label3", Label3),
-                           Field("Label4", Label4), Field("Label5", Label5), Field("Label6", Label6),
-                           Field("Label7", Label7), Field("Label8", Label8), Field("Edit1", Edit1),
-                           Field("Edit2", Edit2), Field("Edit3", Edit3), Field("Button1", Button1),
-                           Field("Button2", Button2), Field("GroupBox1", GroupBox1), Field("PaintBox1", PaintBox1),
-                           Handler("FormActivate", &TFuzzForm::Handle), Handler("Button1Click", &TFuzzForm::Handle),
-                           Handler("Button2Click", &TFuzzForm::Handle), Handler("Edit1Change", &TFuzzForm::Handle),
-                           Handler("PaintBox1Paint", &TFuzzForm::Handle)});
+        static const std::vector<TPublished> members = windowMembers();
+        TFormLoader::Load(*this, "FUZZ", "TForm1", source, members);
     }
 };
 

@@ -1,8 +1,14 @@
 #include "Classes.h"
 
-#include "Forms.h"
+#include <cstdio>
 
-TComponent::TComponent(TComponent *Owner) : owner_(Owner) {}
+namespace {
+
+TDispatchHandler *dispatchHandler = nullptr;
+
+} // namespace
+
+TComponent::TComponent(TComponent *owner) : owner_(owner) {}
 
 TComponent::~TComponent()
 {
@@ -15,14 +21,30 @@ void TComponent::DestroyComponents()
         owned_.pop_back();
 }
 
-void Dispatch(const TNotifyEvent &handler, TObject *Sender) noexcept
+void SetDispatchHandler(TDispatchHandler *handler)
+{
+    dispatchHandler = handler;
+}
+
+void Dispatch(const TNotifyEvent &handler, TObject *sender) noexcept
 {
     // Once the application is ending, no handler starts.
-    if (!handler || Application->Terminated())
+    if (!handler || (dispatchHandler && dispatchHandler->Terminated()))
         return;
     try {
-        handler(Sender);
+        handler(sender);
     } catch (...) {
-        Application->HandleException(std::current_exception());
+        if (dispatchHandler) {
+            dispatchHandler->HandleException(std::current_exception());
+            return;
+        }
+        // Nothing above the object model listens; the message is all that can be saved.
+        try {
+            throw;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        } catch (...) {
+            std::fputs("An exception of an unknown kind was raised\n", stderr);
+        }
     }
 }

@@ -51,10 +51,10 @@ QColor drawnButtonFace(const QWidget &button)
 
 } // namespace
 
-TControl::TControl(TComponent *Owner, QWidget *widget, TControl *Parent) : TComponent(Owner), widget_(widget)
+TControl::TControl(TComponent *owner, QWidget *widget, TControl *parent) : TComponent(owner), widget_(widget)
 {
-    if (Parent)
-        SetParent(Parent);
+    if (parent)
+        SetParent(parent);
 }
 
 TControl::~TControl()
@@ -129,8 +129,7 @@ void TControl::SetFont(const TFont &font)
     ApplyFont();
     for (TControl *child : controls_)
         child->ParentFontChanged();
-    if (loaded_)
-        AdjustSize();
+    AdjustSize();
 }
 
 void TControl::ParentFontChanged()
@@ -141,6 +140,23 @@ void TControl::ParentFontChanged()
     ApplyFont();
     for (TControl *child : controls_)
         child->ParentFontChanged();
+}
+
+void TControl::SetCaption(const String &caption)
+{
+    caption_ = caption;
+    CaptionChanged();
+}
+
+void TControl::Loaded()
+{
+    // Parents come first, so a child that shows its parent's font gets the final one.
+    if (parentFont_ && parent_)
+        font_ = parent_->font_;
+    loaded_ = true;
+    ApplyFont();
+    for (TControl *child : controls_)
+        child->Loaded();
 }
 
 void TControl::SetHint(const String &hint)
@@ -234,49 +250,46 @@ void TControl::ChangeScale(double factor)
 
 const TPropertyTable &TControl::Properties()
 {
-    static const TPropertyTable table = [] {
-        TPropertyTable t;
-        using Set = std::function<void(TControl &, const TFormValue &, TLoadContext &)>;
-        auto add = [&t](const String &name, Set setter) { AddProperty<TControl>(t, name, std::move(setter)); };
-        // Lengths beyond any screen are typing mistakes in a definition.
-        auto position = [](const TFormValue &v) { return ReadIntegerIn(v, -kMaxLength, kMaxLength); };
-        auto length = [](const TFormValue &v) { return ReadIntegerIn(v, 0, kMaxLength); };
-        add("Left", [position](TControl &c, const TFormValue &v, TLoadContext &) {
-            c.SetBounds(position(v), c.top_, c.width_, c.height_);
-        });
-        add("Top", [position](TControl &c, const TFormValue &v, TLoadContext &) {
-            c.SetBounds(c.left_, position(v), c.width_, c.height_);
-        });
-        add("Width", [length](TControl &c, const TFormValue &v, TLoadContext &) {
-            c.SetBounds(c.left_, c.top_, length(v), c.height_);
-        });
-        add("Height", [length](TControl &c, const TFormValue &v, TLoadContext &) {
-            c.SetBounds(c.left_, c.top_, c.width_, length(v));
-        });
-        add("Visible", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetVisible(ReadBoolean(v)); });
-        add("Color", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetColor(ReadColor(v)); });
-        add("TabOrder", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetTabOrder(ReadInteger(v)); });
-        add("Hint", [](TControl &c, const TFormValue &v, TLoadContext &) { c.SetHint(ReadText(v)); });
-        auto font = [&add](const String &name, std::function<void(TFont &, const TFormValue &)> change) {
-            add("Font." + name, [change](TControl &c, const TFormValue &v, TLoadContext &) {
-                TFont f = c.Font();
-                change(f, v);
-                c.SetFont(f);
-            });
+    // Lengths beyond any screen are typing mistakes in a definition.
+    static const auto position = [](const TFormValue &v) { return ReadIntegerIn(v, -kMaxLength, kMaxLength); };
+    static const auto length = [](const TFormValue &v) { return ReadIntegerIn(v, 0, kMaxLength); };
+    // A row for one part of the font.
+    static const auto font = [](void (*change)(TFont &, const TFormValue &)) {
+        return [change](TControl &c, const TFormValue &v, TLoadContext &) {
+            TFont f = c.Font();
+            change(f, v);
+            c.SetFont(f);
         };
-        font("Name", [](TFont &f, const TFormValue &v) { f.Name = ReadText(v); });
-        font("Height", [](TFont &f, const TFormValue &v) { f.Height = ReadIntegerIn(v, 1, kMaxFontHeight); });
-        font("Color", [](TFont &f, const TFormValue &v) { f.Color = ReadColor(v); });
-        font("Charset", [](TFont &f, const TFormValue &v) { f.Charset = ReadCharset(v); });
-        font("Style", [](TFont &f, const TFormValue &v) { f.Style = ReadFontStyles(v); });
-        add("ParentFont", [](TControl &c, const TFormValue &v, TLoadContext &) {
-            const bool parentFont = ReadBoolean(v);
-            if (parentFont && c.parent_)
-                c.font_ = c.parent_->Font();
-            c.parentFont_ = parentFont;
-            c.ApplyFont();
-        });
-        return t;
-    }();
+    };
+    static const TPropertyTable table = ExtendProperties<TControl>({}, {
+        {"Left", [](TControl &c, const TFormValue &v, TLoadContext &) {
+             c.SetBounds(position(v), c.top_, c.width_, c.height_);
+         }},
+        {"Top", [](TControl &c, const TFormValue &v, TLoadContext &) {
+             c.SetBounds(c.left_, position(v), c.width_, c.height_);
+         }},
+        {"Width", [](TControl &c, const TFormValue &v, TLoadContext &) {
+             c.SetBounds(c.left_, c.top_, length(v), c.height_);
+         }},
+        {"Height", [](TControl &c, const TFormValue &v, TLoadContext &) {
+             c.SetBounds(c.left_, c.top_, c.width_, length(v));
+         }},
+        {"Visible", Setter(&TControl::SetVisible, ReadBoolean)},
+        {"Color", Setter(&TControl::SetColor, ReadColor)},
+        {"TabOrder", Setter(&TControl::SetTabOrder, ReadInteger)},
+        {"Hint", Setter(&TControl::SetHint, ReadText)},
+        {"Font.Name", font([](TFont &f, const TFormValue &v) { f.Name = ReadText(v); })},
+        {"Font.Height", font([](TFont &f, const TFormValue &v) { f.Height = ReadIntegerIn(v, 1, kMaxFontHeight); })},
+        {"Font.Color", font([](TFont &f, const TFormValue &v) { f.Color = ReadColor(v); })},
+        {"Font.Charset", font([](TFont &f, const TFormValue &v) { f.Charset = ReadCharset(v); })},
+        {"Font.Style", font([](TFont &f, const TFormValue &v) { f.Style = ReadFontStyles(v); })},
+        {"ParentFont", [](TControl &c, const TFormValue &v, TLoadContext &) {
+             const bool parentFont = ReadBoolean(v);
+             if (parentFont && c.parent_)
+                 c.font_ = c.parent_->Font();
+             c.parentFont_ = parentFont;
+             c.ApplyFont();
+         }},
+    });
     return table;
 }

@@ -35,7 +35,6 @@ public:
 
     TColor Color() const { return color_; }
     void SetColor(TColor color);
-    bool ParentColor() const { return parentColor_; }
 
     // A tip shown when the pointer rests on the control, as plain text.
     const String &Hint() const { return hint_; }
@@ -53,15 +52,28 @@ public:
     // property that changes the natural size changes afterwards.
     virtual void AdjustSize() {}
 
+    // Called once the definition has set every property: the control takes
+    // its final font, then each control inside it does the same.
+    virtual void Loaded();
+
     QWidget *Handle() const { return widget_; }
 
     static const TPropertyTable &Properties();
 
 protected:
-    // widget is created inside Parent's widget when Parent is given, which
+    // widget is created inside parent's widget when parent is given, which
     // is cheaper than moving it there later.
-    TControl(TComponent *Owner, QWidget *widget, TControl *Parent = nullptr);
-    static QWidget *ParentWidget(TControl *Parent) { return Parent ? Parent->widget_ : nullptr; }
+    TControl(TComponent *owner, QWidget *widget, TControl *parent = nullptr);
+    static QWidget *ParentWidget(TControl *parent) { return parent ? parent->widget_ : nullptr; }
+
+    // The text that a label, button, group box or window shows. Each class
+    // that has one makes these public and shows the text in CaptionChanged.
+    const String &Caption() const { return caption_; }
+    void SetCaption(const String &caption);
+    virtual void CaptionChanged() {}
+
+    // False until the definition has set every property.
+    bool IsLoaded() const { return loaded_; }
 
     // Applies the font and its colour to the widget, once the control is loaded.
     void ApplyFont();
@@ -70,10 +82,6 @@ protected:
     // the desktop's palette changed.
     void ApplyColors();
     void StoreBounds(int left, int top, int width, int height);
-    bool loaded_ = false;
-
-    friend class TFormLoader;
-    friend class TForm;
 
 private:
     void ParentFontChanged();
@@ -92,5 +100,7 @@ private:
     bool parentColor_ = true;
     int tabOrder_ = -1;
     String hint_;
+    String caption_;
+    bool loaded_ = false;
     bool paletteSet_ = false; // the widget has text colours of its own
 };

@@ -5,11 +5,11 @@
 
 // Shows text in a modal dialog captioned with the application's title, with
 // one "OK" button that answers Enter and Esc. Returns when it is dismissed.
-void ShowMessage(const String &Text);
+void ShowMessage(const String &text);
 
 // Asks for a line of text in a modal dialog with the caption, the prompt and
-// an edit box that starts with Default, all of it selected. OK returns the
-// edit box's text; Cancel, Esc or closing the dialog return Default. The box
-// holds at most 255 bytes of text as the Traditional Chinese code page
-// counts them (see AnsiByteLength).
-String InputBox(const String &Caption, const String &Prompt, const String &Default);
+// an edit box that starts with defaultText, all of it selected. OK returns
+// the edit box's text; Cancel, Esc or closing the dialog return defaultText.
+// The box holds at most 255 bytes of text as the Traditional Chinese code
+// page counts them (see AnsiByteLength).
+String InputBox(const String &caption, const String &prompt, const String &defaultText);

@@ -3,24 +3,34 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <functional>
+
+namespace {
+
+// A widget whose whole picture comes from a paint function.
 class TPaintBoxWidget : public QWidget
 {
 public:
-    TPaintBoxWidget(TPaintBox &owner, QWidget *parent) : QWidget(parent), owner_(owner) {}
+    TPaintBoxWidget(std::function<void(QPainter &)> paint, QWidget *parent)
+        : QWidget(parent), paint_(std::move(paint))
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        owner_.Paint(painter);
+        paint_(painter);
     }
 
 private:
-    TPaintBox &owner_;
+    std::function<void(QPainter &)> paint_;
 };
 
-TPaintBox::TPaintBox(TComponent *Owner, TControl *Parent)
-    : TControl(Owner, new TPaintBoxWidget(*this, ParentWidget(Parent)), Parent)
+} // namespace
+
+TPaintBox::TPaintBox(TComponent *owner, TControl *parent)
+    : TControl(owner, new TPaintBoxWidget([this](QPainter &painter) { Paint(painter); }, ParentWidget(parent)), parent)
 {
 }
 
@@ -41,12 +51,8 @@ void TPaintBox::Paint(QPainter &painter)
 
 const TPropertyTable &TPaintBox::Properties()
 {
-    static const TPropertyTable table = [] {
-        TPropertyTable t = TControl::Properties();
-        AddProperty<TPaintBox>(t, "OnPaint", [](TPaintBox &c, const TFormValue &v, TLoadContext &context) {
-            c.OnPaint = context.Handler(ReadIdentifier(v));
-        });
-        return t;
-    }();
+    static const TPropertyTable table = ExtendProperties<TPaintBox>(TControl::Properties(), {
+        {"OnPaint", Event(&TPaintBox::OnPaint)},
+    });
     return table;
 }

@@ -7,7 +7,7 @@
 class TPaintBox : public TControl
 {
 public:
-    explicit TPaintBox(TComponent *Owner, TControl *Parent = nullptr);
+    explicit TPaintBox(TComponent *owner, TControl *parent = nullptr);
 
     // Valid only inside OnPaint. Each paint starts with the control's font,
     // a pen in the window's text colour and a clear brush.
@@ -22,7 +22,6 @@ public:
     TNotifyEvent OnPaint;
 
 private:
-    friend class TPaintBoxWidget;
     void Paint(QPainter &painter);
 
     TCanvas canvas_;

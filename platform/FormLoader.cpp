@@ -1,8 +1,5 @@
 #include "FormLoader.h"
 
-#include "ExtCtrls.h"
-#include "StdCtrls.h"
-
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -18,24 +15,20 @@ bool sameName(const String &a, const String &b)
            });
 }
 
-template <class T>
-std::unique_ptr<TControl> make(TComponent *Owner, TControl *Parent)
-{
-    return std::make_unique<T>(Owner, Parent);
-}
-
+// Every control class that a definition may name: one line a class.
 const TControlClass kClasses[] = {
-    {"TLabel", make<TLabel>, TLabel::Properties},
-    {"TEdit", make<TEdit>, TEdit::Properties},
-    {"TButton", make<TButton>, TButton::Properties},
-    {"TGroupBox", make<TGroupBox>, TGroupBox::Properties},
-    {"TPaintBox", make<TPaintBox>, TPaintBox::Properties},
+    ControlClass<TLabel>(),
+    ControlClass<TEdit>(),
+    ControlClass<TButton>(),
+    ControlClass<TGroupBox>(),
+    ControlClass<TPaintBox>(),
 };
 
-class Builder : public TLoadContext
+class TBuilder : public TLoadContext
 {
 public:
-    Builder(TForm &form, std::initializer_list<TPublished> published) : form_(form)
+    TBuilder(TControl &form, const TPropertyTable &formProperties, TPublishedList published)
+        : form_(form), formProperties_(formProperties)
     {
         for (const TPublished &member : published) {
             if (member.handler)
@@ -65,7 +58,7 @@ public:
                                             + formClass + " belongs");
         form_.SetName(root.name);
         names_.insert(root.name);
-        ApplyProperties(form_, root, TForm::Properties());
+        ApplyProperties(form_, root, formProperties_);
         for (const TFormObject &child : root.children)
             BuildControl(child, form_);
 
@@ -131,20 +124,21 @@ private:
         }
     }
 
-    TForm &form_;
+    TControl &form_;
+    const TPropertyTable &formProperties_;
     std::map<String, const TPublished *> fields_;
     std::map<String, const TPublished *> handlers_;
     std::set<String> names_;
     std::set<String> assigned_;
     std::vector<std::pair<TComponent *, const TPublished *>> pending_;
     std::map<String, TComponent *> components_;
-    struct PendingReference
+    struct TPendingReference
     {
         String name;
         int line;
         std::function<void(TComponent *)> then;
     };
-    std::vector<PendingReference> references_;
+    std::vector<TPendingReference> references_;
     int line_ = 0;
 };
 
@@ -168,17 +162,12 @@ TFormObject TFormLoader::Read(const String &sourceName, const String &source)
     }
 }
 
-void TFormLoader::Load(TForm &form, const String &sourceName, const String &formClass, const String &source,
-                       std::initializer_list<TPublished> published)
-{
-    Load(form, sourceName, formClass, Read(sourceName, source), published);
-}
-
-void TFormLoader::Load(TForm &form, const String &sourceName, const String &formClass,
-                       const TFormObject &definition, std::initializer_list<TPublished> published)
+void TFormLoader::Build(TControl &form, const TPropertyTable &formProperties, const String &sourceName,
+                        const String &formClass, const TFormObject &definition,
+                        TPublishedList published)
 {
     try {
-        Builder(form, published).Build(definition, formClass);
+        TBuilder(form, formProperties, published).Build(definition, formClass);
     } catch (EReadError &e) {
         // Nothing of a form that failed to load may be shown.
         form.DestroyComponents();

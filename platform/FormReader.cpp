@@ -22,10 +22,10 @@ bool isIdentChar(char c)
 }
 
 // Reads one line at a time; each line holds one statement.
-class Parser
+class TParser
 {
 public:
-    explicit Parser(const String &source) : source_(source) {}
+    explicit TParser(const String &source) : source_(source) {}
 
     TFormObject ReadDocument()
     {
@@ -252,5 +252,5 @@ private:
 
 TFormObject ReadFormDefinition(const String &source)
 {
-    return Parser(source).ReadDocument();
+    return TParser(source).ReadDocument();
 }

@@ -1,47 +1,42 @@
-// Windows built from form definitions, and the application object that
-// creates them, runs the event loop and reports unhandled exceptions.
+// Windows built from form definitions, and what a window tells the
+// application that shows it.
 #pragma once
 
-#include "Controls.h"
+#include "FormLoader.h"
 
-#include <exception>
 #include <initializer_list>
-#include <memory>
 
-// One published member of a form class: a field that the definition fills
-// with the control of the same name, or a handler that it binds by name.
-class TPublished
+class TForm;
+
+// The application that shows forms. A form tells it when it is activated,
+// closed or destroyed, and dialogs ask it which window they belong to. The
+// application installs itself, so that forms know nothing above them.
+class TFormHost : public TDispatchHandler
 {
 public:
-    String name;
-    // For a field: stores the component if it has the field's type.
-    std::function<bool(TComponent *)> assign;
-    String fieldClass;
-    // For a handler.
-    TNotifyEvent handler;
+    virtual TForm *MainForm() const = 0;
+    virtual TForm *ActiveForm() const = 0;
+    // The caption of the program's own boxes.
+    virtual String Title() const = 0;
+
+    virtual void FormActivated(TForm *form) = 0;
+    // Closing the main form ends the application.
+    virtual void FormClosed(TForm *form) = 0;
+    virtual void FormDestroyed(TForm *form) = 0;
 };
 
-// Publishes a field: Field("Edit1", Edit1).
-template <class T>
-TPublished Field(const String &name, T *&field)
-{
-    return TPublished{name,
-                      [&field](TComponent *component) {
-                          field = dynamic_cast<T *>(component);
-                          return field != nullptr;
-                      },
-                      T::ClassName(),
-                      {}};
-}
+// The installed host, or nullptr before an application exists.
+TFormHost *FormHost();
+void SetFormHost(TFormHost *host);
 
 class TForm : public TControl
 {
 public:
-    explicit TForm(TComponent *Owner);
+    explicit TForm(TComponent *owner);
     ~TForm() override;
 
-    const String &Caption() const { return caption_; }
-    void SetCaption(const String &caption);
+    using TControl::Caption;
+    using TControl::SetCaption;
 
     void Show();
     // Closes the window; closing the main form ends the application.
@@ -57,6 +52,9 @@ public:
 
     void SetBounds(int left, int top, int width, int height) override;
     void ChangeScale(double factor) override;
+    // Scales the layout to the screen, then sets the tab order and the
+    // first focus, and fits the window on the screen.
+    void Loaded() override;
 
 protected:
     // Builds the window from the definition stored in the program's resources
@@ -70,88 +68,18 @@ protected:
     TPublished Handler(const String &name, void (F::*method)(TObject *))
     {
         F *self = static_cast<F *>(this);
-        return TPublished{name, {}, {}, [self, method](TObject *Sender) { (self->*method)(Sender); }};
+        return TPublished{name, {}, {}, [self, method](TObject *sender) { (self->*method)(sender); }};
     }
 
-private:
-    friend class TFormLoader;
-    friend class TFormWindow;
-    friend class TApplication;
+    void CaptionChanged() override;
 
-    void Loaded();
+private:
+    class TWindow;
+
     void FitOnScreen();
 
-    String caption_;
     int designedPixelsPerInch_ = 96;
     int designedTextHeight_ = 13;
     double scale_ = 1.0;
     bool frameFitted_ = false;
 };
-
-class TApplication : public TComponent
-{
-public:
-    TApplication();
-    ~TApplication() override;
-
-    void Initialize();
-
-    template <class F>
-    void CreateForm(F *&Reference)
-    {
-        Reference = static_cast<F *>(AddForm([this] { return std::unique_ptr<TForm>(new F(this)); }));
-    }
-
-    void Run();
-    void Terminate();
-    bool Terminated() const { return terminated_; }
-
-    TForm *MainForm() const { return mainForm_; }
-    TForm *ActiveForm() const { return activeForm_; }
-    String Title() const;
-
-    // Shows a message box owned by the application and returns the button
-    // that answered it: MB_OK gives IDOK; MB_YESNO gives IDYES or IDNO.
-    int MessageBox(const String &Text, const String &Caption, int Flags);
-
-    // Reports the exception in flight (or the given one) to the user and returns.
-    void HandleException(std::exception_ptr exception) noexcept;
-    void ShowException(const std::exception &exception);
-
-    // Destroys every window that the application owns.
-    void DestroyForms();
-
-private:
-    friend class TFormWindow;
-    friend class TForm;
-
-    TForm *AddForm(const std::function<std::unique_ptr<TForm>()> &make);
-    void FormActivated(TForm *form);
-    void FormClosed(TForm *form);
-
-    TForm *mainForm_ = nullptr;
-    TForm *activeForm_ = nullptr;
-    bool terminated_ = false;
-};
-
-extern TApplication *Application;
-
-constexpr int MB_OK = 0x0;
-constexpr int MB_YESNO = 0x4;
-constexpr int MB_ICONSTOP = 0x10;
-constexpr int IDOK = 1;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
-
-// The title that a program file's name gives: the name without its directory,
-// cut at its first ".", with every character after the first in lower case.
-String TitleFromFileName(const String &path);
-
-// The text of an exception report: the message, with a "." appended when its
-// last character sorts after ".".
-String ExceptionReportText(const String &message);
-
-// The message with the text that it quotes, between apostrophes, set apart
-// as a bidirectional isolate: a right-to-left mark typed into that text can
-// then not turn the message's own words around on screen.
-String IsolateQuote(const String &message, const String &quoted);

@@ -167,11 +167,11 @@ QColor LegibleTextOn(const QColor &color, const QColor &background, const QFont 
     return LegibleOn(color, background, (large ? 3.0 : 4.5) * 1.2);
 }
 
-QFont ToQFont(const TFont &font, double scale)
+QFont ToQFont(const TFont &font)
 {
     QFont result;
     result.setFamilies(familiesFor(font.Name));
-    result.setPixelSize(std::max(1, int(std::lround(font.Height * scale))));
+    result.setPixelSize(std::max(1, font.Height));
     result.setBold(font.Style.Bold);
     result.setItalic(font.Style.Italic);
     result.setUnderline(font.Style.Underline);

@@ -6,11 +6,11 @@
 #include "FormReader.h"
 #include "Graphics.h"
 
+#include <initializer_list>
 #include <map>
+#include <utility>
 
 class TControl;
-
-class TComponent;
 
 // What a property setter may ask of the loader: the form's handler of a
 // name, and the component of a name once every component exists.
@@ -38,13 +38,45 @@ TFontCharset ReadCharset(const TFormValue &value);
 TFontStyles ReadFontStyles(const TFormValue &value);
 String ReadIdentifier(const TFormValue &value);
 
-// Adds a setter for a control class derived from TControl.
+// Every control class declares its table the same way, once, in its
+// Properties(): the base class's table extended by the class's own rows,
+//
+//   static const TPropertyTable table = ExtendProperties<TButton>(TControl::Properties(), {
+//       {"Caption", Setter(&TButton::SetCaption, ReadText)},
+//       {"OnClick", Event(&TButton::OnClick)},
+//   });
+//
+// with any row of the base that the class does not publish left out by name.
 template <class T>
-void AddProperty(TPropertyTable &table, const String &name,
-                 std::function<void(T &, const TFormValue &, TLoadContext &)> setter)
+using TSetter = std::function<void(T &, const TFormValue &, TLoadContext &)>;
+
+template <class T>
+TPropertyTable ExtendProperties(const TPropertyTable &base,
+                                std::initializer_list<std::pair<const char *, TSetter<T>>> rows,
+                                std::initializer_list<const char *> without = {})
 {
-    table[name] = [setter = std::move(setter)](TControl &control, const TFormValue &value,
-                                               TLoadContext &context) {
-        setter(static_cast<T &>(control), value, context);
+    TPropertyTable table = base;
+    for (const char *name : without)
+        table.erase(name);
+    for (const auto &[name, setter] : rows)
+        table[name] = [setter = setter](TControl &control, const TFormValue &value, TLoadContext &context) {
+            setter(static_cast<T &>(control), value, context);
+        };
+    return table;
+}
+
+// A row that reads the value with read and hands it to a setter method.
+template <class C, class V, class R>
+auto Setter(void (C::*set)(V), R (*read)(const TFormValue &))
+{
+    return [set, read](C &control, const TFormValue &value, TLoadContext &) { (control.*set)(read(value)); };
+}
+
+// A row for an event: the value names the form's handler to bind.
+template <class C>
+auto Event(TNotifyEvent C::*event)
+{
+    return [event](C &control, const TFormValue &value, TLoadContext &context) {
+        control.*event = context.Handler(ReadIdentifier(value));
     };
 }

@@ -18,20 +18,6 @@ QString toQString(const String &text)
     return QString::fromStdString(text);
 }
 
-template <class T>
-using Setter = std::function<void(T &, const TFormValue &, TLoadContext &)>;
-
-// Copies the base class's table so that a subclass's own entries can be added.
-template <class T>
-TPropertyTable extend(const TPropertyTable &base,
-                      std::initializer_list<std::pair<const char *, Setter<T>>> entries)
-{
-    TPropertyTable table = base;
-    for (const auto &[name, setter] : entries)
-        AddProperty<T>(table, name, setter);
-    return table;
-}
-
 // A push button that Enter presses while it has the focus, as Space does; it
 // is never the window's default button, so Enter elsewhere does not press it.
 class TPushButtonWidget : public QPushButton
@@ -53,7 +39,7 @@ protected:
 
 } // namespace
 
-TLabel::TLabel(TComponent *Owner, TControl *Parent) : TControl(Owner, new QLabel(ParentWidget(Parent)), Parent)
+TLabel::TLabel(TComponent *owner, TControl *parent) : TControl(owner, new QLabel(ParentWidget(parent)), parent)
 {
     auto *label = static_cast<QLabel *>(Handle());
     // A caption is shown exactly as written, even when it looks like markup.
@@ -61,20 +47,19 @@ TLabel::TLabel(TComponent *Owner, TControl *Parent) : TControl(Owner, new QLabel
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TLabel::SetCaption(const String &caption)
+void TLabel::CaptionChanged()
 {
-    caption_ = caption;
     ShowCaption();
-    if (loaded_)
+    if (IsLoaded())
         AdjustSize();
 }
 
 void TLabel::ShowCaption()
 {
     auto *label = static_cast<QLabel *>(Handle());
-    const QString text = toQString(caption_);
+    const QString text = toQString(Caption());
     // Eliding needs the final font and width, which a loading label lacks.
-    if (endEllipsis_ && !wordWrap_ && !autoSize_ && loaded_)
+    if (endEllipsis_ && !wordWrap_ && !autoSize_ && IsLoaded())
         label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, Width()));
     else
         label->setText(text);
@@ -102,7 +87,7 @@ void TLabel::SetBounds(int left, int top, int width, int height)
 void TLabel::SetAutoSize(bool autoSize)
 {
     autoSize_ = autoSize;
-    if (loaded_)
+    if (IsLoaded())
         AdjustSize();
 }
 
@@ -110,7 +95,7 @@ void TLabel::SetWordWrap(bool wordWrap)
 {
     wordWrap_ = wordWrap;
     static_cast<QLabel *>(Handle())->setWordWrap(wordWrap);
-    if (loaded_)
+    if (IsLoaded())
         AdjustSize();
 }
 
@@ -133,10 +118,10 @@ void TLabel::AdjustSize()
 
 const TPropertyTable &TLabel::Properties()
 {
-    static const TPropertyTable table = extend<TLabel>(TControl::Properties(), {
-        {"Caption", [](TLabel &c, const TFormValue &v, TLoadContext &) { c.SetCaption(ReadText(v)); }},
-        {"AutoSize", [](TLabel &c, const TFormValue &v, TLoadContext &) { c.SetAutoSize(ReadBoolean(v)); }},
-        {"WordWrap", [](TLabel &c, const TFormValue &v, TLoadContext &) { c.SetWordWrap(ReadBoolean(v)); }},
+    static const TPropertyTable table = ExtendProperties<TLabel>(TControl::Properties(), {
+        {"Caption", Setter(&TLabel::SetCaption, ReadText)},
+        {"AutoSize", Setter(&TLabel::SetAutoSize, ReadBoolean)},
+        {"WordWrap", Setter(&TLabel::SetWordWrap, ReadBoolean)},
         {"EllipsisPosition", [](TLabel &c, const TFormValue &v, TLoadContext &) {
              const String position = ReadIdentifier(v);
              if (position != "epNone" && position != "epEndEllipsis")
@@ -155,7 +140,7 @@ const TPropertyTable &TLabel::Properties()
     return table;
 }
 
-TEdit::TEdit(TComponent *Owner, TControl *Parent) : TControl(Owner, new QLineEdit(ParentWidget(Parent)), Parent)
+TEdit::TEdit(TComponent *owner, TControl *parent) : TControl(owner, new QLineEdit(ParentWidget(parent)), parent)
 {
     auto *edit = static_cast<QLineEdit *>(Handle());
     // A one-line box taller than its text keeps the text on its first line.
@@ -177,7 +162,7 @@ TEdit::TEdit(TComponent *Owner, TControl *Parent) : TControl(Owner, new QLineEdi
         // While the definition loads, the form's fields are not all bound
         // yet, so a handler would find some of them empty; the definition's
         // own Text is no change the program needs to hear of.
-        if (loaded_)
+        if (IsLoaded())
             Dispatch(OnChange, this);
     });
 }
@@ -197,7 +182,7 @@ void TEdit::SetText(const String &text)
 void TEdit::SetAutoSize(bool autoSize)
 {
     autoSize_ = autoSize;
-    if (loaded_)
+    if (IsLoaded())
         AdjustSize();
 }
 
@@ -225,19 +210,17 @@ void TEdit::AdjustSize()
 
 const TPropertyTable &TEdit::Properties()
 {
-    static const TPropertyTable table = extend<TEdit>(TControl::Properties(), {
-        {"Text", [](TEdit &c, const TFormValue &v, TLoadContext &) { c.SetText(ReadText(v)); }},
-        {"AutoSize", [](TEdit &c, const TFormValue &v, TLoadContext &) { c.SetAutoSize(ReadBoolean(v)); }},
-        {"ReadOnly", [](TEdit &c, const TFormValue &v, TLoadContext &) { c.SetReadOnly(ReadBoolean(v)); }},
-        {"OnChange", [](TEdit &c, const TFormValue &v, TLoadContext &context) {
-             c.OnChange = context.Handler(ReadIdentifier(v));
-         }},
+    static const TPropertyTable table = ExtendProperties<TEdit>(TControl::Properties(), {
+        {"Text", Setter(&TEdit::SetText, ReadText)},
+        {"AutoSize", Setter(&TEdit::SetAutoSize, ReadBoolean)},
+        {"ReadOnly", Setter(&TEdit::SetReadOnly, ReadBoolean)},
+        {"OnChange", Event(&TEdit::OnChange)},
     });
     return table;
 }
 
-TButton::TButton(TComponent *Owner, TControl *Parent)
-    : TControl(Owner, new TPushButtonWidget(ParentWidget(Parent)), Parent)
+TButton::TButton(TComponent *owner, TControl *parent)
+    : TControl(owner, new TPushButtonWidget(ParentWidget(parent)), parent)
 {
     auto *button = static_cast<QPushButton *>(Handle());
     button->setAutoDefault(false);
@@ -252,38 +235,34 @@ TButton::TButton(TComponent *Owner, TControl *Parent)
     });
 }
 
-void TButton::SetCaption(const String &caption)
+void TButton::CaptionChanged()
 {
-    caption_ = caption;
-    static_cast<QPushButton *>(Handle())->setText(toQString(caption));
+    static_cast<QPushButton *>(Handle())->setText(toQString(Caption()));
 }
 
 const TPropertyTable &TButton::Properties()
 {
-    static const TPropertyTable table = extend<TButton>(TControl::Properties(), {
-        {"Caption", [](TButton &c, const TFormValue &v, TLoadContext &) { c.SetCaption(ReadText(v)); }},
-        {"OnClick", [](TButton &c, const TFormValue &v, TLoadContext &context) {
-             c.OnClick = context.Handler(ReadIdentifier(v));
-         }},
+    static const TPropertyTable table = ExtendProperties<TButton>(TControl::Properties(), {
+        {"Caption", Setter(&TButton::SetCaption, ReadText)},
+        {"OnClick", Event(&TButton::OnClick)},
     });
     return table;
 }
 
-TGroupBox::TGroupBox(TComponent *Owner, TControl *Parent)
-    : TControl(Owner, new QGroupBox(ParentWidget(Parent)), Parent)
+TGroupBox::TGroupBox(TComponent *owner, TControl *parent)
+    : TControl(owner, new QGroupBox(ParentWidget(parent)), parent)
 {
 }
 
-void TGroupBox::SetCaption(const String &caption)
+void TGroupBox::CaptionChanged()
 {
-    caption_ = caption;
-    static_cast<QGroupBox *>(Handle())->setTitle(toQString(caption));
+    static_cast<QGroupBox *>(Handle())->setTitle(toQString(Caption()));
 }
 
 const TPropertyTable &TGroupBox::Properties()
 {
-    static const TPropertyTable table = extend<TGroupBox>(TControl::Properties(), {
-        {"Caption", [](TGroupBox &c, const TFormValue &v, TLoadContext &) { c.SetCaption(ReadText(v)); }},
+    static const TPropertyTable table = ExtendProperties<TGroupBox>(TControl::Properties(), {
+        {"Caption", Setter(&TGroupBox::SetCaption, ReadText)},
     });
     return table;
 }

@@ -6,11 +6,11 @@
 class TLabel : public TControl
 {
 public:
-    // With a parent given, the control is created inside it.
-    explicit TLabel(TComponent *Owner, TControl *Parent = nullptr);
+    // With a parent given, the control is created inside it; so for every control.
+    explicit TLabel(TComponent *owner, TControl *parent = nullptr);
 
-    const String &Caption() const { return caption_; }
-    void SetCaption(const String &caption);
+    using TControl::Caption;
+    using TControl::SetCaption;
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
     bool WordWrap() const { return wordWrap_; }
@@ -28,10 +28,12 @@ public:
     static const TPropertyTable &Properties();
     static const char *ClassName() { return "TLabel"; }
 
+protected:
+    void CaptionChanged() override;
+
 private:
     void ShowCaption();
 
-    String caption_;
     bool autoSize_ = true;
     bool wordWrap_ = false;
     bool endEllipsis_ = false;
@@ -41,7 +43,7 @@ private:
 class TEdit : public TControl
 {
 public:
-    explicit TEdit(TComponent *Owner, TControl *Parent = nullptr);
+    explicit TEdit(TComponent *owner, TControl *parent = nullptr);
 
     String Text() const;
     void SetText(const String &text);
@@ -67,10 +69,10 @@ private:
 class TButton : public TControl
 {
 public:
-    explicit TButton(TComponent *Owner, TControl *Parent = nullptr);
+    explicit TButton(TComponent *owner, TControl *parent = nullptr);
 
-    const String &Caption() const { return caption_; }
-    void SetCaption(const String &caption);
+    using TControl::Caption;
+    using TControl::SetCaption;
 
     bool CanFocus() const override { return true; }
     static const TPropertyTable &Properties();
@@ -78,21 +80,21 @@ public:
 
     TNotifyEvent OnClick;
 
-private:
-    String caption_;
+protected:
+    void CaptionChanged() override;
 };
 
 class TGroupBox : public TControl
 {
 public:
-    explicit TGroupBox(TComponent *Owner, TControl *Parent = nullptr);
+    explicit TGroupBox(TComponent *owner, TControl *parent = nullptr);
 
-    const String &Caption() const { return caption_; }
-    void SetCaption(const String &caption);
+    using TControl::Caption;
+    using TControl::SetCaption;
 
     static const TPropertyTable &Properties();
     static const char *ClassName() { return "TGroupBox"; }
 
-private:
-    String caption_;
+protected:
+    void CaptionChanged() override;
 };

@@ -2,9 +2,9 @@
 // values that the handlers keep for the rest of the run.
 #pragma once
 
+#include "Application.h"
 #include "Assessment.h"
 #include "ExtCtrls.h"
-#include "Forms.h"
 #include "StdCtrls.h"
 
 class TForm1 : public TForm

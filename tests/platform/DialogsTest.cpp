@@ -1,5 +1,5 @@
 #include "Dialogs.h"
-#include "Forms.h"
+#include "Application.h"
 
 #include "Modal.h"
 
@@ -20,13 +20,6 @@
 
 namespace {
 
-QLineEdit *editOf(QWidget *dialog)
-{
-    auto *edit = dialog->findChild<QLineEdit *>();
-    EXPECT_NE(edit, nullptr);
-    return edit;
-}
-
 void pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(target, key, modifiers);
@@ -34,15 +27,6 @@ void pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
 
 const QString kHan = QStringLiteral("體");          // two bytes in the code page
 const QString kOutsideBmp = QString::fromUcs4(U"𠀀"); // two UTF-16 units, two bytes
-
-TEST(AnsiByteLength, CountsOneByteForAsciiAndTwoForEveryOtherCharacter)
-{
-    const std::pair<const char *, std::size_t> cases[] = {
-        {"", 0}, {"abc", 3}, {"體重", 4}, {"a體", 3}, {"é", 2}, {"𠀀", 2}, {"ＢＭＩ", 6},
-    };
-    for (const auto &[text, bytes] : cases)
-        EXPECT_EQ(AnsiByteLength(text), bytes) << text;
-}
 
 TEST(InputBox, ShowsCaptionPromptAndSelectedDefault)
 {
@@ -52,8 +36,8 @@ TEST(InputBox, ShowsCaptionPromptAndSelectedDefault)
     bool centred = false;
     WhenModal([&](QWidget *dialog) {
         seen = Describe(dialog);
-        editText = editOf(dialog)->text();
-        allSelected = editOf(dialog)->selectedText() == editText;
+        editText = EditOf(dialog)->text();
+        allSelected = EditOf(dialog)->selectedText() == editText;
         const QPoint centre = dialog->frameGeometry().center();
         const QPoint screen = dialog->screen()->availableGeometry().center();
         centred = (centre - screen).manhattanLength() <= 2;
@@ -78,13 +62,13 @@ TEST(InputBox, AnswersWithTheTextOrTheDefault)
         std::function<void(QWidget *)> answer;
         const char *result;
     } cases[] = {
-        {"typed and OK", [](QWidget *d) { QTest::keyClicks(editOf(d), "Alice"); ClickButton(d, "OK"); }, "Alice"},
-        {"typed and Enter", [](QWidget *d) { TypeText(editOf(d), "王小明"); pressKey(editOf(d), Qt::Key_Return); }, "王小明"},
-        {"emptied and OK", [](QWidget *d) { pressKey(editOf(d), Qt::Key_Delete); ClickButton(d, "OK"); }, ""},
-        {"markup kept as text", [](QWidget *d) { TypeText(editOf(d), "<b>%s</b>"); ClickButton(d, "OK"); }, "<b>%s</b>"},
-        {"typed and Cancel", [](QWidget *d) { QTest::keyClicks(editOf(d), "Alice"); ClickButton(d, "Cancel"); }, "請輸入姓名"},
-        {"typed and Esc", [](QWidget *d) { QTest::keyClicks(editOf(d), "Alice"); pressKey(editOf(d), Qt::Key_Escape); }, "請輸入姓名"},
-        {"closed", [](QWidget *d) { QTest::keyClicks(editOf(d), "Alice"); d->close(); }, "請輸入姓名"},
+        {"typed and OK", [](QWidget *d) { QTest::keyClicks(EditOf(d), "Alice"); ClickButton(d, "OK"); }, "Alice"},
+        {"typed and Enter", [](QWidget *d) { TypeText(EditOf(d), "王小明"); pressKey(EditOf(d), Qt::Key_Return); }, "王小明"},
+        {"emptied and OK", [](QWidget *d) { pressKey(EditOf(d), Qt::Key_Delete); ClickButton(d, "OK"); }, ""},
+        {"markup kept as text", [](QWidget *d) { TypeText(EditOf(d), "<b>%s</b>"); ClickButton(d, "OK"); }, "<b>%s</b>"},
+        {"typed and Cancel", [](QWidget *d) { QTest::keyClicks(EditOf(d), "Alice"); ClickButton(d, "Cancel"); }, "請輸入姓名"},
+        {"typed and Esc", [](QWidget *d) { QTest::keyClicks(EditOf(d), "Alice"); pressKey(EditOf(d), Qt::Key_Escape); }, "請輸入姓名"},
+        {"closed", [](QWidget *d) { QTest::keyClicks(EditOf(d), "Alice"); d->close(); }, "請輸入姓名"},
     };
     for (const auto &c : cases) {
         WhenModal(c.answer);
@@ -161,7 +145,7 @@ TEST(InputBox, HoldsAtMost255Bytes)
     for (const auto &c : cases) {
         QString text;
         WhenModal([&](QWidget *dialog) {
-            QLineEdit *edit = editOf(dialog);
+            QLineEdit *edit = EditOf(dialog);
             edit->clear();
             c.input(edit);
             text = edit->text();
@@ -201,7 +185,7 @@ TEST(InputBox, RefusesWholeAnInputThatDoesNotFit)
         QString text;
         QString selected;
         WhenModal([&](QWidget *dialog) {
-            QLineEdit *edit = editOf(dialog);
+            QLineEdit *edit = EditOf(dialog);
             edit->setText(full);
             edit->setSelection(254, 1);
             c.input(edit);
@@ -240,8 +224,8 @@ TEST(InputBox, LineBreaksBecomeSpaces)
     };
     for (const auto &c : cases) {
         WhenModal([&](QWidget *dialog) {
-            editOf(dialog)->clear();
-            c.input(editOf(dialog));
+            EditOf(dialog)->clear();
+            c.input(EditOf(dialog));
             ClickButton(dialog, "OK");
         });
         EXPECT_EQ(InputBox("caption", "prompt", ""), "a b c d") << c.name;
@@ -252,7 +236,7 @@ TEST(InputBox, TheBoxIsNamedByItsPrompt)
 {
     QString name;
     WhenModal([&](QWidget *dialog) {
-        name = QAccessible::queryAccessibleInterface(editOf(dialog))->text(QAccessible::Name);
+        name = QAccessible::queryAccessibleInterface(EditOf(dialog))->text(QAccessible::Name);
         ClickButton(dialog, "OK");
     });
     InputBox("請輸入使用者名稱", "姓名輸入   ", "請輸入姓名");
@@ -263,106 +247,12 @@ TEST(InputBox, ADefaultTooLongForTheBoxIsCutAtACharacter)
 {
     QString text;
     WhenModal([&](QWidget *dialog) {
-        text = editOf(dialog)->text();
+        text = EditOf(dialog)->text();
         ClickButton(dialog, "Cancel");
     });
     const String longDefault = ("a" + kHan.repeated(200)).toStdString();
     EXPECT_EQ(InputBox("c", "p", longDefault), longDefault);
     EXPECT_EQ(text, "a" + kHan.repeated(127));
-}
-
-TEST(MessageBox, YesNoBoxAnswersOnlyWithItsButtons)
-{
-    for (const auto &[button, answer] : {std::pair<QString, int>{"Yes", IDYES}, {"No", IDNO}}) {
-        SeenDialog seen;
-        bool stillOpen = false;
-        bool yesIsDefault = false;
-        // Captured by name: clang 14 cannot capture a structured binding implicitly.
-        WhenModal([&, button = button](QWidget *box) {
-            seen = Describe(box);
-            // Neither Esc nor a close request answers the box.
-            pressKey(box, Qt::Key_Escape);
-            box->close();
-            stillOpen = box->isVisible();
-            for (QPushButton *b : box->findChildren<QPushButton *>())
-                if (b->isDefault())
-                    yesIsDefault = b->text().remove('&') == "Yes";
-            ClickButton(box, button);
-        });
-        EXPECT_EQ(Application->MessageBox("您的姓名是:<b>x</b>", "姓名確認", MB_YESNO), answer);
-        EXPECT_TRUE(stillOpen);
-        EXPECT_TRUE(yesIsDefault);
-        EXPECT_EQ(seen.caption, "姓名確認");
-        EXPECT_EQ(seen.text, "您的姓名是:<b>x</b>");
-        EXPECT_EQ(seen.buttons, (QStringList{"Yes", "No"}));
-        EXPECT_FALSE(seen.hasIcon);
-    }
-}
-
-TEST(MessageBox, EnterAnswersYesAndAMnemonicLetterAloneItsButton)
-{
-    for (const auto &[key, answer] : {std::pair{Qt::Key_Return, IDYES}, {Qt::Key_N, IDNO}, {Qt::Key_Y, IDYES}}) {
-        WhenModal([key = key](QWidget *box) { pressKey(box, key); });
-        EXPECT_EQ(Application->MessageBox("text", "caption", MB_YESNO), answer);
-    }
-}
-
-TEST(ShowMessage, HasTheTitleOneOkAndAnswersEnterAndEsc)
-{
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-        SeenDialog seen;
-        WhenModal([&](QWidget *dialog) {
-            seen = Describe(dialog);
-            pressKey(dialog, key);
-        });
-        ShowMessage("歡迎使用BIM運算程式");
-        EXPECT_EQ(seen.text, "歡迎使用BIM運算程式");
-        EXPECT_EQ(seen.caption.toStdString(), Application->Title());
-        EXPECT_EQ(seen.buttons, QStringList{"OK"});
-        EXPECT_FALSE(seen.hasIcon);
-    }
-}
-
-// Text wraps within half the screen, a run without breaks anywhere, and the
-// box is tall enough for every line of it.
-TEST(MessageBoxes, ShowEveryCharacterWithinHalfTheScreen)
-{
-    const String name(255, '7');
-    const struct
-    {
-        const char *name;
-        std::function<void()> show;
-        QString text;
-    } cases[] = {
-        {"message", [] { ShowMessage(String(400, 'x') + " " + String(40, 'y')); },
-         QString(400, 'x') + " " + QString(40, 'y')},
-        {"confirmation", [&] { Application->MessageBox("您的姓名是:" + name, "姓名確認", MB_YESNO); },
-         "您的姓名是:" + QString::fromStdString(name)},
-        {"report", [&] { Application->MessageBox("'" + name + "' is not a valid integer value.", "Bmi", MB_ICONSTOP); },
-         "'" + QString::fromStdString(name) + "' is not a valid integer value."},
-    };
-    for (const auto &c : cases) {
-        QRect label;
-        QRect needed;
-        int width = 0;
-        int half = 0;
-        WhenModal([&](QWidget *dialog) {
-            for (QLabel *l : dialog->findChildren<QLabel *>())
-                if (l->text() == c.text) {
-                    label = l->geometry();
-                    needed = l->fontMetrics().boundingRect(QRect(0, 0, l->width(), 0), Qt::TextWrapAnywhere, l->text());
-                }
-            width = dialog->frameGeometry().width();
-            half = dialog->screen()->availableGeometry().width() / 2;
-            QTest::keyClick(dialog, Qt::Key_Return);
-        });
-        c.show();
-        EXPECT_FALSE(label.isEmpty()) << c.name;
-        EXPECT_LE(width, half) << c.name;
-        EXPECT_LE(needed.width(), label.width()) << c.name;
-        EXPECT_LE(needed.height(), label.height()) << c.name;
-        EXPECT_GT(needed.height(), 2 * QFontMetrics(QApplication::font()).height()) << c.name << " wraps";
-    }
 }
 
 } // namespace

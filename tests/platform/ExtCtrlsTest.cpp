@@ -1,5 +1,6 @@
 #include "ExtCtrls.h"
 #include "FormLoader.h"
+#include "Forms.h"
 
 #include <QApplication>
 #include <QImage>
@@ -98,8 +99,9 @@ TEST(Canvas, TextOutMakesFaintTextLegibleOnItsBrush)
         const double lighter = std::max(luminance(drawn), luminance(brush));
         const double darker = std::min(luminance(drawn), luminance(brush));
         EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << std::hex << c.text;
-        if (c.keptAsAsked)
+        if (c.keptAsAsked) {
             EXPECT_EQ(drawn, QColor(int(c.text & 0xFF), int(c.text >> 8 & 0xFF), int(c.text >> 16 & 0xFF)));
+        }
     }
 }
 

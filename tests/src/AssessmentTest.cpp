@@ -42,8 +42,9 @@ TEST(Assess, TheFigureShownAlwaysFallsInTheCategoryShown)
             const TAssessment a = Assess(height, weight);
             const int c = static_cast<int>(a.Category);
             ASSERT_GE(a.Hundredths, lower[c]) << height << "/" << weight;
-            if (upper[c] >= 0)
+            if (upper[c] >= 0) {
                 ASSERT_LT(a.Hundredths, upper[c]) << height << "/" << weight;
+            }
         }
 }
 
@@ -86,8 +87,9 @@ TEST(Assess, EntriesOrIndexesNoAdultHasAreImplausible)
         const TAssessment a = Assess(c.height, c.weight);
         EXPECT_EQ(a.OnRecord, c.onRecord) << c.height << "/" << c.weight;
         EXPECT_EQ(a.Plausible, c.plausible) << c.height << "/" << c.weight;
-        if (!a.Plausible)
+        if (!a.Plausible) {
             EXPECT_EQ(a.HealthyMin, 0) << "no healthy weight beside an implausible result";
+        }
     }
 }
 

@@ -266,7 +266,7 @@ TEST_F(Window, EnterAndEscapeInTheEditBoxesDoNothing)
         QTest::keyClick(focus->Handle(), Qt::Key_Enter);
         QTest::keyClick(focus->Handle(), Qt::Key_Escape);
     }
-    QTest::qWait(20);
+    ProcessEventsUntilIdle();
     EXPECT_EQ(BMIValue, 0.0);
     EXPECT_TRUE(form->Handle()->isVisible());
 

@@ -12,15 +12,10 @@
 
 namespace {
 
-QLineEdit *editOf(QWidget *dialog)
-{
-    return dialog->findChild<QLineEdit *>();
-}
-
 DialogScript::Step typeAndOk(const QString &text)
 {
     return [text](QWidget *dialog) {
-        editOf(dialog)->setText(text);
+        EditOf(dialog)->setText(text);
         ClickButton(dialog, "OK");
     };
 }
@@ -49,9 +44,9 @@ TEST_F(Greeting, RunsWhenTheWindowIsFirstShown)
             ClickButton(dialog, "OK");
         },
         [&](QWidget *dialog) {
-            editText = editOf(dialog)->text();
-            allSelected = editOf(dialog)->selectedText() == editText;
-            TypeText(editOf(dialog), "陳大文");
+            editText = EditOf(dialog)->text();
+            allSelected = EditOf(dialog)->selectedText() == editText;
+            TypeText(EditOf(dialog), "陳大文");
             ClickButton(dialog, "OK");
         },
         DialogScript::Click("Yes"),
@@ -77,7 +72,7 @@ TEST_F(Greeting, RunsWhenTheWindowIsFirstShown)
     DialogScript none;
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(form->Handle(), &activate);
-    QTest::qWait(30);
+    ProcessEventsUntilIdle();
 }
 
 TEST_F(Greeting, CancelMakesTheDefaultTextTheName)
@@ -118,7 +113,7 @@ TEST_F(Greeting, NoAsksAgainUntilYes)
         },
         [&](QWidget *dialog) {
             nameWhileAskingAgain = UserName;
-            secondDefault = editOf(dialog)->text();
+            secondDefault = EditOf(dialog)->text();
             typeAndOk("<i>Bob</i>")(dialog);
         },
         DialogScript::Click("No"),
@@ -148,7 +143,7 @@ TEST_F(Greeting, DoesNotComeBackAfterTheAnalysisMessages)
     static_cast<QPushButton *>(form->Button1->Handle())->click();
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(form->Handle(), &activate);
-    QTest::qWait(30);
+    ProcessEventsUntilIdle();
     ASSERT_EQ(script.seen.size(), 2u);
     EXPECT_EQ(script.seen[0].text, "請輸入數值");
     EXPECT_EQ(script.seen[1].text, "'\u2068x\u2069' is not a valid integer value.");

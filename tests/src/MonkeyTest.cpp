@@ -360,8 +360,9 @@ public:
         for (QWidget *widget : QApplication::topLevelWidgets())
             EXPECT_FALSE(widget->isVisible()) << "a window is still shown: " << widget->metaObject()->className();
         EXPECT_EQ(BMIValue, expectedIndex_) << "after the end";
-        if (step_ >= 500)
+        if (step_ >= 500) {
             EXPECT_GT(kinds_[Outcome::Result], 0) << "no analysis showed a result, so the panel went unchecked";
+        }
     }
 
     std::string Summary() const

@@ -68,8 +68,9 @@ TEST_F(Panel, ImplausibleResultsAskForACheckWithoutCategoryOrPicture)
         Analyse(c.height, c.weight);
         EXPECT_EQ(BMIValue, BodyMassIndex(StrToInt(c.height), StrToInt(c.weight)));
         EXPECT_EQ(form->Label7->Handle()->isVisible(), c.figure != nullptr);
-        if (c.figure)
+        if (c.figure) {
             EXPECT_EQ(form->Label7->Caption(), c.figure);
+        }
         EXPECT_FALSE(form->PaintBox1->Handle()->isVisible());
         EXPECT_EQ(form->Edit3->Text(), "數值超出常見範圍，請確認身高（公分）與體重（公斤）");
     }

@@ -1,8 +1,10 @@
 #include "Modal.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -60,6 +62,25 @@ void TypeText(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, width), Qt::NoModifier);
         i += width;
     }
+}
+
+QLineEdit *EditOf(QWidget *dialog)
+{
+    auto *edit = dialog->findChild<QLineEdit *>();
+    EXPECT_NE(edit, nullptr);
+    return edit;
+}
+
+void ProcessEventsUntilIdle()
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    // Bounded, so that a source that is always ready fails the test instead of hanging it.
+    for (int round = 0; round < 10000; ++round) {
+        QCoreApplication::sendPostedEvents();
+        if (!dispatcher->processEvents(QEventLoop::AllEvents))
+            return;
+    }
+    ADD_FAILURE() << "events kept coming";
 }
 
 void ClickButton(QWidget *dialog, const QString &caption)

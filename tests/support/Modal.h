@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QLineEdit;
+
 #include <QTimer>
 
 #include <functional>
@@ -29,6 +31,13 @@ SeenDialog Describe(QWidget *dialog);
 // Types text into a widget one character at a time, as key presses that
 // carry the character, so that any script can be typed.
 void TypeText(QWidget *widget, const QString &text);
+
+// The dialog's edit box; a dialog without one fails the test.
+QLineEdit *EditOf(QWidget *dialog);
+
+// Runs every event that is ready and every event that those cause, until
+// none is left: the moment to assert that something did not happen.
+void ProcessEventsUntilIdle();
 
 // Clicks the dialog's button with the given caption (mnemonics ignored).
 void ClickButton(QWidget *dialog, const QString &caption);

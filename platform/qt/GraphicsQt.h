@@ -22,6 +22,5 @@ QColor LegibleOn(const QColor &color, const QColor &background, double ratio);
 QColor LegibleTextOn(const QColor &color, const QColor &background, const QFont &font);
 
 // The typeface that stands in for a font name, with a fallback list pinned so
-// that Han characters always take Traditional Chinese shapes. Height is
-// multiplied by scale before it is rounded to whole pixels.
-QFont ToQFont(const TFont &font, double scale = 1.0);
+// that Han characters always take Traditional Chinese shapes.
+QFont ToQFont(const TFont &font);

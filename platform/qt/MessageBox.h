@@ -1,4 +1,5 @@
-// Shared pieces of the layer's dialogs; for the layer's own sources only.
+// The message box that the application's MessageBox and ShowMessage show.
+// For the layer's own sources only.
 #pragma once
 
 #include <QString>

@@ -1,0 +1,202 @@
+#include "Application.h"
+
+#include "MessageBox.h"
+#include "Toolkit.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+TApplication applicationObject;
+
+} // namespace
+
+TApplication *Application = &applicationObject;
+
+TApplication::TApplication() : TComponent(nullptr)
+{
+    SetDispatchHandler(this);
+    SetFormHost(this);
+}
+
+TApplication::~TApplication()
+{
+    DestroyForms();
+    SetFormHost(nullptr);
+    SetDispatchHandler(nullptr);
+}
+
+void TApplication::Initialize()
+{
+    StartToolkit([this] { Terminate(); }, [this](std::exception_ptr exception) { HandleException(exception); });
+}
+
+TForm *TApplication::AddForm(const std::function<std::unique_ptr<TForm>()> &make)
+{
+    assert(QCoreApplication::instance() && "call Application->Initialize() before CreateForm");
+    std::unique_ptr<TForm> form;
+    try {
+        form = make();
+    } catch (const std::exception &e) {
+        // A form that cannot be built is a fault in the program itself; there
+        // is no window to go on with. The report goes through the one path
+        // that also survives the application ending while it is shown.
+        std::fprintf(stderr, "%s\n", e.what());
+        HandleException(std::current_exception());
+        std::exit(EXIT_FAILURE);
+    }
+    TForm *raw = Adopt(std::move(form));
+    if (!mainForm_)
+        mainForm_ = raw;
+    return raw;
+}
+
+void TApplication::Run()
+{
+    if (!mainForm_ || terminated_)
+        return;
+    mainForm_->Show();
+    QApplication::exec();
+    DestroyForms();
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    // exit() rather than quit(): quit() may be refused by a window that will
+    // not close, and the application must end however it was asked to. It
+    // also ends every modal dialog's loop, and the dialogs unwind the
+    // handlers that wait in them.
+    QCoreApplication::exit(0);
+}
+
+void TApplication::DestroyForms()
+{
+    // Hidden first, so that nothing repaints while the windows go away.
+    for (QWidget *popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())
+        popup->close();
+    DestroyComponents();
+    mainForm_ = nullptr;
+    activeForm_ = nullptr;
+}
+
+void TApplication::FormActivated(TForm *form)
+{
+    // Only a change of the application's active form is an activation. The
+    // window system also reports the window as activated again after a modal
+    // dialog closes and when the user comes back from another program.
+    if (activeForm_ == form)
+        return;
+    activeForm_ = form;
+    QMetaObject::invokeMethod(
+        form->Handle(), [form] { Dispatch(form->OnActivate, form); }, Qt::QueuedConnection);
+}
+
+void TApplication::FormClosed(TForm *form)
+{
+    if (form == mainForm_)
+        Terminate();
+}
+
+void TApplication::FormDestroyed(TForm *form)
+{
+    if (activeForm_ == form)
+        activeForm_ = nullptr;
+    if (mainForm_ == form)
+        mainForm_ = nullptr;
+}
+
+String TApplication::Title() const
+{
+    return TitleFromFileName(QCoreApplication::applicationFilePath().toStdString());
+}
+
+int TApplication::MessageBox(const String &text, const String &caption, int flags)
+{
+    const int buttons = flags & 0xF;
+    const int icon = flags & 0xF0;
+    assert((buttons == MB_OK || buttons == MB_YESNO) && "MessageBox supports MB_OK and MB_YESNO");
+    assert((icon == 0 || icon == MB_ICONSTOP) && "MessageBox supports no icon or MB_ICONSTOP");
+    switch (RunMessageBox(QString::fromStdString(caption), QString::fromStdString(text), icon == MB_ICONSTOP,
+                          buttons == MB_YESNO ? TMessageButtons::YesNo : TMessageButtons::Ok)) {
+    case TMessageAnswer::Yes:
+        return IDYES;
+    case TMessageAnswer::No:
+        return IDNO;
+    case TMessageAnswer::Ok:
+        break;
+    }
+    return IDOK;
+}
+
+void TApplication::HandleException(std::exception_ptr exception) noexcept
+{
+    try {
+        try {
+            std::rethrow_exception(exception);
+        } catch (const EAbort &) {
+            // The silent unwinding of a handler; nothing to report.
+        } catch (const std::exception &e) {
+            // Once the application is ending, no box may open.
+            if (terminated_)
+                std::fprintf(stderr, "%s\n", ExceptionReportText(e.what()).c_str());
+            else
+                ShowException(e);
+        } catch (...) {
+            ShowException(Exception("An exception of an unknown kind was raised"));
+        }
+    } catch (const EAbort &) {
+        // The application began to end while the report was on screen.
+    } catch (...) {
+        // The report itself failed; the program goes on without it.
+        std::fputs("An exception could not be reported\n", stderr);
+    }
+}
+
+void TApplication::ShowException(const std::exception &exception)
+{
+    const auto *own = dynamic_cast<const Exception *>(&exception);
+    String message = own ? own->Message : String(exception.what());
+    if (const auto *conversion = dynamic_cast<const EConvertError *>(&exception))
+        message = IsolateQuote(message, conversion->Text);
+    MessageBox(ExceptionReportText(message), Title(), MB_OK | MB_ICONSTOP);
+}
+
+String IsolateQuote(const String &message, const String &quoted)
+{
+    // First strong isolate and pop directional isolate, in UTF-8.
+    static const String isolate = "\u2068";
+    static const String popIsolate = "\u2069";
+    const String quote = "'" + quoted + "'";
+    const std::size_t at = message.find(quote);
+    if (at == String::npos)
+        return message;
+    return message.substr(0, at + 1) + isolate + quoted + popIsolate + message.substr(at + quote.size() - 1);
+}
+
+String TitleFromFileName(const String &path)
+{
+    QString name = QFileInfo(QString::fromStdString(path)).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.isEmpty())
+        return {};
+    const qsizetype first = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
+    return (name.left(first) + name.mid(first).toLower()).toStdString();
+}
+
+String ExceptionReportText(const String &message)
+{
+    // Bytes of a multi-byte UTF-8 character all sort after ".", as does the
+    // character they encode.
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
+    return message;
+}

@@ -1,0 +1,74 @@
+// The application object: it creates the windows, runs the event loop,
+// shows message boxes and reports the exceptions that leave handlers.
+#pragma once
+
+#include "Forms.h"
+
+#include <exception>
+#include <memory>
+
+class TApplication : public TComponent, public TFormHost
+{
+public:
+    TApplication();
+    ~TApplication() override;
+
+    void Initialize();
+
+    template <class F>
+    void CreateForm(F *&reference)
+    {
+        reference = static_cast<F *>(AddForm([this] { return std::unique_ptr<TForm>(new F(this)); }));
+    }
+
+    void Run();
+    void Terminate();
+    bool Terminated() const override { return terminated_; }
+
+    TForm *MainForm() const override { return mainForm_; }
+    TForm *ActiveForm() const override { return activeForm_; }
+    String Title() const override;
+
+    // Shows a message box owned by the application and returns the button
+    // that answered it: MB_OK gives IDOK; MB_YESNO gives IDYES or IDNO.
+    int MessageBox(const String &text, const String &caption, int flags);
+
+    // Reports the exception in flight (or the given one) to the user and returns.
+    void HandleException(std::exception_ptr exception) noexcept override;
+    void ShowException(const std::exception &exception);
+
+    // Destroys every window that the application owns.
+    void DestroyForms();
+
+private:
+    TForm *AddForm(const std::function<std::unique_ptr<TForm>()> &make);
+    void FormActivated(TForm *form) override;
+    void FormClosed(TForm *form) override;
+    void FormDestroyed(TForm *form) override;
+
+    TForm *mainForm_ = nullptr;
+    TForm *activeForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+extern TApplication *Application;
+
+constexpr int MB_OK = 0x0;
+constexpr int MB_YESNO = 0x4;
+constexpr int MB_ICONSTOP = 0x10;
+constexpr int IDOK = 1;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// The title that a program file's name gives: the name without its directory,
+// cut at its first ".", with every character after the first in lower case.
+String TitleFromFileName(const String &path);
+
+// The text of an exception report: the message, with a "." appended when its
+// last character sorts after ".".
+String ExceptionReportText(const String &message);
+
+// The message with the text that it quotes, between apostrophes, set apart
+// as a bidirectional isolate: a right-to-left mark typed into that text can
+// then not turn the message's own words around on screen.
+String IsolateQuote(const String &message, const String &quoted);

@@ -1,0 +1,91 @@
+#include "MessageBox.h"
+
+#include "ModalDialog.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+// A message box built on QDialog rather than QMessageBox, whose label cannot
+// wrap a run with no break in it. As in the system's message box, a letter
+// alone presses the button that it is the mnemonic of, and a box without a
+// button meaning "cancel" refuses Esc and close requests.
+class TMessageDialog : public QDialog
+{
+public:
+    explicit TMessageDialog(bool canEscape) : canEscape_(canEscape) {}
+
+    void reject() override
+    {
+        if (canEscape_)
+            QDialog::reject();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            const QKeySequence withAlt(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+            for (QPushButton *button : findChildren<QPushButton *>())
+                if (QKeySequence::mnemonic(button->text()) == withAlt) {
+                    button->click();
+                    return;
+                }
+        }
+        QDialog::keyPressEvent(event);
+    }
+
+private:
+    bool canEscape_;
+};
+
+} // namespace
+
+TMessageAnswer RunMessageBox(const QString &caption, const QString &text, bool stopIcon, TMessageButtons buttons)
+{
+    TMessageDialog dialog(buttons == TMessageButtons::Ok);
+    PrepareDialogWindow(dialog, caption);
+    auto *layout = new QGridLayout(&dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    int besideText = 0;
+    if (stopIcon) {
+        auto *icon = new QLabel;
+        icon->setObjectName(QStringLiteral("stopIcon"));
+        const int size = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
+        icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &dialog).pixmap(size));
+        icon->setAlignment(Qt::AlignTop);
+        layout->addWidget(icon, 0, 0);
+        besideText = size + layout->horizontalSpacing();
+    }
+    layout->addWidget(new TWrappingLabel(text, TextWidthLimit(*layout, besideText), TextHeightLimit()), 0,
+                      stopIcon ? 1 : 0, 1,
+                      stopIcon ? 1 : 2, Qt::AlignLeft | Qt::AlignTop);
+
+    auto *box = new QDialogButtonBox;
+    box->setCenterButtons(true);
+    QPushButton *first = nullptr;
+    if (buttons == TMessageButtons::YesNo) {
+        first = box->addButton(QDialogButtonBox::Yes);
+        box->addButton(QDialogButtonBox::No);
+    } else {
+        first = box->addButton(QDialogButtonBox::Ok);
+    }
+    // Plain captions, as the system's message box has, without the style's pictures.
+    for (QAbstractButton *button : box->buttons())
+        button->setIcon(QIcon());
+    first->setDefault(true);
+    QObject::connect(box, &QDialogButtonBox::clicked, &dialog, [&dialog, box](QAbstractButton *button) {
+        dialog.done(box->standardButton(button));
+    });
+    layout->addWidget(box, 1, 0, 1, 2);
+
+    const int answer = ExecModal(dialog);
+    if (buttons == TMessageButtons::Ok)
+        return TMessageAnswer::Ok;
+    return answer == QDialogButtonBox::Yes ? TMessageAnswer::Yes : TMessageAnswer::No;
+}

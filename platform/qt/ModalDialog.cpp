@@ -1,0 +1,289 @@
+#include "ModalDialog.h"
+
+#include "Forms.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kWrapFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
+
+int wrappedHeight(const QString &text, const QFontMetrics &metrics, int width)
+{
+    return metrics.boundingRect(QRect(0, 0, width, 0), kWrapFlags, text).height();
+}
+
+QString elided(const QString &text, qsizetype keep)
+{
+    qsizetype head = (keep + 1) / 2;
+    qsizetype tail = keep / 2;
+    // Never half a surrogate pair on either side of the cut.
+    if (head > 0 && text.at(head - 1).isHighSurrogate())
+        --head;
+    if (tail > 0 && text.at(text.size() - tail).isLowSurrogate())
+        --tail;
+    return text.left(head) + QChar(0x2026) + text.right(tail);
+}
+
+QString fittedText(const QString &text, const QFontMetrics &metrics, int width, int heightLimit)
+{
+    // No more characters can show than the narrowest fill the box's
+    // area with, which bounds the work for a text of any length.
+    const int narrowest = std::max(1, metrics.horizontalAdvance(QLatin1Char('.')) / 2);
+    const qsizetype most = qsizetype(width / narrowest + 1) * (heightLimit / std::max(1, metrics.height()) + 1);
+    if (text.size() <= most && wrappedHeight(text, metrics, width) <= heightLimit)
+        return text;
+    qsizetype low = 0;
+    qsizetype high = std::min(text.size() - 1, most);
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (wrappedHeight(elided(text, mid), metrics, width) <= heightLimit)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return elided(text, low);
+}
+
+// Disables every other window of the application while a modal dialog is
+// open, and gives each its enabled state and focus back afterwards. Qt's own
+// modality only filters mouse and key events; a disabled window also refuses
+// accessibility actions (what a screen reader or switch access performs),
+// tells assistive technology that its controls are unavailable, and lets the
+// form window refuse the window manager's close request.
+class TModalBlock
+{
+public:
+    explicit TModalBlock(const QWidget &dialog)
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window == &dialog || !window->isEnabled())
+                continue;
+            TBlocked blocked{window, window->focusWidget()};
+            // A box that loses the focus loses its selection too.
+            if (auto *edit = qobject_cast<QLineEdit *>(blocked.focus.data())) {
+                blocked.selectionStart = edit->selectionStart();
+                blocked.selectionLength = edit->selectionLength();
+                blocked.cursor = edit->cursorPosition();
+            }
+            blocked_.push_back(blocked);
+            window->setEnabled(false);
+        }
+    }
+
+    ~TModalBlock()
+    {
+        for (const TBlocked &blocked : blocked_) {
+            if (!blocked.window)
+                continue;
+            blocked.window->setEnabled(true);
+            QWidget *focus = blocked.focus;
+            if (!focus || focus->window() != blocked.window)
+                continue;
+            focus->setFocus(Qt::OtherFocusReason);
+            if (auto *edit = qobject_cast<QLineEdit *>(focus)) {
+                if (blocked.selectionStart >= 0 && blocked.cursor == blocked.selectionStart)
+                    edit->setSelection(blocked.selectionStart + blocked.selectionLength, -blocked.selectionLength);
+                else if (blocked.selectionStart >= 0)
+                    edit->setSelection(blocked.selectionStart, blocked.selectionLength);
+                else
+                    edit->setCursorPosition(blocked.cursor);
+            }
+        }
+    }
+
+    TModalBlock(const TModalBlock &) = delete;
+    TModalBlock &operator=(const TModalBlock &) = delete;
+
+private:
+    struct TBlocked
+    {
+        QPointer<QWidget> window;
+        QPointer<QWidget> focus;
+        int selectionStart = -1;
+        int selectionLength = 0;
+        int cursor = 0;
+    };
+    std::vector<TBlocked> blocked_;
+};
+
+// The window a new dialog belongs to: the dialog it opens from, else the
+// application's active form, else the main form.
+QWindow *ownerWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->windowHandle())
+        return modal->windowHandle();
+    const TFormHost *host = FormHost();
+    if (!host)
+        return nullptr;
+    for (const TForm *form : {host->ActiveForm(), host->MainForm()})
+        if (form && form->Handle()->isVisible() && form->Handle()->windowHandle())
+            return form->Handle()->windowHandle();
+    return nullptr;
+}
+
+// Places a dialog so that its outer rectangle, frame included, is centred on
+// the screen's free area. The frame exists only once the window manager has
+// mapped the dialog, so it is first estimated from the owner's frame, which
+// the same window manager drew, and corrected at the first paint, when the
+// real one is known.
+class TCentring : public QObject
+{
+public:
+    TCentring(QDialog &dialog, const QWindow *owner) : dialog_(dialog)
+    {
+        if (owner)
+            margins_ = owner->frameMargins();
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            // The layout has just given the dialog its final size, and the
+            // window system has not mapped it yet.
+            Place();
+            break;
+        case QEvent::Paint:
+            if (!corrected_) {
+                corrected_ = true;
+                const QWindow *window = dialog_.windowHandle();
+                if (window && window->frameMargins() != margins_) {
+                    margins_ = window->frameMargins();
+                    Place();
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void Place()
+    {
+        const QScreen *screen = DialogScreen();
+        if (!screen)
+            return;
+        QRect outer(QPoint(), dialog_.size().grownBy(margins_));
+        outer.moveCenter(screen->availableGeometry().center());
+        // The client area's geometry, unlike a window's position, never
+        // includes the frame, before mapping or after.
+        dialog_.setGeometry(QRect(outer.topLeft() + QPoint(margins_.left(), margins_.top()), dialog_.size()));
+    }
+
+    QDialog &dialog_;
+    QMargins margins_;
+    bool corrected_ = false;
+};
+
+bool terminated()
+{
+    const TFormHost *host = FormHost();
+    return host && host->Terminated();
+}
+
+[[noreturn]] void abortForTermination()
+{
+    throw EAbort("the application is ending");
+}
+
+} // namespace
+
+QScreen *DialogScreen()
+{
+    if (const TForm *form = FormHost() ? FormHost()->MainForm() : nullptr)
+        if (QScreen *screen = form->Handle()->screen())
+            return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+int TextWidthLimit(const QLayout &layout, int besideText)
+{
+    const QScreen *screen = DialogScreen();
+    const int half = screen ? screen->availableGeometry().width() / 2 : 640;
+    const QMargins margins = layout.contentsMargins();
+    return std::max(1, half - margins.left() - margins.right() - besideText);
+}
+
+int TextHeightLimit()
+{
+    const QScreen *screen = DialogScreen();
+    return std::max(100, (screen ? screen->availableGeometry().height() : 768) * 2 / 3);
+}
+
+TWrappingLabel::TWrappingLabel(const QString &text, int widthLimit, int heightLimit)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    ensurePolished();
+    const QFontMetrics metrics = fontMetrics();
+    // Text too long to fit even wrapped loses its middle to an
+    // ellipsis, so that its start and end show and the cut can be seen.
+    const QString shown = fittedText(text, metrics, widthLimit, heightLimit);
+    setText(shown);
+    const int natural = metrics.boundingRect(QRect(0, 0, widthLimit, 0), 0, shown).width();
+    const int width = std::min(natural + 1, widthLimit);
+    const int height = metrics.boundingRect(QRect(0, 0, width, 0), kWrapFlags, shown).height();
+    setFixedSize(width, std::max(height, metrics.height()));
+}
+
+void TWrappingLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), kWrapFlags, palette(), isEnabled(), text(), foregroundRole());
+}
+
+void PrepareDialogWindow(QDialog &dialog, const QString &caption)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint);
+    dialog.setWindowTitle(caption);
+    dialog.setWindowModality(Qt::ApplicationModal);
+}
+
+int ExecModal(QDialog &dialog)
+{
+    if (terminated())
+        abortForTermination();
+    // The window manager must not take the dialog for a window of its own:
+    // one that belongs to the window it blocks is minimised and restored
+    // with it, and stays above it. The tie is made on the native window, as
+    // a widget parent would pass its disabled state on to the dialog.
+    QWindow *owner = ownerWindow();
+    dialog.winId();
+    if (owner)
+        dialog.windowHandle()->setTransientParent(owner);
+    // A dialog is wide enough for its title bar to show the caption in full
+    // beside the window manager's buttons, which take about twelve lines'
+    // height; its row of buttons carries that width.
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+        QFont titleFont = dialog.font();
+        titleFont.setBold(true);
+        const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+        buttons->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle())
+                                 + 12 * dialog.fontMetrics().height() - margins.left() - margins.right());
+    }
+    dialog.adjustSize();
+    TCentring centring(dialog, owner);
+    const TModalBlock block(dialog);
+    const int result = dialog.exec();
+    if (terminated())
+        abortForTermination();
+    return result;
+}

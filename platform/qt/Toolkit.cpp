@@ -1,0 +1,189 @@
+#include "Toolkit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGlyphRun>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSocketNotifier>
+#include <QTextLayout>
+#include <QTranslator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+// Exceptions must never unwind through the toolkit. Handlers are already
+// guarded where they are dispatched; this catches whatever else escapes from
+// code that an event runs.
+class TQtApplication : public QApplication
+{
+public:
+    TQtApplication(int &argc, char **argv, std::function<void()> terminate,
+                   std::function<void(std::exception_ptr)> report)
+        : QApplication(argc, argv), terminate_(std::move(terminate)), report_(std::move(report))
+    {
+    }
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            report_(std::current_exception());
+            return false;
+        }
+    }
+
+protected:
+    // A request to quit from outside, such as the session manager's when
+    // the desktop session ends, ends the application. Qt's own handling
+    // would first ask every window to close, and a message box that only its
+    // buttons may answer would refuse and keep the program alive.
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Quit) {
+            terminate_();
+            return true;
+        }
+        return QApplication::event(event);
+    }
+
+private:
+    std::function<void()> terminate_;
+    std::function<void(std::exception_ptr)> report_;
+};
+
+// SIGTERM, SIGINT and SIGHUP (a logout, Ctrl+C, a closed terminal) end the
+// application as its exit command does, with windows destroyed and units
+// finalised. A signal handler may do almost nothing, so it only writes a
+// byte to a pipe that the event loop watches. Each handler is reset after its
+// first signal, so the same signal again ends the process at once whatever it
+// is doing. A signal ignored when the program started (nohup) stays ignored.
+int terminationPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const int savedErrno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+void watchTerminationSignals(QObject *parent, std::function<void()> terminate)
+{
+    if (::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, parent);
+    QObject::connect(notifier, &QSocketNotifier::activated, parent, [terminate = std::move(terminate)] {
+        char bytes[16];
+        while (::read(terminationPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        terminate();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction previous = {};
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+// What Qt says while it looks for a display is held back: without one, a
+// single sentence says what is missing; with one, it is passed on.
+QStringList heldMessages;
+
+void reportMissingDisplay(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        heldMessages << message;
+        return;
+    }
+    std::fputs("BMI needs a graphical desktop: check that DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) names a "
+               "running one.\n",
+               stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+// Without a font for Traditional Chinese every caption shows as boxes; the
+// program still runs, and says once what would mend it.
+void warnIfNoChineseFont()
+{
+    QTextLayout layout(QStringLiteral("身體質量指數"), QFont(QStringLiteral("AR PL UMing TW")));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun &run : layout.glyphRuns())
+        for (const quint32 glyph : run.glyphIndexes())
+            if (glyph == 0) {
+                std::fputs("BMI: no font for Traditional Chinese is installed, so its texts show as boxes; install "
+                           "the package fonts-arphic-uming (or fonts-noto-cjk).\n",
+                           stderr);
+                return;
+            }
+}
+
+} // namespace
+
+void StartToolkit(std::function<void()> terminate, std::function<void(std::exception_ptr)> report)
+{
+    if (QCoreApplication::instance())
+        return;
+    // The program reads no command line of its own; the toolkit is given just
+    // the program's path, so that its title can be derived from the file name.
+    static std::string path = [] {
+        std::error_code error;
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        return error ? std::string("BMI") : exe.string();
+    }();
+    static int argc = 1;
+    static char *argv[] = {path.data(), nullptr};
+    // Qt aborts, core dump and all, when it finds no display to show windows
+    // on; a person needs to hear what is missing instead.
+    const QtMessageHandler previous = qInstallMessageHandler(reportMissingDisplay);
+    auto *app = new TQtApplication(argc, argv, terminate, std::move(report));
+    qInstallMessageHandler(previous);
+    for (const QString &message : std::exchange(heldMessages, {}))
+        qWarning("%s", qPrintable(message));
+    warnIfNoChineseFont();
+    app->setQuitOnLastWindowClosed(false);
+    // Docks and task lists tie the running windows to the desktop entry by
+    // this name: the application id on Wayland, and the entry's
+    // StartupWMClass (the program file's name) on X11.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BMI_APP_ID));
+    // The program's icon comes in several sizes, so each place takes the
+    // sharpest. Each file's name ends in its size, so none is decoded before
+    // it is needed. The window system is handed every size of a window's
+    // icon when the window is shown, so the window gets only the sizes that
+    // title bars and task lists draw; the large ones are for the desktop's
+    // icon theme.
+    QIcon icon;
+    for (const QFileInfo &file : QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files)) {
+        const int size = file.baseName().section(QLatin1Char('-'), -1).toInt();
+        if (size > 0 && size <= 64)
+            icon.addFile(file.filePath(), QSize(size, size));
+    }
+    if (!icon.isNull())
+        app->setWindowIcon(icon);
+    watchTerminationSignals(app, std::move(terminate));
+    // Qt's own texts, the standard buttons' captions among them, in the
+    // user's language, as the system's message boxes speak it.
+    auto *translator = new QTranslator(app);
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}

@@ -1,0 +1,13 @@
+// Starts the toolkit under the application object. For the layer's own
+// sources only.
+#pragma once
+
+#include <exception>
+#include <functional>
+
+// Creates Qt's application object with the program's path as its only
+// argument, its icon, its translations and its desktop name, unless one
+// exists already. Whatever escapes from code that an event runs goes to
+// report; a quit request from the session, or SIGTERM, SIGINT or SIGHUP,
+// calls terminate.
+void StartToolkit(std::function<void()> terminate, std::function<void(std::exception_ptr)> report);
