@@ -18,6 +18,8 @@ public:
     {
         control.installEventFilter(this);
         control.setAccessibleDescription(text);
+        // A control that goes away takes its description with it.
+        connect(&control, &QObject::destroyed, this, &QObject::deleteLater);
     }
 
     ~TAnnouncement() override

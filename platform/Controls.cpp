@@ -49,6 +49,29 @@ QColor drawnButtonFace(const QWidget &button)
     return commonestColor(probe.grab().toImage());
 }
 
+// A plain tip in lines of at most kTipLineLength characters, a character
+// outside the Basic Multilingual Plane kept whole.
+constexpr int kTipLineLength = 60;
+
+QString tipLines(const QString &text)
+{
+    QString lines;
+    int length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n'))
+            length = -1;
+        else if (length == kTipLineLength && !c.isLowSurrogate()) {
+            lines += QLatin1Char('\n');
+            length = 0;
+        }
+        lines += c;
+        if (!c.isLowSurrogate())
+            ++length;
+    }
+    return lines;
+}
+
 } // namespace
 
 TControl::TControl(TComponent *owner, QWidget *widget, TControl *parent) : TComponent(owner), widget_(widget)
@@ -165,10 +188,13 @@ void TControl::SetHint(const String &hint)
     // A tool tip that looks like markup is shown as markup, so such a text is
     // escaped to stay literal. Any other text stays plain: a tip in markup
     // wraps, and a Chinese sentence, which may break anywhere, would wrap
-    // every few characters.
+    // every few characters. A plain tip wraps only where it has breaks, so a
+    // long one gets them, or a long name without spaces would run off the
+    // screen.
     const QString text = QString::fromStdString(hint);
-    widget_->setToolTip(!Qt::mightBeRichText(text) ? text
-                                                   : "<p style='white-space:pre-wrap'>" + text.toHtmlEscaped() + "</p>");
+    widget_->setToolTip(!Qt::mightBeRichText(text)
+                            ? tipLines(text)
+                            : "<p style='white-space:pre-wrap'>" + text.toHtmlEscaped() + "</p>");
     // Assistive technology would otherwise read the tool tip's markup aloud.
     widget_->setAccessibleDescription(text);
 }
@@ -253,7 +279,7 @@ const TPropertyTable &TControl::Properties()
     // Lengths beyond any screen are typing mistakes in a definition.
     static const auto position = [](const TFormValue &v) { return ReadIntegerIn(v, -kMaxLength, kMaxLength); };
     static const auto length = [](const TFormValue &v) { return ReadIntegerIn(v, 0, kMaxLength); };
-    // A row for one part of the font.
+    // A row for one attribute of the font.
     static const auto font = [](void (*change)(TFont &, const TFormValue &)) {
         return [change](TControl &c, const TFormValue &v, TLoadContext &) {
             TFont f = c.Font();

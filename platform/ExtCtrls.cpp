@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
 namespace {
@@ -45,8 +46,30 @@ void TPaintBox::Paint(QPainter &painter)
     canvas_.Pen = TPen{clWindowText, 1};
     canvas_.Brush = TBrush{Color(), TBrushStyle::Clear};
     canvas_.Begin(painter, *Handle());
-    Dispatch(OnPaint, this);
+    // A report opened in the middle of a paint would paint this control
+    // again from its own event loop, and fail again, so a failure is
+    // reported once the paint is over; a picture that keeps failing is
+    // reported once, until a paint succeeds.
+    std::exception_ptr failure;
+    Dispatch([this, &failure](TObject *sender) {
+        try {
+            if (OnPaint)
+                OnPaint(sender);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }, this);
     canvas_.End();
+    if (!failure) {
+        paintFailed_ = false;
+        return;
+    }
+    if (paintFailed_)
+        return;
+    paintFailed_ = true;
+    QMetaObject::invokeMethod(
+        Handle(), [this, failure] { Dispatch([failure](TObject *) { std::rethrow_exception(failure); }, this); },
+        Qt::QueuedConnection);
 }
 
 const TPropertyTable &TPaintBox::Properties()

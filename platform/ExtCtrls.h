@@ -25,4 +25,5 @@ private:
     void Paint(QPainter &painter);
 
     TCanvas canvas_;
+    bool paintFailed_ = false; // the last paint failed and was reported
 };

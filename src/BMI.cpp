@@ -104,12 +104,12 @@ void TForm1::ShowResult(int HeightCm, int WeightKg)
     Shown = Assess(HeightCm, WeightKg);
     ShownHeightCm = HeightCm;
     String announcement;
+    Label7->SetVisible(Shown.OnRecord);
     if (Shown.OnRecord) {
         TFont font = Label7->Font();
         font.Color = Shown.Plausible ? CategoryColor(Shown.Category) : clWindowText;
         Label7->SetFont(font);
         Label7->SetCaption("BMI " + FigureText(Shown.Hundredths));
-        Label7->SetVisible(true);
         announcement = Label7->Caption() + "，";
     }
     PaintBox1->SetVisible(Shown.Plausible);

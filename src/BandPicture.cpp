@@ -7,14 +7,11 @@ namespace {
 
 // The ends of the scale and the cut-offs between the bands, in hundredths.
 constexpr long long kEdges[kBandCount + 1] = {1400, 1850, 2400, 2700, 3000, 3500, 4000};
-const char *const kEdgeLabels[kBandCount + 1] = {"", "18.5", "24", "27", "30", "35", ""};
+// The cut-offs as written under the bar, between band k and k + 1.
+const char *const kCutOffLabels[kBandCount - 1] = {"18.5", "24", "27", "30", "35"};
 
 // The names in the bands: whole where they fit, else short.
 const char *const kShortNames[kBandCount] = {"過輕", "正常", "過重", "輕度", "中度", "重度"};
-
-} // namespace
-
-namespace {
 
 int arrowSize(int LineHeight)
 {
@@ -107,7 +104,7 @@ void DrawBandPicture(TCanvas &Canvas, int Width, const TAssessment &Assessment, 
     Canvas.Font.Color = clWindowText;
     const int labelTop = barBottom + arrow + 3;
     for (int edge = 1; edge < kBandCount; ++edge) {
-        const String label = kEdgeLabels[edge];
+        const String label = kCutOffLabels[edge - 1];
         Canvas.TextOut(BandEdge(scale, edge) - Canvas.TextWidth(label) / 2, labelTop, label);
     }
 

@@ -2,6 +2,8 @@
 #include "FormLoader.h"
 #include "Forms.h"
 
+#include "Modal.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
@@ -62,6 +64,34 @@ TEST(PaintBox, PaintsThroughItsHandlerWithItsOwnFont)
     EXPECT_EQ(image.pixelColor(14, 15), QColor(0, 0, 255));
     EXPECT_NE(image.pixelColor(15, 15), QColor(0, 0, 255));
     EXPECT_NE(image.pixelColor(14, 16), QColor(0, 0, 255));
+}
+
+// A failing picture is reported after its paint, not from inside it, where
+// the report's own event loop would paint it again; and only once while it
+// keeps failing.
+TEST(PaintBox, ReportsAFailingPaintOnceAfterThePaint)
+{
+    TPictureForm form;
+    bool fail = true;
+    form.draw = [&fail](TCanvas &) {
+        if (fail)
+            throw Exception("the picture failed");
+    };
+    DialogScript script({DialogScript::Click("OK"), DialogScript::Click("OK")});
+    form.Drawn();
+    EXPECT_TRUE(script.seen.empty()) << "a report opened in the middle of the paint";
+    ProcessEventsUntilIdle();
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].text, "the picture failed.");
+    form.Drawn();
+    ProcessEventsUntilIdle();
+    EXPECT_EQ(script.seen.size(), 1u) << "a picture that keeps failing is reported once";
+    fail = false;
+    form.Drawn();
+    fail = true;
+    form.Drawn();
+    ProcessEventsUntilIdle();
+    EXPECT_EQ(script.seen.size(), 2u) << "a new failure after a good paint is reported";
 }
 
 double luminance(const QColor &c)

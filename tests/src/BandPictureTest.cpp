@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,29 @@ TEST_F(Picture, DrawsTheBandsAndThePointerWhereTheIndexIs)
         const TMarker marker = MarkerPosition(scale, Assess(height, weight).Hundredths);
         ASSERT_GE(left, 0) << "no pointer drawn";
         EXPECT_EQ((left + right) / 2, marker.X);
+    }
+}
+
+// Nothing drawn is cut at the picture's lower or right edge, at the designed
+// size and on a screen so small that the window is scaled down.
+TEST_F(Picture, FitsItsBox)
+{
+    form->Show();
+    for (const auto &[height, weight] : {std::pair{170, 65}, std::pair{50, 2}, std::pair{140, 47}}) {
+        SCOPED_TRACE(std::to_string(height) + "/" + std::to_string(weight));
+        Analyse(std::to_string(height), std::to_string(weight));
+        const QImage image = Drawn();
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        const QRgb background = std::max_element(counts.cbegin(), counts.cend()).key();
+        for (int x = 0; x < image.width(); ++x)
+            for (int y : {image.height() - 2, image.height() - 1})
+                ASSERT_EQ(image.pixel(x, y), background) << "ink at the foot, x " << x;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x : {image.width() - 2, image.width() - 1})
+                ASSERT_EQ(image.pixel(x, y), background) << "ink at the right edge, y " << y;
     }
 }
 

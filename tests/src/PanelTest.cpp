@@ -210,6 +210,18 @@ TEST_F(NameLine, ElidesALongNameAndKeepsItWholeInTheTip)
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
     EXPECT_TRUE(label->toolTip().contains(name));
     EXPECT_EQ(UserName, name.toStdString());
+
+    // A long name without spaces is broken into lines for its tip, which
+    // would otherwise run off the screen; nothing is lost, not even half of
+    // a character outside the Basic Multilingual Plane.
+    for (const QString &longName : {QString("9").repeated(255), QString::fromUcs4(U"𠮷").repeated(63)}) {
+        Greet(longName);
+        const QStringList lines = label->toolTip().split('\n');
+        EXPECT_GT(lines.size(), 1);
+        for (const QString &line : lines)
+            EXPECT_LE(line.toUcs4().size(), 60);
+        EXPECT_EQ(lines.join(QString()), longName);
+    }
 }
 
 TEST_F(NameLine, StaysHiddenForAnEmptyNameAndTheUntouchedDefault)
