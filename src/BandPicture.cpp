@@ -13,17 +13,13 @@ const char *const kCutOffLabels[kBandCount - 1] = {"18.5", "24", "27", "30", "35
 // The names in the bands: whole where they fit, else short.
 const char *const kShortNames[kBandCount] = {"過輕", "正常", "過重", "輕度", "中度", "重度"};
 
-int arrowSize(int LineHeight)
-{
-    return std::max(4, LineHeight * 2 / 3);
-}
-
 } // namespace
 
-TBandScale PictureScale(int Width, int LineHeight)
+TPictureLayout PictureLayout(int Width, int LineHeight)
 {
-    const int end = arrowSize(LineHeight) + 2;
-    return {end, std::max(0, Width - 2 * end)};
+    const int arrow = std::max(4, LineHeight * 2 / 3);
+    const int end = arrow + 2;
+    return {{end, std::max(0, Width - 2 * end)}, arrow, arrow + 2, arrow + 2 + LineHeight * 2};
 }
 
 int BandEdge(const TBandScale &Scale, int Band)
@@ -62,10 +58,11 @@ TColor CategoryColor(TWeightCategory Category)
 void DrawBandPicture(TCanvas &Canvas, int Width, const TAssessment &Assessment, int HeightCm)
 {
     const int line = Canvas.TextHeight("0");
-    const int arrow = arrowSize(line);
-    const TBandScale scale = PictureScale(Width, line);
-    const int barTop = arrow + 2;
-    const int barBottom = barTop + line * 2;
+    const TPictureLayout layout = PictureLayout(Width, line);
+    const TBandScale &scale = layout.Scale;
+    const int arrow = layout.Arrow;
+    const int barTop = layout.BarTop;
+    const int barBottom = layout.BarBottom;
 
     // The bands, each named in its colour.
     for (int band = 0; band < kBandCount; ++band) {

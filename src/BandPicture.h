@@ -19,9 +19,17 @@ struct TBandScale
 constexpr int kBandCount = 6;
 
 // Where the bar lies in a picture Width wide whose text lines are
-// LineHeight high: room is left at both ends for the arrows that mark an
-// index off the scale.
-TBandScale PictureScale(int Width, int LineHeight);
+// LineHeight high: two lines high, under the pointer's Arrow, with room left
+// at both ends for the arrows that mark an index off the scale.
+struct TPictureLayout
+{
+    TBandScale Scale;
+    int Arrow = 0;
+    int BarTop = 0;
+    int BarBottom = 0;
+};
+
+TPictureLayout PictureLayout(int Width, int LineHeight);
 
 // The x of the left edge of a band, or of the bar's right end for kBandCount.
 int BandEdge(const TBandScale &Scale, int Band);

@@ -3,6 +3,7 @@
 #include "Forms.h"
 
 #include "Modal.h"
+#include "Pixels.h"
 
 #include <QApplication>
 #include <QImage>
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 namespace {
 
@@ -94,12 +94,6 @@ TEST(PaintBox, ReportsAFailingPaintOnceAfterThePaint)
     EXPECT_EQ(script.seen.size(), 2u) << "a new failure after a good paint is reported";
 }
 
-double luminance(const QColor &c)
-{
-    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
 // Text too faint for what is behind it comes out dark enough to be read; a
 // colour that can already be read is drawn as asked.
 TEST(Canvas, TextOutMakesFaintTextLegibleOnItsBrush)
@@ -126,11 +120,9 @@ TEST(Canvas, TextOutMakesFaintTextLegibleOnItsBrush)
         const QColor brush = image.pixelColor(59, 39);
         // The core of the full block is the text's colour as drawn.
         const QColor drawn = image.pixelColor(2 + form.PaintBox1->Canvas().TextWidth("█") / 2, 10);
-        const double lighter = std::max(luminance(drawn), luminance(brush));
-        const double darker = std::min(luminance(drawn), luminance(brush));
-        EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << std::hex << c.text;
+        EXPECT_GE(Contrast(drawn, brush), 4.5) << std::hex << c.text;
         if (c.keptAsAsked) {
-            EXPECT_EQ(drawn, QColor(int(c.text & 0xFF), int(c.text >> 8 & 0xFF), int(c.text >> 16 & 0xFF)));
+            EXPECT_EQ(drawn, RgbOf(c.text));
         }
     }
 }

@@ -1,11 +1,11 @@
 #include "BandPicture.h"
 
 #include "Modal.h"
+#include "Pixels.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QHash>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -78,19 +78,15 @@ TEST_F(Picture, DrawsTheBandsAndThePointerWhereTheIndexIs)
         Analyse(std::to_string(height), std::to_string(weight));
         const QImage image = Drawn();
         const int line = QFontMetrics(form->PaintBox1->Handle()->font()).height();
-        const TBandScale scale = PictureScale(image.width(), line);
+        const TPictureLayout layout = PictureLayout(image.width(), line);
+        const TBandScale &scale = layout.Scale;
 
-        // The first row of the bar is the first in the first band's colour.
-        int bar = 0;
-        const TColor underweight = CategoryColor(TWeightCategory::Underweight);
-        auto toQColor = [](TColor c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); };
-        while (bar < image.height() && image.pixelColor(BandEdge(scale, 0) + 1, bar) != toQColor(underweight))
-            ++bar;
-        ASSERT_LT(bar, image.height()) << "no bar drawn";
-        for (int band = 0; band < kBandCount; ++band) {
-            const TColor c = CategoryColor(static_cast<TWeightCategory>(band));
-            EXPECT_EQ(image.pixelColor(BandEdge(scale, band) + 1, bar), toQColor(c)) << "band " << band;
-        }
+        // The bar's first and last rows in each band's colour.
+        for (int band = 0; band < kBandCount; ++band)
+            for (int row : {layout.BarTop, layout.BarBottom - 1}) {
+                const TColor c = CategoryColor(static_cast<TWeightCategory>(band));
+                EXPECT_EQ(image.pixelColor(BandEdge(scale, band) + 1, row), RgbOf(c)) << "band " << band;
+            }
 
         // The pointer above the bar: its widest row, the top one, is
         // centred on the marker.
@@ -117,17 +113,13 @@ TEST_F(Picture, FitsItsBox)
         SCOPED_TRACE(std::to_string(height) + "/" + std::to_string(weight));
         Analyse(std::to_string(height), std::to_string(weight));
         const QImage image = Drawn();
-        QHash<QRgb, int> counts;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                ++counts[image.pixel(x, y)];
-        const QRgb background = std::max_element(counts.cbegin(), counts.cend()).key();
+        const QRgb background = Commonest(ColorCounts(image));
         for (int x = 0; x < image.width(); ++x)
             for (int y : {image.height() - 2, image.height() - 1})
-                ASSERT_EQ(image.pixel(x, y), background) << "ink at the foot, x " << x;
+                ASSERT_EQ(image.pixel(x, y) | 0xFF000000u, background) << "ink at the foot, x " << x;
         for (int y = 0; y < image.height(); ++y)
             for (int x : {image.width() - 2, image.width() - 1})
-                ASSERT_EQ(image.pixel(x, y), background) << "ink at the right edge, y " << y;
+                ASSERT_EQ(image.pixel(x, y) | 0xFF000000u, background) << "ink at the right edge, y " << y;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 
 #include "Modal.h"
+#include "Pixels.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -21,47 +22,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <memory>
 
 namespace {
-
-double luminance(QRgb rgb)
-{
-    auto channel = [](int c) {
-        const double v = c / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The contrast of a rendered text: its background is the commonest colour
 // of the area, its colour that of the pixel that stands out most (a glyph's
 // core, which antialiasing leaves at the full colour).
 double renderedContrast(const QImage &image)
 {
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y) | 0xFF000000u];
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
+    const QHash<QRgb, int> counts = ColorCounts(image);
+    const QColor background = QColor::fromRgb(Commonest(counts));
     double best = 1.0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, contrast(it.key(), background));
+        best = std::max(best, Contrast(QColor::fromRgb(it.key()), background));
     return best;
 }
 
@@ -114,18 +89,12 @@ void measurePicture(TForm1 &form, const std::string &scene, Lowest &lowest)
         return;
     const QImage image = picture->grab().toImage();
     const int line = QFontMetrics(picture->font()).height();
-    const TBandScale scale = PictureScale(image.width(), line);
-    const int column = BandEdge(scale, 0) + 1;
-    // The bar is the run of rows whose first pixel is the first band's colour.
-    const TColor first = CategoryColor(TWeightCategory::Underweight);
-    const QRgb barColor = qRgb(int(first & 0xFF), int(first >> 8 & 0xFF), int(first >> 16 & 0xFF));
-    int top = 0;
-    while (top < image.height() && (image.pixel(column, top) | 0xFF000000u) != barColor)
-        ++top;
-    int bottom = top;
-    while (bottom < image.height() && (image.pixel(column, bottom) | 0xFF000000u) == barColor)
-        ++bottom;
-    ASSERT_LT(top, bottom) << scene << ": no bar in the picture";
+    const TPictureLayout layout = PictureLayout(image.width(), line);
+    const TBandScale &scale = layout.Scale;
+    const int top = layout.BarTop;
+    const int bottom = layout.BarBottom;
+    ASSERT_EQ(image.pixelColor(BandEdge(scale, 0) + 1, top), RgbOf(CategoryColor(TWeightCategory::Underweight)))
+        << scene << ": no bar in the picture";
     auto measure = [&](const QRect &area, const std::string &what) {
         const double ratio = renderedContrast(image.copy(area));
         const std::string where = scene + ": picture " + what;
