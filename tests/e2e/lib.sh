@@ -266,6 +266,33 @@ click_at() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
+# Types a height and a weight into the main window $1 as a person does:
+# a click into each box at its designed place, all of it selected, then
+# typed over. The focus stays in the weight box.
+enter_values() {
+    click_at "$1" 200 224
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 -- "$2"
+    click_at "$1" 200 264
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 -- "$3"
+}
+
+# Runs the command given every $2 seconds until it succeeds or $1 ms have
+# passed; fails when time runs out. The command may leave variables of its
+# caller set, for the caller to say what it saw last.
+within_ms() {
+    local limit=$1 step=$2 start
+    shift 2
+    now_ms
+    start=$NOW_MS
+    until "$@"; do
+        now_ms
+        [ $((NOW_MS - start)) -ge "$limit" ] && return 1
+        sleep "$step"
+    done
+}
+
 # The program file is named BMI, so its dialogs are captioned "Bmi".
 TITLE=Bmi
 GREETING_TITLES="^($TITLE|請輸入使用者名稱|姓名確認)\$"

@@ -256,21 +256,18 @@ minimising_keeps_them_together() {
     return 1
 }
 
+# True when the main window and the dialog both show, the dialog above.
+both_back() {
+    [ "$(state_of "$MAIN")" = Normal ] && [ "$(state_of "$DIALOG")" = Normal ] && stacked_above "$MAIN" "$DIALOG"
+}
+
 # Activating the minimised main window brings both back, the dialog above it.
 activating_brings_both_back() {
     if [ "$(state_of "$DIALOG")" = Normal ]; then
         return 0 # nothing was minimised
     fi
     xdotool windowactivate "$MAIN" 2>/dev/null
-    now_ms
-    local start=$NOW_MS
-    while :; do
-        [ "$(state_of "$MAIN")" = Normal ] && [ "$(state_of "$DIALOG")" = Normal ] && stacked_above "$MAIN" "$DIALOG" \
-            && return 0
-        now_ms
-        [ $((NOW_MS - start)) -ge 5000 ] && break
-        sleep 0.1
-    done
+    within_ms 5000 0.1 both_back && return 0
     echo "main window $(state_of "$MAIN"), dialog $(state_of "$DIALOG"), stacking (bottom to top):" \
         "$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-fA-F]*' | tr '\n' ' '); main $(printf 0x%x "$MAIN")," \
         "dialog $(printf 0x%x "$DIALOG")"

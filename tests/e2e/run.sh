@@ -83,12 +83,7 @@ greeting_does_not_come_back() {
 # Types a height and a weight into the window and presses "分析".
 analyse() {
     local win=$1
-    click_at "$win" 200 224
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 -- "$2"
-    click_at "$win" 200 264
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 -- "$3"
+    enter_values "$win" "$2" "$3"
     click_at "$win" 270 300
     sleep 0.3
 }

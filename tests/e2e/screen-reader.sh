@@ -16,10 +16,7 @@ heard_while() {
     local log=$E2E_TMP/heard
     atspi listen "$APP_PID" 4 >"$log" &
     local listener=$!
-    for _ in $(seq 50); do
-        grep -q '^listening' "$log" 2>/dev/null && break
-        sleep 0.1
-    done
+    within_ms 5000 0.1 grep -q '^listening' "$log"
     "$@"
     wait "$listener"
     sed 1d "$log"
@@ -46,43 +43,36 @@ entries_tell_their_units() {
 }
 
 click_analyse() {
-    click_at "$MAIN_WINDOW" 200 224
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 -- 170
-    click_at "$MAIN_WINDOW" 200 264
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 -- 65
+    enter_values "$MAIN_WINDOW" 170 65
     click_at "$MAIN_WINDOW" 270 300
     sleep 1
 }
 
-a_click_on_analyse_is_heard_at_once() {
-    local heard
-    started || return 1
-    heard=$(heard_while click_analyse)
-    echo "$heard"
-    grep -qxF "$(printf 'push button\t分析\tfocused\tBMI 22.49，正常範圍 (18.5 ≦ BMI < 24)，健康體重 54～69 公斤，在範圍內')" \
-        <<<"$heard" && ended
-}
-
 press_analyse_from_the_weight_box() {
-    click_at "$MAIN_WINDOW" 200 224
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 -- 170
-    click_at "$MAIN_WINDOW" 200 264
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 -- 75
+    enter_values "$MAIN_WINDOW" 170 75
     atspi press "$APP_PID" 分析 >/dev/null
     sleep 1
 }
 
-a_press_through_assistive_technology_is_heard_at_once() {
-    local heard
+# True when, while the command $2 runs in a freshly greeted program, a
+# screen reader hears the line $1 ("role<TAB>name<TAB>focused<TAB>what").
+heard_at_once() {
+    local want=$1 heard
+    shift
     started || return 1
-    heard=$(heard_while press_analyse_from_the_weight_box)
+    heard=$(heard_while "$@")
     echo "$heard"
-    grep -qxF "$(printf 'text\t請輸入體重：\tfocused\tBMI 25.95，過重 (24 ≦ BMI < 27)，健康體重 54～69 公斤，超出 6 公斤')" \
-        <<<"$heard" && ended
+    grep -qxF "$want" <<<"$heard" && ended
+}
+
+a_click_on_analyse_is_heard_at_once() {
+    heard_at_once "$(printf 'push button\t分析\tfocused\tBMI 22.49，正常範圍 (18.5 ≦ BMI < 24)，健康體重 54～69 公斤，在範圍內')" \
+        click_analyse
+}
+
+a_press_through_assistive_technology_is_heard_at_once() {
+    heard_at_once "$(printf 'text\t請輸入體重：\tfocused\tBMI 25.95，過重 (24 ≦ BMI < 27)，健康體重 54～69 公斤，超出 6 公斤')" \
+        press_analyse_from_the_weight_box
 }
 
 start_desktop || exit 1

@@ -32,6 +32,11 @@ scene_graph() {
 # server and the desktop shell; exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY.
 # Ready means that the shell has put up its panel, so that screenshots show
 # the whole desktop.
+# True once weston runs and has put up its desktop.
+weston_ready() {
+    kill -0 "$WESTON_PID" 2>/dev/null && scene_graph | grep -q 'panel for output'
+}
+
 start_compositor() {
     E2E_TMP=$(mktemp -d)
     export XDG_RUNTIME_DIR=$E2E_TMP/runtime
@@ -45,14 +50,7 @@ start_compositor() {
     weston --backend=headless-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --width=1280 --height=1024 \
         --debug --no-config --idle-time=0 --logger-scopes=log,proto >"$E2E_TMP/weston.log" 2>&1 &
     WESTON_PID=$!
-    now_ms
-    local start=$NOW_MS
-    while kill -0 "$WESTON_PID" 2>/dev/null; do
-        scene_graph | grep -q 'panel for output' && return 0
-        now_ms
-        [ $((NOW_MS - start)) -ge 20000 ] && break
-        sleep 0.1
-    done
+    within_ms 20000 0.1 weston_ready && return 0
     echo "weston did not start:"
     cat "$E2E_TMP/weston.log"
     return 1
@@ -91,41 +89,40 @@ window_titles() {
 
 # Waits up to 15 s until the compositor shows a window of the program titled
 # exactly $1 (or, with "gone", until it shows none).
+# True when the compositor shows a window of the program titled exactly $1
+# and $2 is "shown", or shows none and $2 is "gone".
+window_is() {
+    if program_windows | cut -f1 | grep -qxF "$1"; then
+        [ "$2" = shown ]
+    else
+        [ "$2" = gone ]
+    fi
+}
+
 wait_window_state() {
-    local title=$1 want=$2 start
-    now_ms
-    start=$NOW_MS
-    while :; do
-        if program_windows | cut -f1 | grep -qxF "$title"; then
-            [ "$want" = shown ] && return 0
-        else
-            [ "$want" = gone ] && return 0
-        fi
-        now_ms
-        [ $((NOW_MS - start)) -ge 15000 ] && break
-        sleep 0.1
-    done
+    local title=$1 want=$2
+    within_ms 15000 0.1 window_is "$title" "$want" && return 0
     echo "after 15 s the window '$title' is not $want; windows of the program: $(window_titles)"
     return 1
 }
 
 # Waits up to 10 s until a screen reader can read every one of the nodes
 # given as "role:name", e.g. "dialog:Bmi" or "push button:OK".
-readable() {
-    local want found missing start
-    now_ms
-    start=$NOW_MS
-    while :; do
-        found=$(atspi readable "$APP_PID")
-        missing=()
-        for want in "$@"; do
-            grep -qxF "${want%%:*}"$'\t'"${want#*:}" <<<"$found" || missing+=("$want")
-        done
-        [ ${#missing[@]} -eq 0 ] && return 0
-        now_ms
-        [ $((NOW_MS - start)) -ge 10000 ] && break
-        sleep 0.2
+# True when a screen reader reads every node given; leaves what it read in
+# found, and what it missed in missing.
+all_readable() {
+    local want
+    found=$(atspi readable "$APP_PID")
+    missing=()
+    for want in "$@"; do
+        grep -qxF "${want%%:*}"$'\t'"${want#*:}" <<<"$found" || missing+=("$want")
     done
+    [ ${#missing[@]} -eq 0 ]
+}
+
+readable() {
+    local found missing
+    within_ms 10000 0.2 all_readable "$@" && return 0
     echo "not readable: ${missing[*]}; readable on screen: $(tr '\t\n' ' ;' <<<"$found")"
     return 1
 }
@@ -233,26 +230,28 @@ mark_log() {
     LOG_MARK=$(($(wc -l <"$E2E_TMP/weston.log") + 1))
 }
 
+# True when, since the mark, the compositor's log names exactly the windows
+# titled in $1 for the client of Form1; leaves them in windows ("title<TAB>
+# parent" lines) and their titles in titles.
+logged_windows_are() {
+    local client
+    windows=$(tail -n +"$LOG_MARK" "$E2E_TMP/weston.log" | toplevels)
+    client=$(awk -F'\t' '$2 == "Form1" {print $1}' <<<"$windows" | sort -u)
+    windows=$(awk -F'\t' -v c="$client" '$1 == c {print $2 "\t" $3}' <<<"$windows")
+    titles=$(cut -f1 <<<"$windows" | sort -u | tr '\n' ' ')
+    [ "$titles" = "$(tr ' ' '\n' <<<"$1" | sort -u | grep . | tr '\n' ' ')" ]
+}
+
 # True when, since the mark, the program told the compositor that each of its
 # other windows belongs to its main window Form1, and Form1 to none; the
 # titles of the windows must be exactly those given. A dialog without a
 # parent would be a window of its own to the compositor: listed apart,
 # placed apart, left behind when the program is minimised.
 dialogs_belong_to_main_window() {
-    local want=$1 windows client titles start bad
-    now_ms
-    start=$NOW_MS
+    local want=$1 windows titles bad
     # weston may not have written the last lines yet.
-    while :; do
-        windows=$(tail -n +"$LOG_MARK" "$E2E_TMP/weston.log" | toplevels)
-        client=$(awk -F'\t' '$2 == "Form1" {print $1}' <<<"$windows" | sort -u)
-        windows=$(awk -F'\t' -v c="$client" '$1 == c {print $2 "\t" $3}' <<<"$windows")
-        titles=$(cut -f1 <<<"$windows" | sort -u | tr '\n' ' ')
-        [ "$titles" = "$(tr ' ' '\n' <<<"$want" | sort -u | grep . | tr '\n' ' ')" ] && break
-        now_ms
-        [ $((NOW_MS - start)) -ge 5000 ] && { echo "windows in the compositor's log: '$titles', expected '$want'"; return 1; }
-        sleep 0.2
-    done
+    within_ms 5000 0.2 logged_windows_are "$want" \
+        || { echo "windows in the compositor's log: '$titles', expected '$want'"; return 1; }
     bad=$(awk -F'\t' '$1 == "Form1" ? $2 != "" : $2 != "Form1" {print "\x27" $1 "\x27 belongs to " ($2 == "" ? "no window" : "\x27" $2 "\x27")}' \
         <<<"$windows")
     [ -z "$bad" ] || { echo "$bad"; return 1; }
