@@ -2,7 +2,6 @@
 
 #include "GraphicsQt.h"
 
-#include <QAbstractButton>
 #include <QHash>
 #include <QImage>
 #include <QPalette>
@@ -223,9 +222,10 @@ void TControl::ApplyFont()
         {QPalette::Text, QPalette::Base},
         {QPalette::ButtonText, QPalette::Button},
     };
-    // A style may draw a button's face in colours of its own, a dark theme's
-    // style whatever the palette says, so the face is taken as drawn.
-    const bool button = qobject_cast<QAbstractButton *>(widget_) != nullptr;
+    // A style may draw a push button's face in colours of its own, a dark
+    // theme's style whatever the palette says, so the face is taken as drawn.
+    // A radio button's caption lies on the window, not on a face.
+    const bool button = qobject_cast<QPushButton *>(widget_) != nullptr;
     const QColor drawnFace = button ? drawnButtonFace(*widget_) : QColor();
     for (const auto &[text, background] : roles)
         for (auto group : {QPalette::Active, QPalette::Inactive}) {

@@ -20,6 +20,7 @@ const TControlClass kClasses[] = {
     ControlClass<TLabel>(),
     ControlClass<TEdit>(),
     ControlClass<TButton>(),
+    ControlClass<TRadioButton>(),
     ControlClass<TGroupBox>(),
     ControlClass<TPaintBox>(),
 };

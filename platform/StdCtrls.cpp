@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -245,6 +246,45 @@ const TPropertyTable &TButton::Properties()
     static const TPropertyTable table = ExtendProperties<TButton>(TControl::Properties(), {
         {"Caption", Setter(&TButton::SetCaption, ReadText)},
         {"OnClick", Event(&TButton::OnClick)},
+    });
+    return table;
+}
+
+TRadioButton::TRadioButton(TComponent *owner, TControl *parent)
+    : TControl(owner, new QRadioButton(ParentWidget(parent)), parent)
+{
+    auto *button = static_cast<QRadioButton *>(Handle());
+    button->setFocusPolicy(Qt::StrongFocus);
+    // Every route that chooses the button, a click, Space, an arrow key, an
+    // assistive press or the program, ends in this one signal. A blocked
+    // window runs nothing, as for a push button.
+    QObject::connect(button, &QRadioButton::toggled, button, [this, button](bool checked) {
+        if (checked && IsLoaded() && button->isEnabled())
+            Dispatch(OnClick, this);
+    });
+}
+
+bool TRadioButton::Checked() const
+{
+    return static_cast<QRadioButton *>(Handle())->isChecked();
+}
+
+void TRadioButton::SetChecked(bool checked)
+{
+    static_cast<QRadioButton *>(Handle())->setChecked(checked);
+}
+
+void TRadioButton::CaptionChanged()
+{
+    static_cast<QRadioButton *>(Handle())->setText(toQString(Caption()));
+}
+
+const TPropertyTable &TRadioButton::Properties()
+{
+    static const TPropertyTable table = ExtendProperties<TRadioButton>(TControl::Properties(), {
+        {"Caption", Setter(&TRadioButton::SetCaption, ReadText)},
+        {"Checked", Setter(&TRadioButton::SetChecked, ReadBoolean)},
+        {"OnClick", Event(&TRadioButton::OnClick)},
     });
     return table;
 }

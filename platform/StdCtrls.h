@@ -1,4 +1,5 @@
-// The standard controls: label, one-line edit box, push button and group box.
+// The standard controls: label, one-line edit box, push button, radio button
+// and group box.
 #pragma once
 
 #include "Controls.h"
@@ -78,6 +79,30 @@ public:
     static const TPropertyTable &Properties();
     static const char *ClassName() { return "TButton"; }
 
+    TNotifyEvent OnClick;
+
+protected:
+    void CaptionChanged() override;
+};
+
+// Choosing a radio button clears the others of the same parent. Those radio
+// buttons are together one stop in the tab order, and the arrow keys move
+// among them. None need be chosen at first.
+class TRadioButton : public TControl
+{
+public:
+    explicit TRadioButton(TComponent *owner, TControl *parent = nullptr);
+
+    using TControl::Caption;
+    using TControl::SetCaption;
+    bool Checked() const;
+    void SetChecked(bool checked);
+
+    bool CanFocus() const override { return true; }
+    static const TPropertyTable &Properties();
+    static const char *ClassName() { return "TRadioButton"; }
+
+    // Raised when the button becomes the chosen one, by the user or by the program.
     TNotifyEvent OnClick;
 
 protected:

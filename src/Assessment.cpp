@@ -4,10 +4,7 @@
 
 namespace {
 
-using Wide = __int128;
-
-// The cut-offs between the categories, in tenths of the index.
-constexpr int kCutOffTenths[] = {185, 240, 270, 300, 350};
+using TWide = __int128;
 
 // The widest span of indexes that adults have been recorded with, in
 // hundredths, with a little room on both sides: case reports of starvation
@@ -18,42 +15,119 @@ constexpr int kCutOffTenths[] = {185, 240, 270, 300, 350};
 constexpr long long kLowestOnRecord = 700;
 constexpr long long kHighestOnRecord = 20500;
 
-// index >= tenths / 10  <=>  10000 w / h^2 >= tenths / 10  <=>  100000 w >= tenths h^2
-bool atLeast(Wide heightSquared, int weight, int tenths)
+// From 18 years on, in completed half-years, the adult standard applies,
+// and below 2 years the index is not used at all.
+constexpr int kAdultHalfYears = 36;
+constexpr int kChildHalfYears = 4;
+
+// The smallest whole weight whose figure reaches a cut-off in hundredths:
+// 1,000,000 w / h^2 >= cut  <=>  1,000,000 w >= cut h^2, as both sides are whole.
+int lightestReaching(TWide heightSquared, long long cutOff)
 {
-    return Wide(100000) * weight >= Wide(tenths) * heightSquared;
+    return static_cast<int>((TWide(cutOff) * heightSquared + 999999) / 1000000);
 }
 
-// The smallest whole weight whose index reaches the cut-off.
-Wide lightestReaching(Wide heightSquared, int tenths)
+// An optional entry: empty, or a whole number from lowest to highest,
+// blanks around it aside. Only ASCII digits count, so a sign, a decimal
+// point, a unit or full-width digits make it unreadable.
+struct TNumberEntry
 {
-    const Wide numerator = Wide(tenths) * heightSquared;
-    return (numerator + 99999) / 100000;
+    bool Readable = true;
+    std::optional<int> Value;
+};
+
+TNumberEntry readNumber(const String &text, int lowest, int highest)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == String::npos)
+        return {};
+    const String digits = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+    // Nine digits cannot overflow an int; every range here is far shorter.
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != String::npos)
+        return {false, {}};
+    const int value = std::stoi(digits);
+    if (value < lowest || value > highest)
+        return {false, {}};
+    return {true, value};
+}
+
+String waistNote(int waistCm, TSex sex, const TStandard &adult)
+{
+    if (sex == TSex::None)
+        return "腰圍須選擇性別才能判斷";
+    const String who = sex == TSex::Male ? "男性" : "女性";
+    const int limit = sex == TSex::Male ? adult.WaistMen : adult.WaistWomen;
+    const String said = "腰圍 " + std::to_string(waistCm) + " 公分：";
+    if (waistCm >= limit)
+        return said + "腹部肥胖（" + who + "腰圍 ≧ " + std::to_string(limit) + " 公分）";
+    return said + "在標準內（" + who + "腰圍 < " + std::to_string(limit) + " 公分）";
 }
 
 } // namespace
 
-TAssessment Assess(int HeightCm, int WeightKg)
+TPerson ReadPerson(const String &Years, const String &Months, TSex Sex, const String &WaistCm)
+{
+    TPerson person;
+    person.Sex = Sex;
+    const TNumberEntry years = readNumber(Years, 0, 130);
+    const TNumberEntry months = readNumber(Months, 0, 11);
+    const TNumberEntry waist = readNumber(WaistCm, 30, 250);
+    if (!years.Readable)
+        person.Problem = "年齡須為 0～130 的整數（歲），或留空";
+    else if (!months.Readable)
+        person.Problem = "月數須為 0～11 的整數，或留空";
+    else if (months.Value && !years.Value)
+        person.Problem = "填了月數也請填年齡（歲），未滿 1 歲填 0";
+    else if (!waist.Readable)
+        person.Problem = "腰圍須為 30～250 的整數（公分），或留空";
+    person.Years = years.Value;
+    person.Months = months.Value.value_or(0);
+    person.WaistCm = waist.Value;
+    return person;
+}
+
+TAssessment Assess(int HeightCm, int WeightKg, const TPerson &Person)
 {
     assert(HeightCm > 0 && WeightKg > 0 && "Assess needs a height and a weight greater than zero");
-    const Wide heightSquared = Wide(HeightCm) * HeightCm;
+    const TWide heightSquared = TWide(HeightCm) * HeightCm;
 
     TAssessment result;
-    result.Hundredths = static_cast<long long>(Wide(1000000) * WeightKg / heightSquared);
-    int category = 0;
-    for (int tenths : kCutOffTenths)
-        category += atLeast(heightSquared, WeightKg, tenths);
-    result.Category = static_cast<TWeightCategory>(category);
+    result.Hundredths = static_cast<long long>(TWide(1000000) * WeightKg / heightSquared);
     result.OnRecord = result.Hundredths >= kLowestOnRecord && result.Hundredths <= kHighestOnRecord;
     result.Plausible = result.OnRecord && HeightCm >= 50 && HeightCm <= 272 && WeightKg >= 2 && WeightKg <= 650;
-    if (result.Plausible) {
-        result.HealthyMin = static_cast<int>(lightestReaching(heightSquared, 185));
-        result.HealthyMax = static_cast<int>(lightestReaching(heightSquared, 240)) - 1;
+    if (!Person.Problem.empty()) {
+        result.Reason = Person.Problem;
+        return result;
+    }
+
+    // A child's row is the half-years the child has completed.
+    const std::optional<int> halfYears =
+        Person.Years ? std::optional(*Person.Years * 2 + (Person.Months >= 6)) : std::nullopt;
+    const bool child = halfYears && *halfYears < kAdultHalfYears;
+    if (child && *halfYears < kChildHalfYears)
+        result.Reason = "未滿 2 歲不以 BMI 判斷，請用兒童生長曲線評估";
+    else if (!result.Plausible)
+        result.Reason = "數值超出常見範圍，請確認身高（公分）與體重（公斤）";
+    else if (child && Person.Sex == TSex::None)
+        result.Reason = "2 到 18 歲請選擇性別，以兒童及青少年標準判斷";
+    else
+        result.Standard = child ? &ChildStandard(Person.Sex, *halfYears) : &AdultStandard();
+
+    if (const TStandard *standard = result.Standard) {
+        result.Category = CategoryOf(*standard, result.Hundredths);
+        const int healthy = standard->Healthy;
+        result.HealthyMin = healthy == 0 ? 1 : lightestReaching(heightSquared, standard->CutOffs[healthy - 1]);
+        result.HealthyMax = lightestReaching(heightSquared, standard->CutOffs[healthy]) - 1;
         if (WeightKg > result.HealthyMax)
             result.Excess = WeightKg - result.HealthyMax;
         else if (WeightKg < result.HealthyMin)
             result.Excess = WeightKg - result.HealthyMin;
+        if (!Person.Years)
+            result.Notes.push_back("未滿 18 歲請填年齡與性別");
     }
+    if (Person.WaistCm)
+        result.Notes.push_back(child ? "兒童及青少年的腰圍在此沒有判斷標準"
+                                     : waistNote(*Person.WaistCm, Person.Sex, AdultStandard()));
     return result;
 }
 
@@ -72,38 +146,13 @@ String WeightRangeText(int Lowest, int Highest)
     return std::to_string(Lowest) + "～" + std::to_string(Highest) + " 公斤";
 }
 
-namespace {
-
-struct CategoryText
-{
-    const char *name;
-    const char *range;
-};
-
-// In the order of TWeightCategory.
-constexpr CategoryText kCategoryTexts[] = {
-    {"體重過輕", "BMI < 18.5"},     {"正常範圍", "18.5 ≦ BMI < 24"}, {"過重", "24 ≦ BMI < 27"},
-    {"輕度肥胖", "27 ≦ BMI < 30"}, {"中度肥胖", "30 ≦ BMI < 35"},   {"重度肥胖", "BMI ≧ 35"},
-};
-
-} // namespace
-
-String CategoryName(TWeightCategory Category)
-{
-    return kCategoryTexts[static_cast<int>(Category)].name;
-}
-
-String CategoryRange(TWeightCategory Category)
-{
-    return kCategoryTexts[static_cast<int>(Category)].range;
-}
-
 String DescribeAssessment(const TAssessment &Assessment)
 {
-    if (!Assessment.Plausible)
-        return "數值超出常見範圍，請確認身高（公分）與體重（公斤）";
-    String text = CategoryName(Assessment.Category) + " (" + CategoryRange(Assessment.Category) + ")，健康體重 "
-                  + WeightRangeText(Assessment.HealthyMin, Assessment.HealthyMax) + "，";
+    if (!Assessment.Standard)
+        return Assessment.Reason;
+    const TStandard &standard = *Assessment.Standard;
+    String text = standard.Categories[Assessment.Category].Name + " (" + CategoryRange(standard, Assessment.Category)
+                  + ")，健康體重 " + WeightRangeText(Assessment.HealthyMin, Assessment.HealthyMax) + "，";
     if (Assessment.Excess > 0)
         text += "超出 " + std::to_string(Assessment.Excess) + " 公斤";
     else if (Assessment.Excess < 0)

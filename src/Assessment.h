@@ -1,40 +1,63 @@
-// What a body-mass index means for an adult: the category of Taiwan's Health
-// Promotion Administration and the healthy weight for the height. Heights
-// and weights are whole numbers, so everything is decided exactly in
-// integers, and the figure shown always falls in the category shown.
+// What a body-mass index means for the person it belongs to: the standard
+// that applies by age and sex, the category under it, the healthy weight for
+// the height, and what the waist says. Heights and weights are whole
+// numbers, so everything is decided exactly in integers, and the figure
+// shown always falls in the category shown.
 #pragma once
 
-#include "SysUtils.h"
+#include "Standards.h"
 
-enum class TWeightCategory { Underweight, Normal, Overweight, MildObesity, ModerateObesity, SevereObesity };
+#include <optional>
+#include <vector>
+
+// What the entries other than height and weight say about the person. All
+// of them may be left empty.
+struct TPerson
+{
+    std::optional<int> Years; // the age in whole years
+    int Months = 0;           // and months past them
+    TSex Sex = TSex::None;
+    std::optional<int> WaistCm;
+    // A line that says which entry cannot be read and what it takes; empty
+    // when every entry can be used.
+    String Problem;
+};
+
+// Reads the texts of the age in years and months and of the waist: each
+// empty, or a whole number in its range (0-130 years, 0-11 months, 30-250 cm).
+TPerson ReadPerson(const String &Years, const String &Months, TSex Sex, const String &WaistCm);
 
 struct TAssessment
 {
     long long Hundredths = 0; // the index times 100, truncated toward zero
-    TWeightCategory Category = TWeightCategory::Normal;
     // False for an index that no adult has ever been recorded with; such a
     // figure says only that the entries are wrong, so it is not shown.
     bool OnRecord = false;
     // False for a height outside 50-272 cm, a weight outside 2-650 kg or an
     // index off the record, which are more likely typing mistakes (swapped
-    // entries, metres, grams) than people. Only a plausible result has a
-    // category and a healthy weight.
+    // entries, metres, grams) than people.
     bool Plausible = false;
+    // The standard of the category, or nullptr where none applies: then
+    // Reason says why, and there is no category and no healthy weight.
+    const TStandard *Standard = nullptr;
+    String Reason;
+    int Category = 0;
     int HealthyMin = 0; // the healthy weight range for the height, in whole kilograms
     int HealthyMax = 0;
     int Excess = 0; // kilograms above HealthyMax, or below HealthyMin as a negative number
+    // Lines beside the result: a reminder that a child's age and sex give
+    // another standard, and what the waist says.
+    std::vector<String> Notes;
 };
 
-// Both values must be greater than zero.
-TAssessment Assess(int HeightCm, int WeightKg);
+// Height and weight must be greater than zero.
+TAssessment Assess(int HeightCm, int WeightKg, const TPerson &Person = {});
 
 // "22.49" for 2249 hundredths.
 String FigureText(long long Hundredths);
 // "54～69 公斤", or "5 公斤" for a range of one weight.
 String WeightRangeText(int Lowest, int Highest);
-String CategoryName(TWeightCategory Category);
-String CategoryRange(TWeightCategory Category); // "24 ≦ BMI < 27"
 
 // One line for the result box: the category with its range, the healthy
-// weight and the distance from it; or a request to check the entries.
+// weight and the distance from it; or why there is no category.
 String DescribeAssessment(const TAssessment &Assessment);

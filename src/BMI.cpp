@@ -30,10 +30,24 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner)
         Field("Label5", Label5),
         Field("Edit1", Edit1),
         Field("Edit2", Edit2),
+        Field("Label15", Label15),
+        Field("Label16", Label16),
+        Field("Label9", Label9),
+        Field("Edit4", Edit4),
+        Field("Label10", Label10),
+        Field("Edit5", Edit5),
+        Field("Label11", Label11),
+        Field("Label12", Label12),
+        Field("RadioButton1", RadioButton1),
+        Field("RadioButton2", RadioButton2),
+        Field("Label13", Label13),
+        Field("Edit6", Edit6),
+        Field("Label14", Label14),
         Field("Button1", Button1),
         Field("GroupBox1", GroupBox1),
         Field("Label6", Label6),
         Field("Label7", Label7),
+        Field("Label17", Label17),
         Field("PaintBox1", PaintBox1),
         Field("Label8", Label8),
         Field("Edit3", Edit3),
@@ -79,7 +93,8 @@ void TForm1::Button1Click(TObject *)
     }
 }
 
-// Bound to both entries: a result no longer matches entries that changed.
+// Bound to every entry and to the sex: a result no longer matches entries
+// that changed.
 void TForm1::Edit1Change(TObject *)
 {
     ClearResult();
@@ -87,7 +102,7 @@ void TForm1::Edit1Change(TObject *)
 
 void TForm1::PaintBox1Paint(TObject *)
 {
-    DrawBandPicture(PaintBox1->Canvas(), PaintBox1->Width(), Shown, ShownHeightCm);
+    DrawBandPicture(PaintBox1->Canvas(), PaintBox1->Width(), shown_, shownHeightCm_);
 }
 
 void TForm1::ShowUserName()
@@ -97,25 +112,50 @@ void TForm1::ShowUserName()
     Label6->SetVisible(!UserName.empty() && UserName != DefaultName);
 }
 
+TSex TForm1::ChosenSex() const
+{
+    if (RadioButton1->Checked())
+        return TSex::Male;
+    if (RadioButton2->Checked())
+        return TSex::Female;
+    return TSex::None;
+}
+
 // The panel's heading would only repeat the group's caption, so it stays
 // hidden and serves as the result box's name for screen readers.
-void TForm1::ShowResult(int HeightCm, int WeightKg)
+void TForm1::ShowResult(int heightCm, int weightKg)
 {
-    Shown = Assess(HeightCm, WeightKg);
-    ShownHeightCm = HeightCm;
+    shown_ = Assess(heightCm, weightKg, ReadPerson(Edit4->Text(), Edit5->Text(), ChosenSex(), Edit6->Text()));
+    shownHeightCm_ = heightCm;
+    const TStandard *standard = shown_.Standard;
     String announcement;
-    Label7->SetVisible(Shown.OnRecord);
-    if (Shown.OnRecord) {
+    Label7->SetVisible(shown_.OnRecord);
+    if (shown_.OnRecord) {
         TFont font = Label7->Font();
-        font.Color = Shown.Plausible ? CategoryColor(Shown.Category) : clWindowText;
+        font.Color = standard ? standard->Categories[shown_.Category].Color : clWindowText;
         Label7->SetFont(font);
-        Label7->SetCaption("BMI " + FigureText(Shown.Hundredths));
+        Label7->SetCaption("BMI " + FigureText(shown_.Hundredths));
         announcement = Label7->Caption() + "，";
     }
-    PaintBox1->SetVisible(Shown.Plausible);
+    Edit3->SetText(DescribeAssessment(shown_));
+    announcement += Edit3->Text();
+    // Whose standard the category is by: in the picture's note for the eye,
+    // and in the tips and the announcement for everyone.
+    const String note = standard ? standard->Note : "";
+    Label7->SetHint(note);
+    Edit3->SetHint(note);
+    if (standard)
+        announcement += "，" + standard->Title;
+    String notes;
+    for (const String &line : shown_.Notes) {
+        notes += (notes.empty() ? "" : "\n") + line;
+        announcement += "。" + line;
+    }
+    Label17->SetCaption(notes);
+    Label17->SetVisible(!notes.empty());
+    PaintBox1->SetVisible(standard != nullptr);
     PaintBox1->Invalidate();
-    Edit3->SetText(DescribeAssessment(Shown));
-    Announce(announcement + Edit3->Text());
+    Announce(announcement);
 }
 
 void TForm1::ShowRefusal()
@@ -127,6 +167,7 @@ void TForm1::ShowRefusal()
 void TForm1::ClearResult()
 {
     Label7->SetVisible(false);
+    Label17->SetVisible(false);
     PaintBox1->SetVisible(false);
     Edit3->SetText("");
 }

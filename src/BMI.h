@@ -18,10 +18,24 @@ public:
     TLabel *Label5 = nullptr;
     TEdit *Edit1 = nullptr;
     TEdit *Edit2 = nullptr;
+    TLabel *Label15 = nullptr;
+    TLabel *Label16 = nullptr;
+    TLabel *Label9 = nullptr;
+    TEdit *Edit4 = nullptr;
+    TLabel *Label10 = nullptr;
+    TEdit *Edit5 = nullptr;
+    TLabel *Label11 = nullptr;
+    TLabel *Label12 = nullptr;
+    TRadioButton *RadioButton1 = nullptr;
+    TRadioButton *RadioButton2 = nullptr;
+    TLabel *Label13 = nullptr;
+    TEdit *Edit6 = nullptr;
+    TLabel *Label14 = nullptr;
     TButton *Button1 = nullptr;
     TGroupBox *GroupBox1 = nullptr;
     TLabel *Label6 = nullptr;
     TLabel *Label7 = nullptr;
+    TLabel *Label17 = nullptr;
     TPaintBox *PaintBox1 = nullptr;
     TLabel *Label8 = nullptr;
     TEdit *Edit3 = nullptr;
@@ -37,13 +51,14 @@ public:
 
 private:
     void ShowUserName();
-    void ShowResult(int HeightCm, int WeightKg);
+    void ShowResult(int heightCm, int weightKg);
     void ShowRefusal();
     void ClearResult();
+    TSex ChosenSex() const;
 
     // What the band picture shows, while it is shown.
-    TAssessment Shown;
-    int ShownHeightCm = 0;
+    TAssessment shown_;
+    int shownHeightCm_ = 0;
 };
 
 extern TForm1 *Form1;

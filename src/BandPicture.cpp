@@ -3,78 +3,58 @@
 #include <algorithm>
 #include <cassert>
 
-namespace {
-
-// The ends of the scale and the cut-offs between the bands, in hundredths.
-constexpr long long kEdges[kBandCount + 1] = {1400, 1850, 2400, 2700, 3000, 3500, 4000};
-// The cut-offs as written under the bar, between band k and k + 1.
-const char *const kCutOffLabels[kBandCount - 1] = {"18.5", "24", "27", "30", "35"};
-
-// The names in the bands: whole where they fit, else short.
-const char *const kShortNames[kBandCount] = {"過輕", "正常", "過重", "輕度", "中度", "重度"};
-
-} // namespace
-
-TPictureLayout PictureLayout(int Width, int LineHeight)
+TPictureLayout PictureLayout(int Width, int LineHeight, int Bands)
 {
     const int arrow = std::max(4, LineHeight * 2 / 3);
     const int end = arrow + 2;
-    return {{end, std::max(0, Width - 2 * end)}, arrow, arrow + 2, arrow + 2 + LineHeight * 2};
+    return {{end, std::max(0, Width - 2 * end), Bands}, arrow, arrow + 2, arrow + 2 + LineHeight * 2};
 }
 
 int BandEdge(const TBandScale &Scale, int Band)
 {
-    assert(Band >= 0 && Band <= kBandCount && "BandEdge takes a band from 0 to kBandCount");
-    return Scale.Left + Scale.Width * Band / kBandCount;
+    assert(Band >= 0 && Band <= Scale.Bands && "BandEdge takes a band from 0 to the number of bands");
+    return Scale.Left + Scale.Width * Band / Scale.Bands;
 }
 
-TMarker MarkerPosition(const TBandScale &Scale, long long Hundredths)
+TMarker MarkerPosition(const TBandScale &Scale, const TStandard &Standard, long long Hundredths)
 {
-    if (Hundredths < kEdges[0])
+    if (Hundredths < Standard.ScaleLow)
         return {Scale.Left, -1};
-    if (Hundredths > kEdges[kBandCount])
+    if (Hundredths > Standard.ScaleHigh)
         return {Scale.Left + Scale.Width, 1};
-    int band = 0;
-    while (band < kBandCount - 1 && Hundredths >= kEdges[band + 1])
-        ++band;
+    const int band = CategoryOf(Standard, Hundredths);
+    const int last = int(Standard.CutOffs.size());
+    const long long low = band == 0 ? Standard.ScaleLow : Standard.CutOffs[band - 1];
+    const long long high = band == last ? Standard.ScaleHigh : Standard.CutOffs[band];
     const long long left = BandEdge(Scale, band);
     const long long right = BandEdge(Scale, band + 1);
-    const long long x = left + (right - left) * (Hundredths - kEdges[band]) / (kEdges[band + 1] - kEdges[band]);
+    const long long x = left + (right - left) * (Hundredths - low) / (high - low);
     return {static_cast<int>(x), 0};
-}
-
-TColor CategoryColor(TWeightCategory Category)
-{
-    // In the order of TWeightCategory. White names read on each with a
-    // fifth to spare over WCAG 2 AA, except on the orange, which is light
-    // enough for black ones.
-    constexpr TColor colors[kBandCount] = {
-        RGBColor(0, 90, 180), RGBColor(0, 115, 0),  RGBColor(200, 110, 0),
-        RGBColor(185, 55, 0), RGBColor(200, 0, 0), RGBColor(140, 0, 0),
-    };
-    return colors[static_cast<int>(Category)];
 }
 
 void DrawBandPicture(TCanvas &Canvas, int Width, const TAssessment &Assessment, int HeightCm)
 {
+    assert(Assessment.Standard && "DrawBandPicture needs an assessment with a category");
+    const TStandard &standard = *Assessment.Standard;
+    const int bands = int(standard.Categories.size());
     const int line = Canvas.TextHeight("0");
-    const TPictureLayout layout = PictureLayout(Width, line);
+    const TPictureLayout layout = PictureLayout(Width, line, bands);
     const TBandScale &scale = layout.Scale;
     const int arrow = layout.Arrow;
     const int barTop = layout.BarTop;
     const int barBottom = layout.BarBottom;
 
     // The bands, each named in its colour.
-    for (int band = 0; band < kBandCount; ++band) {
-        const auto category = static_cast<TWeightCategory>(band);
+    for (int band = 0; band < bands; ++band) {
+        const TCategory &category = standard.Categories[band];
         const TRect rect{BandEdge(scale, band), barTop, BandEdge(scale, band + 1), barBottom};
-        Canvas.Brush = {CategoryColor(category), TBrushStyle::Solid};
+        Canvas.Brush = {category.Color, TBrushStyle::Solid};
         Canvas.FillRect(rect);
         Canvas.Font.Color = clWhite;
         const int room = rect.Right - rect.Left - 2;
-        String name = CategoryName(category);
+        String name = category.Name;
         if (Canvas.TextWidth(name) > room)
-            name = kShortNames[band];
+            name = category.ShortName;
         if (Canvas.TextWidth(name) <= room)
             Canvas.TextOut((rect.Left + rect.Right - Canvas.TextWidth(name)) / 2, barTop + (line + 1) / 2, name);
     }
@@ -82,7 +62,7 @@ void DrawBandPicture(TCanvas &Canvas, int Width, const TAssessment &Assessment, 
     // The marker: pointers above and below the bar, which leave the names
     // in it whole, and beside the bar an arrow where the index lies past the
     // end of the scale.
-    const TMarker marker = MarkerPosition(scale, Assessment.Hundredths);
+    const TMarker marker = MarkerPosition(scale, standard, Assessment.Hundredths);
     Canvas.Pen = {clWindowText, 1};
     Canvas.Brush = {clWindowText, TBrushStyle::Solid};
     Canvas.Polygon({{marker.X - arrow / 2, 0}, {marker.X + arrow / 2, 0}, {marker.X, arrow}});
@@ -100,15 +80,15 @@ void DrawBandPicture(TCanvas &Canvas, int Width, const TAssessment &Assessment, 
     Canvas.Brush.Style = TBrushStyle::Clear;
     Canvas.Font.Color = clWindowText;
     const int labelTop = barBottom + arrow + 3;
-    for (int edge = 1; edge < kBandCount; ++edge) {
-        const String label = kCutOffLabels[edge - 1];
+    for (int edge = 1; edge < bands; ++edge) {
+        const String label = CutOffText(standard.CutOffs[edge - 1]);
         Canvas.TextOut(BandEdge(scale, edge) - Canvas.TextWidth(label) / 2, labelTop, label);
     }
 
-    // The healthy weight for the height, and whom the bands are for.
+    // The healthy weight for the height, and whose bands these are.
     const int healthyTop = labelTop + line + line / 2;
     Canvas.TextOut(scale.Left, healthyTop,
                    "身高 " + std::to_string(HeightCm) + " 公分的健康體重："
                        + WeightRangeText(Assessment.HealthyMin, Assessment.HealthyMax));
-    Canvas.TextOut(scale.Left, healthyTop + line + line / 2, "分類依衛生福利部國民健康署成人標準，適用於 18 歲以上");
+    Canvas.TextOut(scale.Left, healthyTop + line + line / 2, standard.Note);
 }

@@ -1,6 +1,6 @@
-// The picture in the result panel: Taiwan's six adult bands side by side in
-// their colours, a marker at the person's index, and the healthy weight for
-// the height under them.
+// The picture in the result panel: the bands of the standard applied side by
+// side in their colours, a marker at the person's index, and the healthy
+// weight for the height under them.
 #pragma once
 
 #include "Assessment.h"
@@ -9,14 +9,13 @@
 // The bar of bands runs from Left to Left + Width. Each band is drawn as wide
 // as the others, so that every name fits; within a band, the place of an
 // index is in proportion to where it lies between the band's cut-offs. The
-// outer bands end at 14 and 40, where the scale ends.
+// outer bands end where the standard's scale ends.
 struct TBandScale
 {
     int Left = 0;
     int Width = 0;
+    int Bands = 0;
 };
-
-constexpr int kBandCount = 6;
 
 // Where the bar lies in a picture Width wide whose text lines are
 // LineHeight high: two lines high, under the pointer's Arrow, with room left
@@ -29,9 +28,9 @@ struct TPictureLayout
     int BarBottom = 0;
 };
 
-TPictureLayout PictureLayout(int Width, int LineHeight);
+TPictureLayout PictureLayout(int Width, int LineHeight, int Bands);
 
-// The x of the left edge of a band, or of the bar's right end for kBandCount.
+// The x of the left edge of a band, or of the bar's right end for Scale.Bands.
 int BandEdge(const TBandScale &Scale, int Band);
 
 struct TMarker
@@ -42,12 +41,8 @@ struct TMarker
     int OffScale = 0;
 };
 
-TMarker MarkerPosition(const TBandScale &Scale, long long Hundredths);
+TMarker MarkerPosition(const TBandScale &Scale, const TStandard &Standard, long long Hundredths);
 
-// A second cue beside the words: cool for too light, green for the healthy
-// range, warming to dark red as the category rises.
-TColor CategoryColor(TWeightCategory Category);
-
-// Draws the picture of a plausible assessment across a canvas Width wide,
-// in rows as high as the canvas font's lines: about eight of them.
+// Draws the picture of an assessment with a category across a canvas Width
+// wide, in rows as high as the canvas font's lines: about eight of them.
 void DrawBandPicture(TCanvas &Canvas, int Width, const TAssessment &Assessment, int HeightCm);

@@ -60,7 +60,7 @@ greeting_does_not_come_back() {
     start_app
     win=$(greet) || return 1
     # The analysis of "0" and "0" asks for values.
-    click_at "$win" 270 300
+    click_at "$win" 400 312
     answer_message enter-values || return 1
     no_greeting_dialog || { echo "the greeting came back after the analysis message"; return 1; }
     # Text that is no integer is reported.
@@ -84,7 +84,7 @@ greeting_does_not_come_back() {
 analyse() {
     local win=$1
     enter_values "$win" "$2" "$3"
-    click_at "$win" 270 300
+    click_at "$win" 400 312
     sleep 0.3
 }
 

@@ -44,7 +44,7 @@ entries_tell_their_units() {
 
 click_analyse() {
     enter_values "$MAIN_WINDOW" 170 65
-    click_at "$MAIN_WINDOW" 270 300
+    click_at "$MAIN_WINDOW" 400 312
     sleep 1
 }
 

@@ -1,0 +1,174 @@
+#include "Standards.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+// The table of the Ministry of Health and Welfare as published, built into
+// the program from res/child-bmi-cutoffs.csv.
+const char *const kChildTable =
+#include "ChildCutOffs.inc"
+    ;
+
+constexpr TColor kUnderweightBlue = RGBColor(0, 90, 180);
+constexpr TColor kHealthyGreen = RGBColor(0, 115, 0);
+constexpr TColor kOverweightOrange = RGBColor(200, 110, 0);
+
+// The table is part of the program, so a row it cannot read is a fault of
+// the build, not of anything the user did: it stops the program, saying where.
+[[noreturn]] void badTable(int line, const String &what)
+{
+    std::fprintf(stderr, "child-bmi-cutoffs.csv line %d: %s\n", line, what.c_str());
+    std::abort();
+}
+
+// "14.2" as 1420 hundredths: a value of the table has one decimal.
+long long readTenths(const String &text)
+{
+    const std::size_t dot = text.find('.');
+    if (dot == String::npos || dot == 0 || dot + 2 != text.size()
+        || text.find_first_not_of("0123456789.") != String::npos)
+        throw std::invalid_argument("expects a value with one decimal, not " + text);
+    return std::stoll(text.substr(0, dot)) * 100 + (text[dot + 1] - '0') * 10;
+}
+
+String ageText(int halfYears)
+{
+    return std::to_string(halfYears / 2) + (halfYears % 2 ? ".5" : "");
+}
+
+TStandard childStandard(TSex sex, int halfYears, long long under, long long over, long long obese)
+{
+    TStandard standard;
+    const String who = String(sex == TSex::Male ? "男生 " : "女生 ") + ageText(halfYears) + " 歲";
+    standard.Title = "依兒童及青少年標準（" + who + "）";
+    standard.Note = "分類依衛生福利部兒童及青少年標準（" + who + "）";
+    standard.Categories = {
+        {"體重過輕", "過輕", kUnderweightBlue},
+        {"正常範圍", "正常", kHealthyGreen},
+        {"過重", "過重", kOverweightOrange},
+        {"肥胖", "肥胖", RGBColor(200, 0, 0)},
+    };
+    standard.CutOffs = {under, over, obese};
+    standard.Healthy = 1;
+    // The outer bands are drawn as wide as the adults' are.
+    standard.ScaleLow = under - 450;
+    standard.ScaleHigh = obese + 500;
+    return standard;
+}
+
+// Every row of the table, by sex and then by half-year from 2 years on.
+struct TChildTables
+{
+    std::vector<TStandard> boys;
+    std::vector<TStandard> girls;
+};
+
+TChildTables readChildTables()
+{
+    TChildTables tables;
+    std::istringstream in(kChildTable);
+    String row;
+    int line = 0;
+    bool header = true;
+    while (std::getline(in, row)) {
+        ++line;
+        if (row.empty() || row[0] == '#')
+            continue;
+        if (header) {
+            if (row != "sex,age_years,under_from,overweight_from,obese_from")
+                badTable(line, "the header is not sex,age_years,under_from,overweight_from,obese_from");
+            header = false;
+            continue;
+        }
+        std::istringstream fields(row);
+        String sex, age, under, over, obese;
+        std::getline(fields, sex, ',');
+        std::getline(fields, age, ',');
+        std::getline(fields, under, ',');
+        std::getline(fields, over, ',');
+        std::getline(fields, obese, ',');
+        try {
+            if (sex != "M" && sex != "F")
+                throw std::invalid_argument("expects the sex M or F, not " + sex);
+            std::vector<TStandard> &rows = sex == "M" ? tables.boys : tables.girls;
+            const int halfYears = int(readTenths(age) / 50);
+            if (halfYears != int(rows.size()) + 4 || readTenths(age) % 50 != 0)
+                throw std::invalid_argument("the ages of " + sex + " do not run in half years from 2.0");
+            const long long cuts[] = {readTenths(under), readTenths(over), readTenths(obese)};
+            if (!(cuts[0] < cuts[1] && cuts[1] < cuts[2]))
+                throw std::invalid_argument("the cut-offs do not rise");
+            rows.push_back(childStandard(sex == "M" ? TSex::Male : TSex::Female, halfYears, cuts[0], cuts[1], cuts[2]));
+        } catch (const std::exception &e) {
+            badTable(line, e.what());
+        }
+    }
+    // From 2 years to 17.5 years.
+    if (tables.boys.size() != 32 || tables.girls.size() != 32)
+        badTable(line, "expects 32 rows of each sex, from 2.0 to 17.5 years");
+    return tables;
+}
+
+} // namespace
+
+const TStandard &AdultStandard()
+{
+    static const TStandard adult{
+        "依成人標準",
+        "分類依衛生福利部國民健康署成人標準，適用於 18 歲以上",
+        {
+            {"體重過輕", "過輕", kUnderweightBlue},
+            {"正常範圍", "正常", kHealthyGreen},
+            {"過重", "過重", kOverweightOrange},
+            {"輕度肥胖", "輕度", RGBColor(185, 55, 0)},
+            {"中度肥胖", "中度", RGBColor(200, 0, 0)},
+            {"重度肥胖", "重度", RGBColor(140, 0, 0)},
+        },
+        {1850, 2400, 2700, 3000, 3500},
+        1,
+        1400,
+        4000,
+        90,
+        80,
+    };
+    return adult;
+}
+
+const TStandard &ChildStandard(TSex Sex, int HalfYears)
+{
+    static const TChildTables tables = readChildTables();
+    if (Sex == TSex::None || HalfYears < 4 || HalfYears > 35) {
+        std::fprintf(stderr, "ChildStandard needs a sex and an age from 2 to under 18 years, not %d half-years\n",
+                     HalfYears);
+        std::abort();
+    }
+    return (Sex == TSex::Male ? tables.boys : tables.girls)[std::size_t(HalfYears - 4)];
+}
+
+String CutOffText(long long Hundredths)
+{
+    const String whole = std::to_string(Hundredths / 100);
+    const long long tenths = Hundredths % 100 / 10;
+    return tenths ? whole + "." + std::to_string(tenths) : whole;
+}
+
+String CategoryRange(const TStandard &Standard, int Category)
+{
+    const int last = int(Standard.Categories.size()) - 1;
+    if (Category == 0)
+        return "BMI < " + CutOffText(Standard.CutOffs.front());
+    if (Category == last)
+        return "BMI ≧ " + CutOffText(Standard.CutOffs.back());
+    return CutOffText(Standard.CutOffs[Category - 1]) + " ≦ BMI < " + CutOffText(Standard.CutOffs[Category]);
+}
+
+int CategoryOf(const TStandard &Standard, long long Hundredths)
+{
+    int category = 0;
+    for (long long cutOff : Standard.CutOffs)
+        category += Hundredths >= cutOff;
+    return category;
+}
