@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 
 namespace {
@@ -69,22 +70,45 @@ QWidget *BuildWindowByHand()
     label(window, "BMI=體重(KG)/身高(M/2)", {64, 168, 249, 24}, 20, accent);
     QLabel *height = label(window, "請輸入身高：", {48, 216, 89, 17}, 13, QColor(0, 0, 255));
     QLabel *weight = label(window, "請輸入體重：", {48, 256, 89, 17}, 13, QColor(0, 0, 255));
-    QLineEdit *edit1 = edit(window, "0", {144, 216, 329, 19}, 11, text);
-    QLineEdit *edit2 = edit(window, "0", {144, 256, 329, 19}, 11, text);
+    QLineEdit *edit1 = edit(window, "0", {144, 216, 100, 19}, 11, text);
+    QLineEdit *edit2 = edit(window, "0", {144, 256, 100, 19}, 11, text);
     height->setBuddy(edit1);
     weight->setBuddy(edit2);
+    label(window, "公分", {250, 216, 36, 17}, 13, text);
+    label(window, "公斤", {250, 256, 36, 17}, 13, text);
+    QLabel *age = label(window, "年齡：", {296, 216, 44, 17}, 13, QColor(0, 0, 255));
+    QLineEdit *years = edit(window, "", {340, 216, 40, 19}, 11, text);
+    age->setBuddy(years);
+    label(window, "歲", {384, 216, 16, 17}, 13, text);
+    QLineEdit *months = edit(window, "", {404, 216, 32, 19}, 11, text);
+    label(window, "個月", {440, 216, 30, 17}, 13, text)->setBuddy(months);
+    QLabel *sex = label(window, "性別：", {296, 256, 44, 17}, 13, QColor(0, 0, 255));
+    QRadioButton *sexes[2];
+    int left = 340;
+    for (QRadioButton *&button : sexes) {
+        button = new QRadioButton(QString::fromUtf8(&button == sexes ? "男" : "女"), window);
+        button->setFont(kaiFont(13));
+        button->setGeometry(left, 254, 52, 21);
+        left += 60;
+    }
+    sex->setBuddy(sexes[0]);
+    QLabel *waist = label(window, "請輸入腰圍：", {48, 296, 89, 17}, 13, QColor(0, 0, 255));
+    QLineEdit *edit6 = edit(window, "", {144, 296, 100, 19}, 11, text);
+    waist->setBuddy(edit6);
+    label(window, "公分（選填）", {250, 296, 84, 17}, 13, text);
     auto *analyse = new QPushButton(QString::fromUtf8("分析"), window);
     analyse->setFont(kaiFont(20));
     colour(analyse, QColor(128, 0, 0));
-    analyse->setGeometry(208, 280, 129, 41);
+    analyse->setGeometry(340, 292, 129, 41);
     auto *group = new QGroupBox(QString::fromUtf8("分析結果"), window);
     group->setFont(kaiFont(11));
     group->setGeometry(48, 344, 433, 369);
     label(group, "姓名提示預設", {24, 16, 385, 52}, 40, QColor(0, 128, 0))->hide();
     label(group, "BIM提示預設", {104, 72, 220, 40}, 40, QColor(255, 0, 0))->hide();
+    label(group, "", {16, 158, 401, 36}, 12, text, true)->hide();
     // The band picture is a plain widget that draws nothing until a result.
     auto *picture = new QWidget(group);
-    picture->setGeometry(16, 168, 401, 160);
+    picture->setGeometry(16, 198, 401, 160);
     picture->setFont(kaiFont(12));
     picture->hide();
     label(group, "分析結果", {16, 136, 81, 25}, 17, accent)->hide();
@@ -93,7 +117,12 @@ QWidget *BuildWindowByHand()
     auto *exit = new QPushButton(QString::fromUtf8("結束程式"), window);
     exit->setGeometry(460, 723, 65, 22);
     QWidget::setTabOrder(edit1, edit2);
-    QWidget::setTabOrder(edit2, analyse);
+    QWidget::setTabOrder(edit2, years);
+    QWidget::setTabOrder(years, months);
+    QWidget::setTabOrder(months, sexes[0]);
+    QWidget::setTabOrder(sexes[0], sexes[1]);
+    QWidget::setTabOrder(sexes[1], edit6);
+    QWidget::setTabOrder(edit6, analyse);
     QWidget::setTabOrder(analyse, edit3);
     QWidget::setTabOrder(edit3, exit);
     edit1->setFocus();

@@ -259,9 +259,25 @@ TRadioButton::TRadioButton(TComponent *owner, TControl *parent)
     // assistive press or the program, ends in this one signal. A blocked
     // window runs nothing, as for a push button.
     QObject::connect(button, &QRadioButton::toggled, button, [this, button](bool checked) {
+        UpdateTabStops();
         if (checked && IsLoaded() && button->isEnabled())
             Dispatch(OnClick, this);
     });
+}
+
+void TRadioButton::UpdateTabStops()
+{
+    if (!Parent())
+        return;
+    std::vector<TRadioButton *> group;
+    bool chosen = false;
+    for (TControl *sibling : Parent()->Controls())
+        if (auto *button = dynamic_cast<TRadioButton *>(sibling)) {
+            group.push_back(button);
+            chosen = chosen || button->Checked();
+        }
+    for (TRadioButton *button : group)
+        button->Handle()->setFocusPolicy(!chosen || button->Checked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 bool TRadioButton::Checked() const
@@ -271,7 +287,12 @@ bool TRadioButton::Checked() const
 
 void TRadioButton::SetChecked(bool checked)
 {
-    static_cast<QRadioButton *>(Handle())->setChecked(checked);
+    auto *button = static_cast<QRadioButton *>(Handle());
+    // Qt keeps the chosen button of a group chosen; the program may still
+    // take the choice back, leaving none chosen, as at first.
+    button->setAutoExclusive(checked);
+    button->setChecked(checked);
+    button->setAutoExclusive(true);
 }
 
 void TRadioButton::CaptionChanged()

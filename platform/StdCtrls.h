@@ -86,8 +86,9 @@ protected:
 };
 
 // Choosing a radio button clears the others of the same parent. Those radio
-// buttons are together one stop in the tab order, and the arrow keys move
-// among them. None need be chosen at first.
+// buttons are together one stop in the tab order, as a group of choices is
+// on every desktop: Tab reaches the chosen one, and the arrow keys move the
+// choice. None need be chosen at first.
 class TRadioButton : public TControl
 {
 public:
@@ -107,6 +108,11 @@ public:
 
 protected:
     void CaptionChanged() override;
+
+private:
+    // Leaves only the chosen button of the group to Tab, or every button
+    // while none is chosen, of which the toolkit takes one.
+    void UpdateTabStops();
 };
 
 class TGroupBox : public TControl

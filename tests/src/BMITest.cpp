@@ -54,12 +54,23 @@ TEST_F(Window, ControlsSitWhereTheyWereDesigned)
         {form->Label3, form.get(), 64, 168, 249, 24},
         {form->Label4, form.get(), 48, 216, 89, 17},
         {form->Label5, form.get(), 48, 256, 89, 17},
-        {form->Button1, form.get(), 208, 280, 129, 41},
+        {form->Label15, form.get(), 250, 216, 36, 17},
+        {form->Label16, form.get(), 250, 256, 36, 17},
+        {form->Label9, form.get(), 296, 216, 44, 17},
+        {form->Label10, form.get(), 384, 216, 16, 17},
+        {form->Label11, form.get(), 440, 216, 30, 17},
+        {form->Label12, form.get(), 296, 256, 44, 17},
+        {form->RadioButton1, form.get(), 340, 254, 52, 21},
+        {form->RadioButton2, form.get(), 400, 254, 52, 21},
+        {form->Label13, form.get(), 48, 296, 89, 17},
+        {form->Label14, form.get(), 250, 296, 84, 17},
+        {form->Button1, form.get(), 340, 292, 129, 41},
         {form->GroupBox1, form.get(), 48, 344, 433, 369},
         {form->Label6, form->GroupBox1, 24, 16, 385, 52},
         {form->Label8, form->GroupBox1, 16, 136, 81, 25},
         {form->Edit3, form->GroupBox1, 8, 124, 417, 30},
-        {form->PaintBox1, form->GroupBox1, 16, 168, 401, 160},
+        {form->Label17, form->GroupBox1, 16, 158, 401, 36},
+        {form->PaintBox1, form->GroupBox1, 16, 198, 401, 160},
         {form->Button2, form.get(), 460, 723, 65, 22},
     };
     for (const Row &row : rows) {
@@ -70,15 +81,21 @@ TEST_F(Window, ControlsSitWhereTheyWereDesigned)
                   QRect(scaled(row.left), scaled(row.top), scaled(row.width), scaled(row.height)));
     }
     // Auto-sized edit boxes keep their place and width and take their height from the font.
-    for (TEdit *edit : {form->Edit1, form->Edit2}) {
+    const struct
+    {
+        TEdit *edit;
+        int left, top, width;
+    } edits[] = {
+        {form->Edit1, 144, 216, 100}, {form->Edit2, 144, 256, 100}, {form->Edit4, 340, 216, 40},
+        {form->Edit5, 404, 216, 32},  {form->Edit6, 144, 296, 100},
+    };
+    for (const auto &[edit, left, top, width] : edits) {
         const QRect g = edit->Handle()->geometry();
-        EXPECT_EQ(g.left(), scaled(144));
-        EXPECT_EQ(g.width(), scaled(329));
+        EXPECT_EQ(g.topLeft(), QPoint(scaled(left), scaled(top))) << edit->Name();
+        EXPECT_EQ(g.width(), scaled(width)) << edit->Name();
         EXPECT_GT(g.height(), QFontMetrics(edit->Handle()->font()).height());
         EXPECT_LT(g.height(), 30);
     }
-    EXPECT_EQ(form->Edit1->Handle()->geometry().top(), scaled(216));
-    EXPECT_EQ(form->Edit2->Handle()->geometry().top(), scaled(256));
 
     EXPECT_EQ(window->windowTitle(), "Form1");
     if (fits)
@@ -231,25 +248,54 @@ TEST_F(Window, ResultLabelsStartHiddenAndEverythingElseShows)
 {
     form->Show();
     for (TControl *hidden : std::initializer_list<TControl *>{form->Label6, form->Label7, form->Label8,
-                                                               form->PaintBox1})
+                                                               form->Label17, form->PaintBox1})
         EXPECT_FALSE(hidden->Handle()->isVisible()) << hidden->Name();
     for (TControl *shown : std::initializer_list<TControl *>{form->Label1, form->Label2, form->Label3, form->Label4,
                                                              form->Label5, form->Edit1, form->Edit2, form->Button1,
-                                                             form->GroupBox1, form->Edit3, form->Button2})
+                                                             form->GroupBox1, form->Edit3, form->Button2, form->Edit4,
+                                                             form->Edit5, form->Edit6, form->RadioButton1,
+                                                             form->RadioButton2, form->Label9, form->Label10,
+                                                             form->Label11, form->Label12, form->Label13,
+                                                             form->Label14, form->Label15, form->Label16})
         EXPECT_TRUE(shown->Handle()->isVisible()) << shown->Name();
 }
 
-TEST_F(Window, TabWalksHeightWeightAnalyseResultAndExit)
+// The two sexes are one stop, as a group of choices is, and the arrow keys
+// choose between them.
+TEST_F(Window, TabWalksEveryEntryThenAnalyseResultAndExit)
 {
     form->Show();
     QApplication::setActiveWindow(form->Handle());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form->Handle()));
     EXPECT_EQ(QApplication::focusWidget(), form->Edit1->Handle());
-    for (TControl *next : std::initializer_list<TControl *>{form->Edit2, form->Button1, form->Edit3, form->Button2,
-                                                            form->Edit1}) {
+    const std::initializer_list<TControl *> forward{form->Edit2, form->Edit4, form->Edit5, form->RadioButton1,
+                                                    form->Edit6, form->Button1, form->Edit3, form->Button2,
+                                                    form->Edit1};
+    for (TControl *next : forward) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next->Handle()) << "expected " << next->Name();
     }
+    // Once a sex is chosen, Tab reaches it from either side.
+    form->RadioButton2->SetChecked(true);
+    for (auto [from, key] : {std::pair{form->Edit5, Qt::Key_Tab}, std::pair{form->Edit6, Qt::Key_Backtab}}) {
+        from->Handle()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), form->RadioButton2->Handle()) << from->Name();
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_NE(QApplication::focusWidget(), form->RadioButton1->Handle()) << "one stop";
+    }
+    form->RadioButton2->SetChecked(false);
+    EXPECT_FALSE(form->RadioButton2->Checked());
+
+    form->RadioButton1->Handle()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(form->RadioButton1->Checked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), form->RadioButton2->Handle());
+    EXPECT_TRUE(form->RadioButton2->Checked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_TRUE(form->RadioButton1->Checked());
+    EXPECT_FALSE(form->RadioButton2->Checked());
 }
 
 TEST_F(Window, EnterAndEscapeInTheEditBoxesDoNothing)

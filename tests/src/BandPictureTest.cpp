@@ -14,17 +14,18 @@ namespace {
 
 TEST(BandPicture, BandsShareTheBarEqually)
 {
-    const TBandScale scale{10, 600};
-    for (int band = 0; band <= kBandCount; ++band)
+    const TBandScale scale{10, 600, 6};
+    for (int band = 0; band <= 6; ++band)
         EXPECT_EQ(BandEdge(scale, band), 10 + 100 * band);
-    EXPECT_EQ(BandEdge({0, 401}, 3), 200);
+    EXPECT_EQ(BandEdge({0, 401, 6}, 3), 200);
+    EXPECT_EQ(BandEdge({0, 400, 4}, 3), 300);
 }
 
 // Within a band the marker lies in proportion between the band's cut-offs;
-// past the ends of the scale (14 and 40) it stays at the end it passed.
+// past the ends of the adults' scale (14 and 40) it stays at the end it passed.
 TEST(BandPicture, TheMarkerFollowsTheIndexExactly)
 {
-    const TBandScale scale{0, 600};
+    const TBandScale scale{0, 600, 6};
     const struct
     {
         long long hundredths;
@@ -36,26 +37,39 @@ TEST(BandPicture, TheMarkerFollowsTheIndexExactly)
         {100, 0, -1},   {1000000000000, 600, 1},
     };
     for (const auto &c : cases) {
-        const TMarker marker = MarkerPosition(scale, c.hundredths);
+        const TMarker marker = MarkerPosition(scale, AdultStandard(), c.hundredths);
         EXPECT_EQ(marker.X, c.x) << c.hundredths;
         EXPECT_EQ(marker.OffScale, c.offScale) << c.hundredths;
     }
+    // A 10-year-old boy's bands: 正常 from 14.5, 過重 from 20, 肥胖 from 22.7,
+    // the scale from 10 to 27.7.
+    const TBandScale four{0, 400, 4};
+    const TStandard &boy = ChildStandard(TSex::Male, 20);
+    const std::pair<long long, int> childCases[] = {
+        {999, 0}, {1000, 0}, {1449, 99}, {1450, 100}, {1725, 150}, {2000, 200}, {2270, 300}, {2770, 400}, {2771, 400},
+    };
+    for (const auto &[hundredths, x] : childCases)
+        EXPECT_EQ(MarkerPosition(four, boy, hundredths).X, x) << hundredths;
+    EXPECT_EQ(MarkerPosition(four, boy, 999).OffScale, -1);
+    EXPECT_EQ(MarkerPosition(four, boy, 2771).OffScale, 1);
 }
 
 // The marker always lies in the band of the category named beside it.
 TEST(BandPicture, TheMarkerLiesInTheCategorysBand)
 {
-    const TBandScale scale{7, 389};
-    for (int height = 140; height <= 200; height += 3)
-        for (int weight = 30; weight <= 130; ++weight) {
-            const TAssessment a = Assess(height, weight);
-            const TMarker marker = MarkerPosition(scale, a.Hundredths);
-            if (marker.OffScale != 0)
-                continue;
-            const int band = static_cast<int>(a.Category);
-            EXPECT_GE(marker.X, BandEdge(scale, band)) << height << "/" << weight;
-            EXPECT_LE(marker.X, BandEdge(scale, band + 1)) << height << "/" << weight;
-        }
+    for (const TPerson &person : {TPerson{}, ReadPerson("7", "6", TSex::Female, ""), ReadPerson("15", "", TSex::Male, "")})
+        for (int height = 110; height <= 200; height += 3)
+            for (int weight = 15; weight <= 130; ++weight) {
+                const TAssessment a = Assess(height, weight, person);
+                if (!a.Standard)
+                    continue;
+                const TBandScale scale{7, 389, int(a.Standard->Categories.size())};
+                const TMarker marker = MarkerPosition(scale, *a.Standard, a.Hundredths);
+                if (marker.OffScale != 0)
+                    continue;
+                EXPECT_GE(marker.X, BandEdge(scale, a.Category)) << height << "/" << weight;
+                EXPECT_LE(marker.X, BandEdge(scale, a.Category + 1)) << height << "/" << weight;
+            }
 }
 
 class Picture : public WindowFixture
@@ -73,18 +87,28 @@ protected:
 TEST_F(Picture, DrawsTheBandsAndThePointerWhereTheIndexIs)
 {
     form->Show();
-    for (const auto &[height, weight] : {std::pair{170, 65}, std::pair{156, 73}, std::pair{149, 41}, std::pair{160, 120}}) {
-        SCOPED_TRACE(std::to_string(height) + "/" + std::to_string(weight));
+    const struct
+    {
+        int height, weight;
+        const char *age;
+    } cases[] = {{170, 65, ""}, {156, 73, ""}, {149, 41, ""}, {160, 120, ""}, {140, 35, "10"}, {140, 60, "10"}};
+    form->RadioButton1->SetChecked(true);
+    for (const auto &[height, weight, age] : cases) {
+        SCOPED_TRACE(std::to_string(height) + "/" + std::to_string(weight) + " at " + age);
+        form->Edit4->SetText(age);
         Analyse(std::to_string(height), std::to_string(weight));
+        const TAssessment assessment = Assess(height, weight, ReadPerson(age, "", TSex::Male, ""));
+        const TStandard &standard = *assessment.Standard;
+        const int bands = int(standard.Categories.size());
         const QImage image = Drawn();
         const int line = QFontMetrics(form->PaintBox1->Handle()->font()).height();
-        const TPictureLayout layout = PictureLayout(image.width(), line);
+        const TPictureLayout layout = PictureLayout(image.width(), line, bands);
         const TBandScale &scale = layout.Scale;
 
         // The bar's first and last rows in each band's colour.
-        for (int band = 0; band < kBandCount; ++band)
+        for (int band = 0; band < bands; ++band)
             for (int row : {layout.BarTop, layout.BarBottom - 1}) {
-                const TColor c = CategoryColor(static_cast<TWeightCategory>(band));
+                const TColor c = standard.Categories[band].Color;
                 EXPECT_EQ(image.pixelColor(BandEdge(scale, band) + 1, row), RgbOf(c)) << "band " << band;
             }
 
@@ -98,7 +122,7 @@ TEST_F(Picture, DrawsTheBandsAndThePointerWhereTheIndexIs)
                     left = x;
                 right = x;
             }
-        const TMarker marker = MarkerPosition(scale, Assess(height, weight).Hundredths);
+        const TMarker marker = MarkerPosition(scale, standard, assessment.Hundredths);
         ASSERT_GE(left, 0) << "no pointer drawn";
         EXPECT_EQ((left + right) / 2, marker.X);
     }

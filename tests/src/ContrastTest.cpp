@@ -82,18 +82,19 @@ void measureWindow(QWidget *window, const std::string &scene, Lowest &lowest)
 
 // The picture's texts: each band's name on the band's colour, and the
 // cut-offs and lines under the bar on the panel.
-void measurePicture(TForm1 &form, const std::string &scene, Lowest &lowest)
+void measurePicture(TForm1 &form, const TStandard &standard, const std::string &scene, Lowest &lowest)
 {
     QWidget *picture = form.PaintBox1->Handle();
     if (!picture->isVisible())
         return;
     const QImage image = picture->grab().toImage();
     const int line = QFontMetrics(picture->font()).height();
-    const TPictureLayout layout = PictureLayout(image.width(), line);
+    const int bands = int(standard.Categories.size());
+    const TPictureLayout layout = PictureLayout(image.width(), line, bands);
     const TBandScale &scale = layout.Scale;
     const int top = layout.BarTop;
     const int bottom = layout.BarBottom;
-    ASSERT_EQ(image.pixelColor(BandEdge(scale, 0) + 1, top), RgbOf(CategoryColor(TWeightCategory::Underweight)))
+    ASSERT_EQ(image.pixelColor(BandEdge(scale, 0) + 1, top), RgbOf(standard.Categories[0].Color))
         << scene << ": no bar in the picture";
     auto measure = [&](const QRect &area, const std::string &what) {
         const double ratio = renderedContrast(image.copy(area));
@@ -102,7 +103,7 @@ void measurePicture(TForm1 &form, const std::string &scene, Lowest &lowest)
         if (ratio / 4.5 < lowest.margin)
             lowest = {ratio / 4.5, ratio, where};
     };
-    for (int band = 0; band < kBandCount; ++band)
+    for (int band = 0; band < bands; ++band)
         measure(QRect(QPoint(BandEdge(scale, band) + 1, top), QPoint(BandEdge(scale, band + 1) - 2, bottom - 1)),
                 "band " + std::to_string(band));
     measure(QRect(0, bottom + line, image.width(), image.height() - bottom - line), "lines under the bar");
@@ -150,16 +151,26 @@ TEST_P(Contrast, EveryTextCanBeReadInTheWindowAndTheDialogs)
     }
 
 
-    // One result of each category, and one that is no adult's.
-    const std::pair<const char *, const char *> results[] = {
-        {"170", "50"}, {"170", "65"}, {"170", "75"}, {"170", "85"}, {"170", "95"}, {"170", "120"}, {"30", "300"},
+    // One result of each category of each standard, one that is no adult's,
+    // and a waist's line.
+    const struct
+    {
+        const char *height, *weight, *age, *waist;
+    } results[] = {
+        {"170", "50", "", ""},    {"170", "65", "", "95"}, {"170", "75", "", ""}, {"170", "85", "", ""},
+        {"170", "95", "", ""},    {"170", "120", "", ""},  {"30", "300", "", ""}, {"140", "25", "10", ""},
+        {"140", "35", "10", "70"}, {"140", "42", "10", ""}, {"140", "50", "10", ""},
     };
-    for (const auto &[height, weight] : results) {
+    form->RadioButton1->SetChecked(true);
+    for (const auto &[height, weight, age, waist] : results) {
         form->Edit1->SetText(height);
         form->Edit2->SetText(weight);
+        form->Edit4->SetText(age);
+        form->Edit6->SetText(waist);
         static_cast<QPushButton *>(form->Button1->Handle())->click();
-        measureWindow(form->Handle(), desktop + " window " + height + "/" + weight, lowest);
-        measurePicture(*form, desktop + " window " + height + "/" + weight, lowest);
+        const std::string scene = desktop + " window " + height + "/" + weight + (*age ? " at " : "") + age;
+        measureWindow(form->Handle(), scene, lowest);
+        measurePicture(*form, *age ? ChildStandard(TSex::Male, 20) : AdultStandard(), scene, lowest);
     }
 
     auto measureDialog = [&](const std::string &scene) {

@@ -120,18 +120,33 @@ TEST_F(Panel, TheLongestDescriptionFitsItsBox)
     std::size_t longest = 0;
     int widest = 0;
     String widestText;
-    for (int height = 50; height <= 272; ++height)
-        for (int weight = 2; weight <= 650; ++weight) {
-            const String text = DescribeAssessment(Assess(height, weight));
-            if (text.size() < longest)
-                continue;
-            longest = text.size();
-            const int width = metrics.horizontalAdvance(QString::fromStdString(text));
-            if (width > widest) {
-                widest = width;
-                widestText = text;
-            }
+    auto measure = [&](const String &text) {
+        if (text.size() < longest)
+            return;
+        longest = text.size();
+        const int width = metrics.horizontalAdvance(QString::fromStdString(text));
+        if (width > widest) {
+            widest = width;
+            widestText = text;
         }
+    };
+    for (int height = 50; height <= 272; ++height)
+        for (int weight = 2; weight <= 650; ++weight)
+            measure(DescribeAssessment(Assess(height, weight)));
+    // Every row of the children's table, at the heights and weights of children.
+    for (TSex sex : {TSex::Male, TSex::Female})
+        for (int age = 2; age < 18; ++age)
+            for (const char *months : {"0", "6"}) {
+                const TPerson child = ReadPerson(std::to_string(age), months, sex, "");
+                for (int height = 50; height <= 200; ++height)
+                    for (int weight = 2; weight <= 150; ++weight)
+                        measure(DescribeAssessment(Assess(height, weight, child)));
+            }
+    // Each line said in place of a category.
+    for (const TPerson &person : {ReadPerson("x", "", TSex::None, ""), ReadPerson("1", "x", TSex::None, ""),
+                                  ReadPerson("", "1", TSex::None, ""), ReadPerson("1", "", TSex::None, "x"),
+                                  ReadPerson("1", "", TSex::None, ""), ReadPerson("10", "", TSex::None, "")})
+        measure(DescribeAssessment(Assess(170, 65, person)));
     EXPECT_LE(widest, room) << widestText;
 }
 
@@ -149,7 +164,8 @@ TEST_F(Panel, AnnouncesTheResultThroughTheFocusedControl)
 
     button->setFocus();
     Analyse("170", "65");
-    EXPECT_EQ(button->accessibleDescription(), "BMI 22.49，正常範圍 (18.5 ≦ BMI < 24)，健康體重 54～69 公斤，在範圍內");
+    EXPECT_EQ(button->accessibleDescription(), "BMI 22.49，正常範圍 (18.5 ≦ BMI < 24)，健康體重 54～69 公斤，在範圍內，"
+                                               "依成人標準。未滿 18 歲請填年齡與性別");
     height->setFocus();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(button->accessibleDescription(), "");
@@ -164,6 +180,15 @@ TEST_F(Panel, AnnouncesTheResultThroughTheFocusedControl)
     Analyse("65", "170");
     EXPECT_EQ(height->accessibleDescription(), "數值超出常見範圍，請確認身高（公分）與體重（公斤）")
         << "no figure is announced where none is shown";
+
+    // A child's result names the row of the standard, and the waist's line follows.
+    form->Edit4->SetText("7");
+    form->Edit5->SetText("6");
+    form->RadioButton2->SetChecked(true);
+    form->Edit6->SetText("60");
+    Analyse("125", "25");
+    EXPECT_EQ(height->accessibleDescription(), "BMI 16.00，正常範圍 (13.7 ≦ BMI < 18)，健康體重 22～28 公斤，在範圍內，"
+                                               "依兒童及青少年標準（女生 7.5 歲）。兒童及青少年的腰圍在此沒有判斷標準");
 }
 
 // A tip in plain words is shown on one line, not wrapped every few characters.
@@ -240,10 +265,24 @@ TEST_F(Panel, ScreenReadersGetNamesForTheEntriesAndTheResult)
     auto accessible = [](TControl *control, QAccessible::Text which) {
         return QAccessible::queryAccessibleInterface(control->Handle())->text(which);
     };
-    EXPECT_EQ(accessible(form->Edit1, QAccessible::Name), "請輸入身高：");
-    EXPECT_EQ(accessible(form->Edit2, QAccessible::Name), "請輸入體重：");
-    EXPECT_TRUE(accessible(form->Edit1, QAccessible::Description).contains("公分"));
-    EXPECT_TRUE(accessible(form->Edit2, QAccessible::Description).contains("公斤"));
+    // Each entry is named by its label and tells its unit.
+    const struct
+    {
+        TControl *entry;
+        const char *name, *unit;
+    } entries[] = {
+        {form->Edit1, "請輸入身高：", "公分"}, {form->Edit2, "請輸入體重：", "公斤"},
+        {form->Edit4, "年齡：", "歲"},         {form->Edit5, "個月", "月數"},
+        {form->Edit6, "請輸入腰圍：", "公分"},
+    };
+    for (const auto &[entry, name, unit] : entries) {
+        EXPECT_EQ(accessible(entry, QAccessible::Name), name) << entry->Name();
+        EXPECT_TRUE(accessible(entry, QAccessible::Description).contains(unit)) << entry->Name();
+    }
+    for (TRadioButton *sex : {form->RadioButton1, form->RadioButton2}) {
+        EXPECT_EQ(accessible(sex, QAccessible::Name), QString::fromStdString(sex->Caption()));
+        EXPECT_EQ(accessible(sex, QAccessible::Description), "性別");
+    }
     EXPECT_EQ(accessible(form->Label7, QAccessible::Name), "BMI 25.95");
     EXPECT_EQ(accessible(form->Edit3, QAccessible::Name), "分析結果");
     EXPECT_EQ(accessible(form->Edit3, QAccessible::Value), QString::fromStdString(form->Edit3->Text()));
@@ -252,6 +291,184 @@ TEST_F(Panel, ScreenReadersGetNamesForTheEntriesAndTheResult)
     const String result = form->Edit3->Text();
     QAccessible::queryAccessibleInterface(form->Edit3->Handle())->setText(QAccessible::Value, "正常");
     EXPECT_EQ(form->Edit3->Text(), result);
+}
+
+// Rows of the health authority's table for children and adolescents (2013),
+// copied here by hand, and where each begins: 正常, 過重, 肥胖.
+struct ChildRow
+{
+    const char *years, *months;
+    TSex sex;
+    const char *title;
+    int under, over, obese; // in tenths
+    int height;             // a height that children of that age have
+};
+
+// The lightest whole weight whose index, cut to two decimals, reaches a
+// cut-off in tenths at a height: 10000 w / h^2 >= tenths / 10.
+int lightestReaching(int height, int tenths)
+{
+    return (tenths * height * height + 99999) / 100000;
+}
+
+String expectedResult(const char *category, const String &range, int lightest, int heaviest, int weight)
+{
+    const String distance = weight > heaviest  ? "超出 " + std::to_string(weight - heaviest) + " 公斤"
+                            : weight < lightest ? "不足 " + std::to_string(lightest - weight) + " 公斤"
+                                                : "在範圍內";
+    return String(category) + " (" + range + ")，健康體重 " + std::to_string(lightest) + "～" + std::to_string(heaviest)
+           + " 公斤，" + distance;
+}
+
+String tenthsText(int tenths)
+{
+    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+}
+
+class ChildPanel : public Panel, public ::testing::WithParamInterface<ChildRow>
+{
+};
+
+// Through the handler, as the user enters them: a weight just under and at
+// each of the row's cut-offs gives the category on either side, with the
+// healthy weight of the row and the distance from it.
+TEST_P(ChildPanel, JudgesByTheRowOfTheChildsAgeAndSex)
+{
+    const ChildRow &row = GetParam();
+    form->Edit4->SetText(row.years);
+    form->Edit5->SetText(row.months);
+    (row.sex == TSex::Male ? form->RadioButton1 : form->RadioButton2)->SetChecked(true);
+    const int h = row.height;
+    const int lightest = lightestReaching(h, row.under);
+    const int heaviest = lightestReaching(h, row.over) - 1;
+    const String u = tenthsText(row.under), o = tenthsText(row.over), b = tenthsText(row.obese);
+    const struct
+    {
+        int weight;
+        const char *category;
+        String range;
+    } cases[] = {
+        {lightestReaching(h, row.under) - 1, "體重過輕", "BMI < " + u},
+        {lightestReaching(h, row.under), "正常範圍", u + " ≦ BMI < " + o},
+        {lightestReaching(h, row.over) - 1, "正常範圍", u + " ≦ BMI < " + o},
+        {lightestReaching(h, row.over), "過重", o + " ≦ BMI < " + b},
+        {lightestReaching(h, row.obese) - 1, "過重", o + " ≦ BMI < " + b},
+        {lightestReaching(h, row.obese), "肥胖", "BMI ≧ " + b},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(h) + " cm, " + std::to_string(c.weight) + " kg");
+        Analyse(std::to_string(h), std::to_string(c.weight));
+        EXPECT_EQ(form->Edit3->Text(), expectedResult(c.category, c.range, lightest, heaviest, c.weight));
+        EXPECT_TRUE(form->PaintBox1->Handle()->isVisible());
+        EXPECT_EQ(BMIValue, BodyMassIndex(h, c.weight));
+        EXPECT_NE(form->Edit3->Hint().find(String(row.title).substr(String("依").size())), String::npos)
+            << form->Edit3->Hint();
+        EXPECT_FALSE(form->Label17->Handle()->isVisible()) << "nothing to add for a child with an age";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ChildPanel, ::testing::Values(
+    ChildRow{"2", "0", TSex::Male, "依兒童及青少年標準（男生 2 歲）", 142, 174, 183, 88},
+    ChildRow{"2", "", TSex::Female, "依兒童及青少年標準（女生 2 歲）", 137, 172, 181, 86},
+    ChildRow{"7", "0", TSex::Male, "依兒童及青少年標準（男生 7 歲）", 138, 179, 203, 122},
+    ChildRow{"7", "4", TSex::Female, "依兒童及青少年標準（女生 7 歲）", 134, 177, 196, 121},
+    ChildRow{"7", "6", TSex::Male, "依兒童及青少年標準（男生 7.5 歲）", 140, 186, 212, 125},
+    ChildRow{"7", "6", TSex::Female, "依兒童及青少年標準（女生 7.5 歲）", 137, 180, 203, 124},
+    ChildRow{"12", "", TSex::Male, "依兒童及青少年標準（男生 12 歲）", 152, 213, 239, 150},
+    ChildRow{"12", "0", TSex::Female, "依兒童及青少年標準（女生 12 歲）", 152, 213, 235, 151},
+    ChildRow{"17", "6", TSex::Male, "依兒童及青少年標準（男生 17.5 歲）", 180, 236, 256, 172},
+    ChildRow{"17", "11", TSex::Female, "依兒童及青少年標準（女生 17.5 歲）", 173, 227, 253, 160}));
+
+TEST_F(Panel, ChildrenAndTeensOfTheStoriesThatAskedForThem)
+{
+    form->Edit4->SetText("10");
+    form->RadioButton1->SetChecked(true);
+    Analyse("140", "35");
+    EXPECT_EQ(form->Label7->Caption(), "BMI 17.85");
+    EXPECT_EQ(form->Edit3->Text(), "正常範圍 (14.5 ≦ BMI < 20)，健康體重 29～39 公斤，在範圍內");
+
+    form->Edit4->SetText("15");
+    form->RadioButton2->SetChecked(true);
+    Analyse("160", "60");
+    EXPECT_EQ(form->Label7->Caption(), "BMI 23.43");
+    EXPECT_EQ(form->Edit3->Text(), "過重 (22.7 ≦ BMI < 25.2)，健康體重 43～58 公斤，超出 2 公斤");
+
+    // From 18 the adult standard applies again.
+    form->Edit4->SetText("18");
+    Analyse("160", "60");
+    EXPECT_EQ(form->Edit3->Text(), "正常範圍 (18.5 ≦ BMI < 24)，健康體重 48～61 公斤，在範圍內");
+    EXPECT_NE(form->Edit3->Hint().find("成人"), String::npos);
+}
+
+// Where no standard applies, the figure stands alone with a line that says
+// why, and nothing else of a verdict shows.
+TEST_F(Panel, WithoutAStandardOnlyTheFigureAndWhyShow)
+{
+    const struct
+    {
+        const char *years, *months, *waist;
+        bool sex;
+        const char *line;
+    } cases[] = {
+        {"10", "", "", false, "2 到 18 歲請選擇性別，以兒童及青少年標準判斷"},
+        {"1", "11", "", true, "未滿 2 歲不以 BMI 判斷，請用兒童生長曲線評估"},
+        {"七", "", "", true, "年齡須為 0～130 的整數（歲），或留空"},
+        {"7.5", "", "", true, "年齡須為 0～130 的整數（歲），或留空"},
+        {"-1", "", "", true, "年齡須為 0～130 的整數（歲），或留空"},
+        {"１０", "", "", true, "年齡須為 0～130 的整數（歲），或留空"},
+        {"10", "13", "", true, "月數須為 0～11 的整數，或留空"},
+        {"", "3", "", true, "填了月數也請填年齡（歲），未滿 1 歲填 0"},
+        {"40", "", "九十", true, "腰圍須為 30～250 的整數（公分），或留空"},
+        {"40", "", "300", true, "腰圍須為 30～250 的整數（公分），或留空"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(String(c.years) + "|" + c.months + "|" + c.waist);
+        form->RadioButton1->SetChecked(c.sex);
+        form->Edit4->SetText(c.years);
+        form->Edit5->SetText(c.months);
+        form->Edit6->SetText(c.waist);
+        DialogScript noDialogs; // the entries that are not height and weight never raise the report
+        Analyse("140", "35");
+        EXPECT_EQ(form->Edit3->Text(), c.line);
+        EXPECT_EQ(form->Label7->Caption(), "BMI 17.85");
+        EXPECT_TRUE(form->Label7->Handle()->isVisible());
+        EXPECT_FALSE(form->PaintBox1->Handle()->isVisible());
+        EXPECT_EQ(form->Edit3->Hint(), "") << "no standard's note beside no category";
+        EXPECT_EQ(BMIValue, BodyMassIndex(140, 35));
+    }
+}
+
+TEST_F(Panel, TheLinesBesideTheResultAndTheirClearing)
+{
+    auto notes = [this] {
+        return form->Label17->Handle()->isVisible() ? form->Label17->Caption() : String("hidden");
+    };
+    Analyse("170", "65");
+    EXPECT_EQ(notes(), "未滿 18 歲請填年齡與性別");
+    form->RadioButton1->SetChecked(true);
+    EXPECT_EQ(notes(), "hidden") << "choosing the sex clears the result";
+    EXPECT_FALSE(form->Label7->Handle()->isVisible());
+    form->Edit6->SetText("92");
+    Analyse("170", "65");
+    EXPECT_EQ(notes(), "未滿 18 歲請填年齡與性別\n腰圍 92 公分：腹部肥胖（男性腰圍 ≧ 90 公分）");
+    form->Edit4->SetText("40");
+    EXPECT_EQ(notes(), "hidden") << "an edit of the age clears the result";
+    Analyse("170", "65");
+    EXPECT_EQ(notes(), "腰圍 92 公分：腹部肥胖（男性腰圍 ≧ 90 公分）");
+    for (TEdit *entry : {form->Edit5, form->Edit6}) {
+        Analyse("170", "65");
+        ASSERT_TRUE(form->Label7->Handle()->isVisible());
+        static_cast<QLineEdit *>(entry->Handle())->insert("1");
+        EXPECT_FALSE(form->Label7->Handle()->isVisible()) << "an edit of " << entry->Name() << " clears the result";
+        entry->SetText("");
+    }
+    // Both lines fit the label, whole.
+    form->Edit4->SetText("");
+    form->Edit6->SetText("250");
+    form->RadioButton2->SetChecked(true);
+    Analyse("170", "65");
+    auto *label = static_cast<QLabel *>(form->Label17->Handle());
+    EXPECT_LE(label->heightForWidth(label->width()), label->height()) << form->Label17->Caption();
 }
 
 } // namespace
