@@ -80,8 +80,8 @@ QWidget *BuildWindowByHand()
     QLineEdit *years = edit(window, "", {340, 216, 40, 19}, 11, text);
     age->setBuddy(years);
     label(window, "歲", {384, 216, 16, 17}, 13, text);
-    QLineEdit *months = edit(window, "", {404, 216, 32, 19}, 11, text);
-    label(window, "個月", {440, 216, 30, 17}, 13, text)->setBuddy(months);
+    QLineEdit *months = edit(window, "", {404, 216, 40, 19}, 11, text);
+    label(window, "個月", {448, 216, 30, 17}, 13, text)->setBuddy(months);
     QLabel *sex = label(window, "性別：", {296, 256, 44, 17}, 13, QColor(0, 0, 255));
     QRadioButton *sexes[2];
     int left = 340;

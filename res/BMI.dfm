@@ -184,7 +184,7 @@ object Form1: TForm1
   object Edit5: TEdit
     Left = 404
     Top = 216
-    Width = 32
+    Width = 40
     Height = 19
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
@@ -196,7 +196,7 @@ object Form1: TForm1
     OnChange = Edit1Change
   end
   object Label11: TLabel
-    Left = 440
+    Left = 448
     Top = 216
     Width = 30
     Height = 17

@@ -3,11 +3,15 @@
 #include "Modal.h"
 #include "WindowFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOption>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
@@ -58,7 +62,7 @@ TEST_F(Window, ControlsSitWhereTheyWereDesigned)
         {form->Label16, form.get(), 250, 256, 36, 17},
         {form->Label9, form.get(), 296, 216, 44, 17},
         {form->Label10, form.get(), 384, 216, 16, 17},
-        {form->Label11, form.get(), 440, 216, 30, 17},
+        {form->Label11, form.get(), 448, 216, 30, 17},
         {form->Label12, form.get(), 296, 256, 44, 17},
         {form->RadioButton1, form.get(), 340, 254, 52, 21},
         {form->RadioButton2, form.get(), 400, 254, 52, 21},
@@ -87,7 +91,7 @@ TEST_F(Window, ControlsSitWhereTheyWereDesigned)
         int left, top, width;
     } edits[] = {
         {form->Edit1, 144, 216, 100}, {form->Edit2, 144, 256, 100}, {form->Edit4, 340, 216, 40},
-        {form->Edit5, 404, 216, 32},  {form->Edit6, 144, 296, 100},
+        {form->Edit5, 404, 216, 40},  {form->Edit6, 144, 296, 100},
     };
     for (const auto &[edit, left, top, width] : edits) {
         const QRect g = edit->Handle()->geometry();
@@ -122,9 +126,24 @@ int inkedRows(const QImage &image, int background)
     return rows;
 }
 
-// A style with a thicker frame than the designed box allows would cut the
-// typed digits to a sliver: the digits in the box show as many rows of ink
-// as the same digits drawn on their own.
+// How wide the ink of glyphs runs, from its first column to its last, in an
+// image with no frame at its sides.
+int inkedWidth(const QImage &image, int background)
+{
+    int first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (std::abs(qGray(image.pixel(x, y)) - background) > 64) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return last - first + 1;
+}
+
+// A style with a thicker frame or wider margins than the designed box allows
+// would cut the text to a sliver or lose a digit: the digits in each box show
+// as many rows of ink as the same digits drawn on their own, and their ink is
+// as wide, give or take the anti-aliasing of an edge.
 TEST(WindowStyles, EditBoxesShowWholeDigitsUnderEveryInstalledStyle)
 {
     const QString before = QApplication::style()->name();
@@ -133,21 +152,84 @@ TEST(WindowStyles, EditBoxesShowWholeDigitsUnderEveryInstalledStyle)
         TForm1 form(nullptr);
         form.OnActivate = nullptr;
         form.Show();
-        auto *edit = static_cast<QLineEdit *>(form.Edit1->Handle());
-        edit->setText("170");
-        edit->deselect();
-        const QFontMetrics metrics(edit->font());
-        QImage alone(metrics.horizontalAdvance("170") + 4, metrics.height() * 2, QImage::Format_RGB32);
-        alone.fill(edit->palette().color(QPalette::Base));
-        QPainter painter(&alone);
-        painter.setFont(edit->font());
-        painter.setPen(edit->palette().color(QPalette::Text));
-        painter.drawText(2, metrics.height(), "170");
-        painter.end();
-        // The box's side edges and rounded corners are left out.
-        const QImage inBox = edit->grab().toImage().copy(5, 0, edit->width() - 10, edit->height());
-        const int base = qGray(edit->palette().color(QPalette::Base).rgb());
-        EXPECT_EQ(inkedRows(inBox, base), inkedRows(alone, base)) << key.toStdString();
+        // Each box with the widest text it takes.
+        for (const auto &[entry, text] : {std::pair{form.Edit1, "170"}, std::pair{form.Edit4, "130"},
+                                          std::pair{form.Edit5, "11"}, std::pair{form.Edit6, "250"},
+                                          std::pair{form.Edit3, "170"}}) {
+            auto *edit = static_cast<QLineEdit *>(entry->Handle());
+            entry->SetText(text);
+            edit->deselect();
+            const QFontMetrics metrics(edit->font());
+            QImage alone(metrics.horizontalAdvance(text) + 4, metrics.height() * 2, QImage::Format_RGB32);
+            alone.fill(edit->palette().color(QPalette::Base));
+            QPainter painter(&alone);
+            painter.setFont(edit->font());
+            painter.setPen(edit->palette().color(QPalette::Text));
+            painter.drawText(2, metrics.height(), text);
+            painter.end();
+            // The box's side edges and rounded corners are left out.
+            const QImage inBox = edit->grab().toImage().copy(5, 0, edit->width() - 10, edit->height());
+            const int base = qGray(edit->palette().color(QPalette::Base).rgb());
+            EXPECT_EQ(inkedRows(inBox, base), inkedRows(alone, base)) << key.toStdString() << " " << entry->Name();
+            const QImage inside = inBox.copy(0, 3, inBox.width(), inBox.height() - 6);
+            EXPECT_GE(inkedWidth(inside, base), inkedWidth(alone, base) - 2) << key.toStdString() << " "
+                                                                               << entry->Name();
+        }
+    }
+    QApplication::setStyle(before);
+}
+
+// What the window shows, as its controls lie: no two controls of one parent
+// overlap, and every caption fits its control, under every installed style
+// (a style decides how tall an edit box and how wide a radio button is).
+TEST(WindowStyles, NothingOverlapsAndNoCaptionIsCutUnderEveryInstalledStyle)
+{
+    const QString before = QApplication::style()->name();
+    for (const QString &key : QStyleFactory::keys()) {
+        SCOPED_TRACE(key.toStdString());
+        QApplication::setStyle(key);
+        TForm1 form(nullptr);
+        form.OnActivate = nullptr;
+        form.Show();
+        // A result with every line of the panel shown.
+        form.Edit1->SetText("170");
+        form.Edit2->SetText("65");
+        form.Edit6->SetText("92");
+        form.RadioButton2->SetChecked(true);
+        static_cast<QPushButton *>(form.Button1->Handle())->click();
+        form.Label6->SetCaption("陳大文");
+        form.Label6->SetVisible(true);
+        for (QWidget *parent : {form.Handle(), form.GroupBox1->Handle()}) {
+            QList<QWidget *> shown;
+            for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (child->isVisible())
+                    shown.append(child);
+            for (qsizetype i = 0; i < shown.size(); ++i)
+                for (qsizetype j = i + 1; j < shown.size(); ++j)
+                    EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                        << shown[i]->accessibleName().toStdString() << " " << shown[i]->metaObject()->className()
+                        << " and " << shown[j]->accessibleName().toStdString() << " "
+                        << shown[j]->metaObject()->className() << " overlap";
+        }
+        for (QLabel *label : form.Handle()->findChildren<QLabel *>()) {
+            if (!label->isVisible())
+                continue;
+            const QSize needed = label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width()))
+                                                   : label->fontMetrics().size(0, label->text());
+            EXPECT_LE(needed.width(), label->width()) << label->text().toStdString();
+            EXPECT_LE(needed.height(), label->height()) << label->text().toStdString();
+        }
+        for (QAbstractButton *button : form.Handle()->findChildren<QAbstractButton *>()) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const bool radio = qobject_cast<QRadioButton *>(button) != nullptr;
+            const QRect room = button->style()->subElementRect(
+                radio ? QStyle::SE_RadioButtonContents : QStyle::SE_PushButtonContents, &option, button);
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), room.width())
+                << button->text().toStdString();
+            EXPECT_LE(button->fontMetrics().height(), room.height()) << button->text().toStdString();
+        }
     }
     QApplication::setStyle(before);
 }
