@@ -25,6 +25,9 @@ Usage (PID is the program's process id):
   atspi.py description-of PID NAME
                                   prints the description of the showing text
                                   box named NAME
+  atspi.py overlaps PID           prints "name<TAB>name" for every two showing
+                                  controls of one parent whose rectangles on
+                                  the screen overlap; nothing when none do
   atspi.py listen PID SECONDS     prints "listening", then for SECONDS every
                                   change of a description in the program as
                                   "role<TAB>name<TAB>focused or
@@ -203,6 +206,22 @@ def readable(pid):
                 print(f"{n.getRoleName()}\t{' '.join(n.name.split())}")
 
 
+def overlaps(pid):
+    """Two controls of one parent that overlap on the screen hide part of
+    each other, whatever each one's own size says."""
+    def rectangle(node):
+        r = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return r.x, r.y, r.width, r.height
+
+    for parent in find(pid, lambda n: showing(n) and n.childCount > 1):
+        children = [parent.getChildAtIndex(i) for i in range(parent.childCount)]
+        shown = [(c, rectangle(c)) for c in children if c is not None and showing(c)]
+        for i, (a, (ax, ay, aw, ah)) in enumerate(shown):
+            for b, (bx, by, bw, bh) in shown[i + 1:]:
+                if ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah:
+                    print(f"{a.getRoleName()} {a.name}\t{b.getRoleName()} {b.name}")
+
+
 def markup(pid):
     app = find(pid, lambda n: n.getRole() == pyatspi.ROLE_APPLICATION)
     if not app:
@@ -227,6 +246,7 @@ def main(argv):
         "readable": (readable, 1),
         "description-of": (description_of, 2),
         "listen": (listen, 2),
+        "overlaps": (overlaps, 1),
     }
     if len(argv) < 2 or argv[1] not in commands or len(argv) - 2 != commands[argv[1]][1]:
         print(__doc__, file=sys.stderr)

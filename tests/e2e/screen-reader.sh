@@ -3,7 +3,11 @@
 # the entries tell their units, and after 「分析」 the result is voiced at
 # once, as a change of the focused control's description, whether 「分析」
 # was clicked (the button takes the focus) or pressed through assistive
-# technology (the focus stays in the entry). Usage: screen-reader.sh BMI
+# technology (the focus stays in the entry). A child's age, months, sex and
+# waist typed from the keyboard alone give the children's standard, which
+# the voiced result names and the panel reads back; on a high-resolution
+# screen and a small one with a panel, no two controls overlap.
+# Usage: screen-reader.sh BMI
 set -u
 # shellcheck source=tests/e2e/lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -65,14 +69,76 @@ heard_at_once() {
     grep -qxF "$want" <<<"$heard" && ended
 }
 
+# Without an age, the adult standard, and a reminder that children have one of their own.
+ADULT='，依成人標準。未滿 18 歲請填年齡與性別'
+
 a_click_on_analyse_is_heard_at_once() {
-    heard_at_once "$(printf 'push button\t分析\tfocused\tBMI 22.49，正常範圍 (18.5 ≦ BMI < 24)，健康體重 54～69 公斤，在範圍內')" \
+    heard_at_once "$(printf 'push button\t分析\tfocused\tBMI 22.49，正常範圍 (18.5 ≦ BMI < 24)，健康體重 54～69 公斤，在範圍內%s' "$ADULT")" \
         click_analyse
 }
 
 a_press_through_assistive_technology_is_heard_at_once() {
-    heard_at_once "$(printf 'text\t請輸入體重：\tfocused\tBMI 25.95，過重 (24 ≦ BMI < 27)，健康體重 54～69 公斤，超出 6 公斤')" \
+    heard_at_once "$(printf 'text\t請輸入體重：\tfocused\tBMI 25.95，過重 (24 ≦ BMI < 27)，健康體重 54～69 公斤，超出 6 公斤%s' "$ADULT")" \
         press_analyse_from_the_weight_box
+}
+
+# From the height box, with keys only: each entry in tab order, the sex by
+# an arrow and Space, and Enter on 「分析」.
+type_a_girl_by_keys() {
+    local key
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 124
+    for key in Tab:25 Tab:7 Tab:6; do
+        xdotool key --clearmodifiers "${key%%:*}" ctrl+a
+        xdotool type --delay 20 "${key#*:}"
+    done
+    xdotool key --clearmodifiers Tab Right space Tab
+    xdotool type --delay 20 60
+    xdotool key --clearmodifiers Tab Return
+    sleep 1
+}
+
+WANT_RESULT='正常範圍 (13.7 ≦ BMI < 18)，健康體重 22～27 公斤，在範圍內'
+WANT_WAIST='兒童及青少年的腰圍在此沒有判斷標準'
+
+a_childs_entries_typed_by_keys_give_the_childrens_standard() {
+    local heard result readable
+    started || return 1
+    heard=$(heard_while type_a_girl_by_keys)
+    echo "$heard"
+    grep -qxF "$(printf 'push button\t分析\tfocused\tBMI 16.25，%s，依兒童及青少年標準（女生 7.5 歲）。%s' \
+        "$WANT_RESULT" "$WANT_WAIST")" <<<"$heard" || return 1
+    result=$(atspi text-of "$APP_PID" 分析結果)
+    readable=$(atspi readable "$APP_PID")
+    echo "result box: $result"
+    [ "$result" = "$WANT_RESULT" ] || return 1
+    grep -qxF "$(printf 'label\tBMI 16.25')" <<<"$readable" || { echo "no figure read: $readable"; return 1; }
+    grep -qxF "$(printf 'label\t%s' "$WANT_WAIST")" <<<"$readable" || { echo "no waist line read: $readable"; return 1; }
+    ended
+}
+
+# Every control of a result with all its lines, as a screen reader finds them on the screen.
+nothing_overlaps() {
+    local overlapping
+    started || return 1
+    atspi set-text-of "$APP_PID" 請輸入身高： 150 >/dev/null
+    atspi set-text-of "$APP_PID" 請輸入體重： 70 >/dev/null
+    atspi set-text-of "$APP_PID" 請輸入腰圍： 95 >/dev/null
+    atspi press "$APP_PID" 分析 >/dev/null
+    within_ms 5000 0.1 eval '[ -n "$(atspi text-of "$APP_PID" 分析結果)" ]' || { echo "no result"; return 1; }
+    overlapping=$(atspi overlaps "$APP_PID")
+    [ -z "$overlapping" ] || { echo "overlapping: $overlapping"; return 1; }
+    atspi press "$APP_PID" 結束程式 >/dev/null
+    expect_exit 0
+}
+
+# A desktop of size $1 at $2 dpi with a panel $3 pixels high (0 for none).
+on_desktop() {
+    stop_accessibility
+    stop_desktop
+    start_desktop "$1" "$2" || return 1
+    if [ "$3" -gt 0 ]; then start_panel "$3" || return 1; fi
+    start_accessibility
 }
 
 start_desktop || exit 1
@@ -81,6 +147,12 @@ start_accessibility || exit 1
 check "the entry boxes tell their units" entries_tell_their_units
 check "a click on 「分析」 is heard at once" a_click_on_analyse_is_heard_at_once
 check "a press through assistive technology is heard at once" a_press_through_assistive_technology_is_heard_at_once
+check "a child's entries typed by keys give the children's standard" a_childs_entries_typed_by_keys_give_the_childrens_standard
+check "nothing overlaps at 96 dpi" nothing_overlaps
+on_desktop 2560x2048x24 192 0 || exit 1
+check "nothing overlaps at 192 dpi" nothing_overlaps
+on_desktop 1366x768x24 96 40 || exit 1
+check "nothing overlaps on a small screen with a panel" nothing_overlaps
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]
