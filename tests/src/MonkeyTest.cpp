@@ -1,7 +1,8 @@
 // A seeded stream of random user events against the program's main window,
 // created and run as the program runs it: clicks anywhere, Tab, Enter,
-// Space, Esc, typing of every kind of text, long pastes, presses through
-// accessibility, entries on the edges of the rules, and random answers to
+// Space, arrow keys, Esc, typing of every kind of text into every entry,
+// long pastes, presses through accessibility, a sex chosen in each of a
+// user's ways, entries on the edges of the rules, and random answers to
 // every dialog, with presses and a close request on the blocked window in
 // between.
 //
@@ -9,12 +10,16 @@
 // the rules rather than taken from the program's code. After every event it
 // checks BMIValue (the index of the last pair of entries that were both
 // positive when "分析" ran), the result panel (the figure truncated to
-// hundredths, the category and its range, the healthy weight for the height
-// and the distance from it, the request to check implausible entries, the
-// refusal of negative ones, and a cleared panel after a failure or an edit),
-// and that each analysis opened exactly the message its entries call for,
-// with its exact text. Outside an analysis only the greeting may open
-// dialogs, and the name it confirms is the one that was entered.
+// hundredths; the standard that the age and sex call for, adults' or a row
+// of the children's table, with the category and its range, the healthy
+// weight for the height and the distance from it; the request to check
+// implausible entries, the refusal of negative ones, the line on an
+// unreadable age, month or waist, the lines for the under-twos and for a
+// child without a sex; the notes on the age and the waist; and a cleared
+// panel after a failure, an edit or a change of sex), and that each
+// analysis opened exactly the message its entries call for, with its exact
+// text. Outside an analysis only the greeting may open dialogs, and the
+// name it confirms is the one that was entered.
 //
 // Near the end of its events the run ends for good, in one of the ways the
 // program can end: 「結束程式」 clicked, pressed through accessibility or from
@@ -39,6 +44,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
@@ -46,12 +54,16 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,22 +95,99 @@ QString FigureCaption(long long hundredths)
     return QString::asprintf("BMI %lld.%02lld", hundredths / 100, hundredths % 100);
 }
 
-// Taiwan's adult bands, from "too light" to "severely obese", with the lower
-// edge of each band above the first in hundredths of the index. The edges
-// are whole hundredths, so a truncated figure reaches an edge exactly when
-// the index itself does: the figure shown decides the band.
-constexpr long long kBandEdges[] = {1850, 2400, 2700, 3000, 3500};
-constexpr int kNormalBand = 1;
-const char *const kBandNames[] = {"體重過輕", "正常範圍", "過重", "輕度肥胖", "中度肥胖", "重度肥胖"};
-const char *const kBandRanges[] = {"BMI < 18.5",    "18.5 ≦ BMI < 24", "24 ≦ BMI < 27",
-                                   "27 ≦ BMI < 30", "30 ≦ BMI < 35",   "BMI ≧ 35"};
+enum class Sex { None, Male, Female };
 
-int BandOf(long long hundredths)
+// A standard: the edges between its categories in hundredths of the index,
+// from the lightest category up, and the categories' names. The edges are
+// whole hundredths, so a truncated figure reaches an edge exactly when the
+// index itself does: the figure shown decides the category.
+struct Standard
 {
-    int band = 0;
-    while (band < 5 && hundredths >= kBandEdges[band])
-        ++band;
-    return band;
+    std::vector<long long> edges;
+    QStringList names;
+};
+
+// In both standards the second category is the healthy one.
+constexpr int kNormalBand = 1;
+
+// Taiwan's adult bands, from "too light" to "severely obese".
+const Standard kAdults{{1850, 2400, 2700, 3000, 3500},
+                       {"體重過輕", "正常範圍", "過重", "輕度肥胖", "中度肥胖", "重度肥胖"}};
+
+// A value of the children's table, written with one decimal, in hundredths.
+long long TableHundredths(const std::string &text)
+{
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos || point + 2 != text.size())
+        throw std::runtime_error("not a value with one decimal: " + text);
+    return std::stoll(text.substr(0, point)) * 100 + (text[point + 1] - '0') * 10;
+}
+
+// Taiwan's table for children and adolescents, read from the project's copy
+// of it: for each sex and each age from 2 to 17.5 in half years, the edges
+// where 正常範圍, 過重 and 肥胖 begin. An unreadable file leaves it empty,
+// which the test reports before it starts.
+const std::map<std::pair<Sex, int>, std::vector<long long>> &ChildRows()
+{
+    static const auto rows = [] {
+        std::map<std::pair<Sex, int>, std::vector<long long>> read;
+        std::ifstream file(BMI_CHILD_TABLE);
+        std::string line;
+        while (std::getline(file, line)) {
+            if (line.empty() || line[0] == '#' || line.rfind("sex,", 0) == 0)
+                continue;
+            std::istringstream fields(line);
+            std::string sex, age, under, overweight, obese;
+            std::getline(fields, sex, ',');
+            std::getline(fields, age, ',');
+            std::getline(fields, under, ',');
+            std::getline(fields, overweight, ',');
+            std::getline(fields, obese, ',');
+            const long long halfYears = TableHundredths(age) / 50;
+            read[{sex == "M" ? Sex::Male : Sex::Female, int(halfYears)}] = {
+                TableHundredths(under), TableHundredths(overweight), TableHundredths(obese)};
+        }
+        return read;
+    }();
+    return rows;
+}
+
+// The standard that an age in completed half years and a sex call for: the
+// adult one with no age or from 18 on, a row of the children's table from 2
+// to under 18 with a sex chosen, and none otherwise.
+std::optional<Standard> StandardFor(std::optional<int> halfYears, Sex sex)
+{
+    if (!halfYears || *halfYears >= 36)
+        return kAdults;
+    if (*halfYears < 4 || sex == Sex::None)
+        return std::nullopt;
+    return Standard{ChildRows().at({sex, *halfYears}), {"體重過輕", "正常範圍", "過重", "肥胖"}};
+}
+
+int CategoryOf(const Standard &standard, long long hundredths)
+{
+    int category = 0;
+    while (category < int(standard.edges.size()) && hundredths >= standard.edges[category])
+        ++category;
+    return category;
+}
+
+// A cut-off as the ranges write it: one decimal, none for a whole number.
+QString CutOffText(long long hundredths)
+{
+    if (hundredths % 100 == 0)
+        return QString::number(hundredths / 100);
+    return QString("%1.%2").arg(hundredths / 100).arg(hundredths % 100 / 10);
+}
+
+QString RangeText(const Standard &standard, int category)
+{
+    const int last = int(standard.edges.size());
+    if (category == 0)
+        return "BMI < " + CutOffText(standard.edges[0]);
+    if (category == last)
+        return "BMI ≧ " + CutOffText(standard.edges[last - 1]);
+    return CutOffText(standard.edges[category - 1]) + " ≦ BMI < " + CutOffText(standard.edges[category]);
 }
 
 // The lightest whole weight whose figure reaches an edge at this height.
@@ -107,17 +196,12 @@ int LightestReaching(int heightCm, long long edge)
     return int((edge * heightCm * heightCm + 999999) / 1000000);
 }
 
-// The whole weights in the normal band for a height of 50 cm or more, where
-// the band is always more than a kilogram wide.
-std::pair<int, int> HealthyRange(int heightCm)
+// The whole weights in the healthy category at a height: from the lightest
+// that reaches its lower edge to the last one short of its upper edge.
+std::pair<int, int> HealthyRange(const Standard &standard, int heightCm)
 {
-    int lightest = 1;
-    while (BandOf(Hundredths(heightCm, lightest)) < kNormalBand)
-        ++lightest;
-    int heaviest = lightest;
-    while (BandOf(Hundredths(heightCm, heaviest + 1)) == kNormalBand)
-        ++heaviest;
-    return {lightest, heaviest};
+    return {LightestReaching(heightCm, standard.edges[kNormalBand - 1]),
+            LightestReaching(heightCm, standard.edges[kNormalBand]) - 1};
 }
 
 // Adults have been recorded with indexes from about 7 to about 200.
@@ -135,6 +219,15 @@ bool Plausible(int heightCm, int weightKg)
 const QString kImplausible = "數值超出常見範圍，請確認身高（公分）與體重（公斤）";
 const QString kRefusal = "身高與體重須為正整數（公分、公斤）";
 const QString kEnterValues = "請輸入數值";
+const QString kBadYears = "年齡須為 0～130 的整數（歲），或留空";
+const QString kBadMonths = "月數須為 0～11 的整數，或留空";
+const QString kMonthsWithoutYears = "填了月數也請填年齡（歲），未滿 1 歲填 0";
+const QString kBadWaist = "腰圍須為 30～250 的整數（公分），或留空";
+const QString kUnderTwo = "未滿 2 歲不以 BMI 判斷，請用兒童生長曲線評估";
+const QString kChildWithoutSex = "2 到 18 歲請選擇性別，以兒童及青少年標準判斷";
+const QString kAskForAge = "未滿 18 歲請填年齡與性別";
+const QString kChildWaist = "兒童及青少年的腰圍在此沒有判斷標準";
+const QString kWaistWithoutSex = "腰圍須選擇性別才能判斷";
 
 // The text as typed is set apart as a bidirectional isolate, so that a
 // right-to-left mark typed into it cannot turn the report's own words around.
@@ -162,34 +255,88 @@ bool ShowsMessage(const QString &shown, const QString &message)
            && message.startsWith(head) && message.endsWith(tail);
 }
 
-QString Description(int heightCm, int weightKg)
+QString Description(const Standard &standard, int heightCm, int weightKg)
 {
-    if (!Plausible(heightCm, weightKg))
-        return kImplausible;
-    const int band = BandOf(Hundredths(heightCm, weightKg));
-    const auto [lightest, heaviest] = HealthyRange(heightCm);
+    const int category = CategoryOf(standard, Hundredths(heightCm, weightKg));
+    const auto [lightest, heaviest] = HealthyRange(standard, heightCm);
     const QString distance = weightKg > heaviest  ? QString("超出 %1 公斤").arg(weightKg - heaviest)
                              : weightKg < lightest ? QString("不足 %1 公斤").arg(lightest - weightKg)
                                                    : QString("在範圍內");
     const QString healthy = lightest == heaviest ? QString::number(lightest)
                                                   : QString("%1～%2").arg(lightest).arg(heaviest);
     return QString("%1 (%2)，健康體重 %3 公斤，%4")
-        .arg(QString(kBandNames[band]), QString(kBandRanges[band]), healthy, distance);
+        .arg(standard.names[category], RangeText(standard, category), healthy, distance);
 }
 
-// What the result panel shows: the figure, the band picture and the result
-// box's text.
+// The entries as the window holds them when 「分析」 runs.
+struct Entries
+{
+    QString height;
+    QString weight;
+    QString years;
+    QString months;
+    QString waist;
+    Sex sex = Sex::None;
+};
+
+// An optional entry read: not given when empty but for blanks, else a
+// whole number of at most nine ASCII digits, blanks around it ignored, in
+// its range; anything else (signs, points, full-width digits) is unreadable.
+struct Optional
+{
+    bool readable = true;
+    std::optional<int> value;
+};
+
+Optional ReadOptional(const QString &text, int lowest, int highest)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    if (begin == end)
+        return {};
+    if (end - begin > 9)
+        return {false, {}};
+    int value = 0;
+    for (qsizetype i = begin; i < end; ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return {false, {}};
+        value = value * 10 + (text[i].unicode() - u'0');
+    }
+    if (value < lowest || value > highest)
+        return {false, {}};
+    return {true, value};
+}
+
+// The age in completed half years, when it is given: 7 years 5 months is
+// 14, 7 years 6 months 15.
+std::optional<int> HalfYears(const Optional &years, const Optional &months)
+{
+    if (!years.value)
+        return std::nullopt;
+    return *years.value * 2 + (months.value.value_or(0) >= 6 ? 1 : 0);
+}
+
+// What the result panel shows: the figure, the band picture, the result
+// box's text and the notes under the figure.
 struct Panel
 {
     bool figureShown = false;
     QString figure;
     bool pictureShown = false;
     QString text;
+    bool notesShown = false;
+    QString notes;
 
     friend bool operator==(const Panel &a, const Panel &b)
     {
         return a.figureShown == b.figureShown && (!a.figureShown || a.figure == b.figure)
-               && a.pictureShown == b.pictureShown && a.text == b.text;
+               && a.pictureShown == b.pictureShown && a.text == b.text && a.notesShown == b.notesShown
+               && (!a.notesShown || a.notes == b.notes);
     }
 };
 
@@ -197,11 +344,79 @@ std::ostream &operator<<(std::ostream &out, const Panel &panel)
 {
     out << "{figure " << (panel.figureShown ? '"' + panel.figure.toStdString() + '"' : std::string("hidden"))
         << ", picture " << (panel.pictureShown ? "shown" : "hidden") << ", box \"" << panel.text.toStdString()
-        << "\"}";
+        << "\", notes "
+        << (panel.notesShown ? '"' + QString(panel.notes).replace('\n', " / ").toStdString() + '"'
+                             : std::string("hidden"))
+        << "}";
     return out;
 }
 
-// What an analysis of two entries must do.
+// How a result was judged, for the run's summary.
+enum class Judged { Adult, Child, NoStandard, Problem };
+
+// The panel for positive height and weight. The first unreadable optional
+// entry takes the result line, with no verdict and no notes; the figure
+// shows whatever the optional entries say.
+Panel ResultPanel(int height, int weight, const Entries &entries, Judged &judged)
+{
+    Panel panel;
+    const long long hundredths = Hundredths(height, weight);
+    panel.figureShown = OnRecord(hundredths);
+    panel.figure = FigureCaption(hundredths);
+
+    const Optional years = ReadOptional(entries.years, 0, 130);
+    const Optional months = ReadOptional(entries.months, 0, 11);
+    const Optional waist = ReadOptional(entries.waist, 30, 250);
+    const QString problem = !years.readable               ? kBadYears
+                            : !months.readable             ? kBadMonths
+                            : months.value && !years.value ? kMonthsWithoutYears
+                            : !waist.readable              ? kBadWaist
+                                                           : QString();
+    judged = Judged::Problem;
+    if (!problem.isEmpty()) {
+        panel.text = problem;
+        return panel;
+    }
+
+    const std::optional<int> halfYears = HalfYears(years, months);
+    const bool minor = halfYears && *halfYears < 36;
+    const std::optional<Standard> standard = StandardFor(halfYears, entries.sex);
+    judged = Judged::NoStandard;
+    if (halfYears && *halfYears < 4) {
+        panel.text = kUnderTwo;
+    } else if (!Plausible(height, weight)) {
+        panel.text = kImplausible;
+    } else if (!standard) {
+        panel.text = kChildWithoutSex;
+    } else {
+        panel.text = Description(*standard, height, weight);
+        panel.pictureShown = true;
+        judged = minor ? Judged::Child : Judged::Adult;
+    }
+
+    QStringList notes;
+    if (panel.pictureShown && !halfYears)
+        notes << kAskForAge;
+    if (waist.value) {
+        if (minor) {
+            notes << kChildWaist;
+        } else if (entries.sex == Sex::None) {
+            notes << kWaistWithoutSex;
+        } else {
+            const bool male = entries.sex == Sex::Male;
+            const int limit = male ? 90 : 80;
+            const QString whose = male ? "男性" : "女性";
+            notes << (*waist.value >= limit
+                          ? QString("腰圍 %1 公分：腹部肥胖（%2腰圍 ≧ %3 公分）").arg(*waist.value).arg(whose).arg(limit)
+                          : QString("腰圍 %1 公分：在標準內（%2腰圍 < %3 公分）").arg(*waist.value).arg(whose).arg(limit));
+        }
+    }
+    panel.notesShown = !notes.isEmpty();
+    panel.notes = notes.join('\n');
+    return panel;
+}
+
+// What an analysis of the entries must do.
 struct Outcome
 {
     enum Kind { Result, Refusal, EnterValues, ConversionFailed } kind = Result;
@@ -209,16 +424,18 @@ struct Outcome
     bool critical = false;
     Panel panel;
     std::optional<double> index; // the new BMIValue
+    Judged judged = Judged::NoStandard;
 };
 
-Outcome Predict(const QString &heightText, const QString &weightText)
+Outcome Predict(const Entries &entries)
 {
     // Which texts are integers is the conversion's own business, with tests
     // of its own; what the window makes of the numbers is the model's.
     Outcome outcome;
     int height = 0;
     int weight = 0;
-    for (const auto &[text, value] : {std::pair{&heightText, &height}, std::pair{&weightText, &weight}}) {
+    for (const auto &[text, value] :
+         {std::pair{&entries.height, &height}, std::pair{&entries.weight, &weight}}) {
         try {
             *value = StrToInt(text->toStdString());
         } catch (const EConvertError &) {
@@ -232,18 +449,16 @@ Outcome Predict(const QString &heightText, const QString &weightText)
         outcome.kind = Outcome::EnterValues;
         outcome.message = kEnterValues;
     } else if (height > 0 && weight > 0) {
+        // The optional entries never stop the index being kept.
         outcome.kind = Outcome::Result;
-        const long long hundredths = Hundredths(height, weight);
-        outcome.panel = {OnRecord(hundredths), FigureCaption(hundredths), Plausible(height, weight),
-                         Description(height, weight)};
+        outcome.panel = ResultPanel(height, weight, entries, outcome.judged);
         outcome.index = BodyMassIndex(height, weight);
     } else {
         outcome.kind = Outcome::Refusal;
-        outcome.panel = {false, {}, false, kRefusal};
+        outcome.panel.text = kRefusal;
     }
     return outcome;
 }
-
 // ---------------------------------------------------------------------------
 
 // Delivers every event that is ready, and whatever those events post in
@@ -303,6 +518,8 @@ public:
         window_ = form_->Handle();
         button1_ = static_cast<QPushButton *>(form_->Button1->Handle());
         button2_ = static_cast<QPushButton *>(form_->Button2->Handle());
+        male_ = static_cast<QRadioButton *>(form_->RadioButton1->Handle());
+        female_ = static_cast<QRadioButton *>(form_->RadioButton2->Handle());
         endAt_ = events_ - std::uint64_t(Pick(int(events_ / 10 + 1)));
         ending_ = Ending(Pick(kEndings));
         constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -314,10 +531,16 @@ public:
         QObject::connect(button1_, &QPushButton::released, button1_, [this] { AnalysisStarts(); });
         // Runs after the form's own handler, which was connected first.
         QObject::connect(button1_, &QPushButton::clicked, button1_, [this] { AnalysisEnded(); });
-        // An edit of either entry clears the result, which no longer matches.
-        for (TEdit *entry : {form_->Edit1, form_->Edit2}) {
-            auto *edit = static_cast<QLineEdit *>(entry->Handle());
+        // An edit of any entry, or a sex newly chosen, clears the result,
+        // which no longer matches; a choice taken back does not.
+        for (QLineEdit *edit : Edits()) {
             QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { panel_ = Panel(); });
+        }
+        for (QRadioButton *button : {male_, female_}) {
+            QObject::connect(button, &QRadioButton::toggled, button, [this](bool checked) {
+                if (checked)
+                    panel_ = Panel();
+            });
         }
         QObject::connect(&answerer_, &QTimer::timeout, [this] { AnswerDialog(); });
         answerer_.start(2);
@@ -363,13 +586,21 @@ public:
         if (step_ >= 500) {
             EXPECT_GT(kinds_[Outcome::Result], 0) << "no analysis showed a result, so the panel went unchecked";
         }
+        if (step_ >= 2000) {
+            EXPECT_GT(judged_[int(Judged::Child)], 0) << "no analysis judged a child, so the table went unchecked";
+            EXPECT_GT(waistLines_, 0) << "no analysis judged a waist";
+        }
     }
 
     std::string Summary() const
     {
         std::ostringstream out;
-        out << step_ << " events, " << analyses_ << " analyses (" << kinds_[Outcome::Result] << " results, "
-            << kinds_[Outcome::Refusal] << " refusals, " << kinds_[Outcome::EnterValues] << " zero messages, "
+        out << step_ << " events, " << analyses_ << " analyses (" << kinds_[Outcome::Result] << " results: "
+            << judged_[int(Judged::Adult)] << " by adults', " << judged_[int(Judged::Child)]
+            << " by children's standard, " << judged_[int(Judged::NoStandard)] << " by none, "
+            << judged_[int(Judged::Problem)] << " unreadable optional entries, " << waistLines_
+            << " with a waist line; " << kinds_[Outcome::Refusal] << " refusals, "
+            << kinds_[Outcome::EnterValues] << " zero messages, "
             << kinds_[Outcome::ConversionFailed] << " conversion reports), " << dialogs_ << " dialogs answered, "
             << blockedPresses_ << " presses behind a dialog; "
             << (::testing::Test::HasFailure() ? "stopped at the first failure" : "ended by " + EndingName());
@@ -390,8 +621,7 @@ protected:
 private:
     struct Analysis
     {
-        QString height;
-        QString weight;
+        Entries entries;
         Outcome outcome;
         int shownBefore = 0;
         int answered = 0;
@@ -411,8 +641,28 @@ private:
 
     std::string Where() const
     {
-        return "at event " + std::to_string(step_ + 1) + ", last analysis of height " + Quoted(last_.height)
-               + " and weight " + Quoted(last_.weight);
+        const Entries &last = last_.entries;
+        const char *sex = last.sex == Sex::Male ? "男" : last.sex == Sex::Female ? "女" : "none";
+        return "at event " + std::to_string(step_ + 1) + ", last analysis of height " + Quoted(last.height)
+               + ", weight " + Quoted(last.weight) + ", years " + Quoted(last.years) + ", months "
+               + Quoted(last.months) + ", sex " + sex + ", waist " + Quoted(last.waist);
+    }
+
+    // The entries that the user types into, in the order of the form.
+    std::vector<QLineEdit *> Edits() const
+    {
+        std::vector<QLineEdit *> edits;
+        for (TEdit *entry : {form_->Edit1, form_->Edit2, form_->Edit4, form_->Edit5, form_->Edit6})
+            edits.push_back(static_cast<QLineEdit *>(entry->Handle()));
+        return edits;
+    }
+
+    // What the window holds now.
+    Entries Current() const
+    {
+        const std::vector<QLineEdit *> edits = Edits();
+        return {edits[0]->text(), edits[1]->text(), edits[2]->text(), edits[3]->text(), edits[4]->text(),
+                male_->isChecked() ? Sex::Male : female_->isChecked() ? Sex::Female : Sex::None};
     }
 
     // The greeting comes first, as the window is activated; no event is sent
@@ -435,6 +685,13 @@ private:
 
     void Step()
     {
+        // A window manager gives the window back its activation when a
+        // dialog closes; the offscreen platform leaves it inactive, where
+        // keys would reach no entry and arrow keys move no choice.
+        if (!window_->isActiveWindow()) {
+            window_->activateWindow();
+            QApplication::processEvents();
+        }
         QWidget *focus = QApplication::focusWidget();
         const int choice = Pick(100);
         if (choice < 26) {
@@ -445,19 +702,29 @@ private:
             PressKey(focus, Qt::Key_Return);
         } else if (choice < 43) {
             PressKey(focus, Qt::Key_Space);
-        } else if (choice < 47) {
+        } else if (choice < 45) {
             QTest::keyClick(focus ? focus : window_.data(), Qt::Key_Escape);
-        } else if (choice < 65) {
+        } else if (choice < 47) {
+            // Arrow keys move the caret in an entry, and from the chosen sex
+            // choose the other.
+            static constexpr Qt::Key kArrows[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+            QTest::keyClick(focus ? focus : window_.data(), kArrows[Pick(4)]);
+        } else if (choice < 61) {
             TypeText(AnEntry(focus), kTokens[Pick(int(kTokens.size()))]);
-        } else if (choice < 68) {
+        } else if (choice < 63) {
             AnEntry(focus)->insert(QString("9").repeated(2000 + Pick(4000))); // a long paste
-        } else if (choice < 73) {
+        } else if (choice < 68) {
             // What a screen reader or switch access does; the press ends a
             // moment later, maybe behind a dialog that opened meanwhile.
             Press(button1_);
+        } else if (choice < 72) {
+            ChooseSex(Pick(2) ? male_ : female_);
         } else if (choice < 80) {
             // Plausible entries, so that many analyses succeed, with now
-            // and then a zero or a negative number.
+            // and then a zero or a negative number, and now and then a
+            // person whose optional entries are all readable.
+            if (Pick(2))
+                APerson();
             Enter(AnEntryValue(320), AnEntryValue(700));
         } else if (choice < 92) {
             EntriesOnAnEdge();
@@ -475,9 +742,13 @@ private:
         ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << "a dialog stayed open " << Where();
         ASSERT_EQ(BMIValue, expectedIndex_) << Where();
         const auto *figure = static_cast<QLabel *>(form_->Label7->Handle());
-        const Panel shown{figure->isVisibleTo(window_), figure->text(),
+        const auto *notes = static_cast<QLabel *>(form_->Label17->Handle());
+        const Panel shown{figure->isVisibleTo(window_),
+                          figure->text(),
                           form_->PaintBox1->Handle()->isVisibleTo(window_),
-                          static_cast<QLineEdit *>(form_->Edit3->Handle())->text()};
+                          static_cast<QLineEdit *>(form_->Edit3->Handle())->text(),
+                          notes->isVisibleTo(window_),
+                          notes->text()};
         ASSERT_EQ(shown, panel_) << Where();
         ASSERT_FALSE(form_->Label8->Handle()->isVisibleTo(window_)) << "the heading repeats the panel's caption";
     }
@@ -503,12 +774,107 @@ private:
         QTest::keyClick(focus ? focus : window_.data(), key);
     }
 
-    // The edit box that has the focus, or else one of the two entries.
+    // The edit box that has the focus, or else one of the entries, mostly
+    // the height or the weight: text typed into an optional entry stays
+    // there and keeps every analysis from a verdict until it is replaced.
     QLineEdit *AnEntry(QWidget *focus)
     {
         if (auto *edit = qobject_cast<QLineEdit *>(focus))
             return edit;
-        return static_cast<QLineEdit *>((Pick(2) ? form_->Edit1 : form_->Edit2)->Handle());
+        const std::vector<QLineEdit *> edits = Edits();
+        return edits[Pick(3) ? Pick(2) : 2 + Pick(3)];
+    }
+
+    // Chooses a sex as a user does: a click on the button, Space on it, an
+    // arrow key on the other one, or a press through accessibility, which
+    // ends a moment later. Some leave the choice as it was: a click beside
+    // the button's text, or an arrow key while neither is chosen, which
+    // only moves the focus.
+    void ChooseSex(QRadioButton *button)
+    {
+        QRadioButton *other = button == male_ ? female_ : male_;
+        switch (Pick(4)) {
+        case 0: {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect area = button->rect().intersected(
+                button->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, button));
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(area.left() + Pick(area.width()), area.top() + Pick(area.height())));
+            break;
+        }
+        case 1:
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+            break;
+        case 2:
+            // 女 is right of 男.
+            other->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(other, button == female_ ? (Pick(2) ? Qt::Key_Right : Qt::Key_Down)
+                                                     : (Pick(2) ? Qt::Key_Left : Qt::Key_Up));
+            break;
+        default:
+            Press(button);
+            break;
+        }
+    }
+
+    // Puts a person into the optional entries. A user cannot take the
+    // choice of a sex back; the program's own setter can, so that a long
+    // run still meets entries without a sex.
+    void EnterPerson(const QString &years, const QString &months, const QString &waist, Sex sex)
+    {
+        form_->Edit4->SetText(years.toStdString());
+        form_->Edit5->SetText(months.toStdString());
+        form_->Edit6->SetText(waist.toStdString());
+        if (sex == Sex::None) {
+            form_->RadioButton1->SetChecked(false);
+            form_->RadioButton2->SetChecked(false);
+        } else if (QRadioButton *button = sex == Sex::Male ? male_ : female_; !button->isChecked()) {
+            ChooseSex(button);
+        }
+    }
+
+    // A person whose optional entries are readable or empty.
+    void APerson()
+    {
+        const QString years = Pick(3) ? QString::number(Pick(100)) : QString();
+        const QString months = Pick(2) && !years.isEmpty() ? QString::number(Pick(12)) : QString();
+        const QString waist = Pick(2) ? QString::number(40 + Pick(100)) : QString();
+        EnterPerson(years, months, waist, Pick(6) ? Sex(1 + Pick(2)) : Sex::None);
+    }
+
+    // A person on an edge of the rules: an age either side of 2, of a
+    // row's half year and of 18, or at the ends of its range; months at and
+    // over their limit, or without years; a waist either side of each sex's
+    // limit and of its range; and entries that are not whole numbers
+    // (full-width digits, a point, a sign, ten digits) or are padded with
+    // blanks. Or a child of any age.
+    void PersonOnAnEdge()
+    {
+        static const char *const kAges[][2] = {
+            {"1", "11"}, {"2", ""}, {"2", "0"}, {"7", "5"}, {"7", "6"}, {"17", "11"}, {"18", ""}, {"18", "0"},
+            {"0", ""}, {"0", "0"}, {"130", ""}, {"131", ""}, {"12", "11"}, {"12", "12"}, {"", "6"}, {"", ""},
+            {"", ""}, {"１２", ""}, {"7.5", ""}, {"-1", ""}, {"12", "-1"}, {"12", "６"}, {" 12\t", "\t6 "},
+            {"000000012", ""}, {"0000000012", ""},
+        };
+        static const char *const kWaists[] = {
+            "", "", "29", "30", "79", "80", "89", "90", "250", "251", "８０", "7.5", "-1", " 90 ", "000000090",
+            "0000000090",
+        };
+        QString years;
+        QString months;
+        if (Pick(3)) {
+            const auto &age = kAges[Pick(int(std::size(kAges)))];
+            years = age[0];
+            months = age[1];
+        } else {
+            years = QString::number(2 + Pick(16));
+            months = Pick(2) ? QString::number(Pick(12)) : QString();
+        }
+        const QString waist = kWaists[Pick(int(std::size(kWaists)))];
+        EnterPerson(years, months, waist, Pick(5) ? Sex(1 + Pick(2)) : Sex::None);
     }
 
     void Press(QWidget *button)
@@ -562,20 +928,28 @@ private:
     }
 
     // Entries on an edge of the rules, where an edge that is a little off
-    // shows: a figure on a band's edge, or within a tenth above or below it;
-    // the ends of the healthy range and a kilogram either side; and the
-    // limits of plausible heights and weights.
+    // shows: often a person on an edge, and then, by the standard that the
+    // person's age and sex call for (adults' when none does), a figure on a
+    // band's edge, or within a tenth above or below it; the ends of the
+    // healthy range and a kilogram either side; and the limits of plausible
+    // heights and weights.
     void EntriesOnAnEdge()
     {
+        if (Pick(2))
+            PersonOnAnEdge();
+        const Entries person = Current();
+        const std::optional<int> halfYears =
+            HalfYears(ReadOptional(person.years, 0, 130), ReadOptional(person.months, 0, 11));
+        const Standard standard = StandardFor(halfYears, person.sex).value_or(kAdults);
         int height = 50 + Pick(223);
         int weight = 0;
         switch (Pick(4)) {
         case 0:
         case 1:
-            std::tie(height, weight) = NearABandEdge(kBandEdges[Pick(5)]);
+            std::tie(height, weight) = NearABandEdge(standard.edges[Pick(int(standard.edges.size()))]);
             break;
         case 2: {
-            const auto [lightest, heaviest] = HealthyRange(height);
+            const auto [lightest, heaviest] = HealthyRange(standard, height);
             weight = (Pick(2) ? lightest : heaviest) + Pick(3) - 1;
             break;
         }
@@ -617,13 +991,16 @@ private:
         // A blocked window runs nothing, nor does an application that ends.
         if (!button1_->isEnabled() || Ended())
             return;
-        if (pending_) {
+        // The toolkit also releases a button that loses the focus while it
+        // is down, as 「分析」 is during a press through accessibility, with
+        // no click; the press clicks when its time is up, and the analysis
+        // starts again there. Inside an analysis a dialog has shown.
+        if (pending_ && (shown_ != pending_->shownBefore || pending_->answered != 0)) {
             ADD_FAILURE() << "an analysis began inside another " << Where();
             return;
         }
-        const QString height = QString::fromStdString(form_->Edit1->Text());
-        const QString weight = QString::fromStdString(form_->Edit2->Text());
-        pending_ = Analysis{height, weight, Predict(height, weight), shown_, 0};
+        const Entries entries = Current();
+        pending_ = Analysis{entries, Predict(entries), shown_, 0};
         last_ = *pending_;
     }
 
@@ -638,6 +1015,10 @@ private:
         pending_.reset();
         ++analyses_;
         ++kinds_[analysis.outcome.kind];
+        if (analysis.outcome.kind == Outcome::Result) {
+            ++judged_[int(analysis.outcome.judged)];
+            waistLines_ += analysis.outcome.panel.notes.contains("腰圍 ") ? 1 : 0;
+        }
         const int expected = analysis.outcome.message.isEmpty() ? 0 : 1;
         EXPECT_EQ(shown_ - analysis.shownBefore, expected) << "dialogs that the analysis opened " << Where();
         if (Ended()) {
@@ -905,7 +1286,10 @@ private:
             weight = kNotIntegers[Pick(8)];
             break;
         }
-        const Outcome outcome = Predict(QString::fromStdString(height), QString::fromStdString(weight));
+        Entries entries = Current();
+        entries.height = QString::fromStdString(height);
+        entries.weight = QString::fromStdString(weight);
+        const Outcome outcome = Predict(entries);
         ASSERT_FALSE(outcome.message.isEmpty()) << height << " / " << weight;
         lastDialogKind_ = outcome.kind;
         form_->Edit1->SetText(height);
@@ -946,6 +1330,8 @@ private:
     QPointer<QWidget> window_;
     QPushButton *button1_ = nullptr;
     QPushButton *button2_ = nullptr;
+    QRadioButton *male_ = nullptr;
+    QRadioButton *female_ = nullptr;
     QTimer answerer_;
     QElapsedTimer lastPress_; // since the last press through accessibility
 
@@ -968,6 +1354,8 @@ private:
     // For the summary.
     int analyses_ = 0;
     int kinds_[4] = {};
+    int judged_[4] = {};
+    int waistLines_ = 0;
     int dialogs_ = 0;
     int blockedPresses_ = 0;
 };
@@ -978,6 +1366,7 @@ TEST(Monkey, RandomUseShowsWhatTheRulesSayAndEndsCleanly)
     const std::uint64_t events = envNumber("BMI_MONKEY_EVENTS", 2000);
     std::cout << "monkey seed " << seed << ", " << events << " events (BMI_MONKEY_SEED=" << seed
               << " repeats this run)" << std::endl;
+    ASSERT_EQ(ChildRows().size(), 64u) << "the children's table, two sexes by 32 half years, from " BMI_CHILD_TABLE;
     BMIValue = 0.0;
     Application->CreateForm(Form1);
     Monkey monkey(seed, events);
