@@ -66,10 +66,12 @@ program_gone() {
 }
 
 # Brings the program just started under X11 to the state $1, from the
-# keyboard and the mouse as a person would.
+# keyboard and the mouse as a person would; sets MAIN_WINDOW to the main
+# window's id.
 bring_to() {
     local state=$1 main
     main=$(wait_window Form1) || return 1
+    MAIN_WINDOW=$main
     wait_window "$TITLE" >/dev/null || return 1
     [ "$state" = greeting ] && return 0
     xdotool key --clearmodifiers Return
@@ -105,6 +107,53 @@ x_server_killed() {
     local ok=$?
     stop_desktop
     return "$ok"
+}
+
+# Inside a paint: the program runs under gdb, which kills the X server from
+# inside the band picture's paint handler, notes when, and lets the paint go
+# on. gdb catches a crash itself, so its report stands for the exit status
+# and a core.
+x_server_killed_inside_a_paint() {
+    local gdb_pid start elapsed report ok=0
+    start_desktop || return 1
+    cat >"$E2E_TMP/paint.gdb" <<GDB
+set pagination off
+set breakpoint pending on
+break TForm1::PaintBox1Paint
+commands 1
+  silent
+  shell kill -KILL $XVFB_PID; date +%s%3N >"$E2E_TMP/killed-at"
+  continue
+end
+run 2>"$E2E_TMP/app.log"
+GDB
+    gdb -batch -x "$E2E_TMP/paint.gdb" "$APP" >"$E2E_TMP/gdb.log" 2>&1 &
+    gdb_pid=$!
+    within_ms 20000 0.1 inferior_of "$gdb_pid" || { echo "gdb started no program"; stop_desktop; return 1; }
+    bring_to idle || { stop_desktop; return 1; }
+    enter_values "$MAIN_WINDOW" 170 65
+    click_at "$MAIN_WINDOW" 270 300 2>/dev/null
+    within_ms 20000 0.05 test -s "$E2E_TMP/killed-at" || { echo "the picture was not painted"; stop_desktop; return 1; }
+    exec 3>&2 2>/dev/null
+    within_ms 2000 0.02 program_gone
+    now_ms
+    elapsed=$((NOW_MS - $(cat "$E2E_TMP/killed-at")))
+    app_running && { echo "still running $elapsed ms after the display went away"; ok=1; }
+    end_app
+    wait "$gdb_pid" "$XVFB_PID"
+    exec 2>&3 3>&-
+    report=$(grep -E '^\[Inferior 1 \(process [0-9]+\) exited|received signal|^Program terminated' "$E2E_TMP/gdb.log")
+    [[ $report == *"exited with code 01]" ]] || { echo "gdb: ${report:-$(tail -n 5 "$E2E_TMP/gdb.log")}"; ok=1; }
+    [ "$(cat "$E2E_TMP/app.log")" = "$SENTENCE" ] || { echo "it said: $(cat "$E2E_TMP/app.log")"; ok=1; }
+    [ "$ok" -ne 0 ] || echo "gone after $elapsed ms"
+    stop_desktop
+    return "$ok"
+}
+
+# True once gdb ($1) has started the program; sets APP_PID to its pid.
+inferior_of() {
+    APP_PID=$(pgrep -P "$1" | head -n 1)
+    [ -n "$APP_PID" ]
 }
 
 # True when the compositor shows a window of the program titled exactly $1.
@@ -175,6 +224,12 @@ for state in greeting name-box confirmation enter-values conversion-report idle 
     check "the X server killed in the state '$state' ends the program within 2 s, status 1, one sentence, no core" \
         x_server_killed "$state"
 done
+if command -v gdb >/dev/null; then
+    check "the X server killed inside a paint ends the program within 2 s, status 1, one sentence" \
+        x_server_killed_inside_a_paint
+else
+    echo "SKIP: the X server killed inside a paint: gdb is not installed; scripts/install-deps --test installs it"
+fi
 for state in greeting idle; do
     check "weston killed in the state '$state' ends the program within 2 s, status 1, one sentence, no core" \
         compositor_killed "$state"
