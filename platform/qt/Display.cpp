@@ -63,17 +63,21 @@ bool tellsOfLostDisplay(const QString &message)
            || message.startsWith(QLatin1String("The Wayland connection "));
 }
 
-void whileConnecting(QtMsgType type, const QMessageLogContext &context, const QString &message)
+// True when the message was held back or ended the program; false once Qt
+// has found its display, also when it found it while this thread waited.
+bool heldWhileConnecting(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     const QByteArray category(context.category ? context.category : "");
     std::lock_guard<std::mutex> lock(heldLock);
+    if (connected)
+        return false;
     if (type != QtFatalMsg) {
         // Qt says so for each name in QT_QPA_PLATFORM that it has no plugin for.
         if (category == "qt.qpa.plugin" && message.startsWith(QLatin1String("Could not find the Qt platform plugin"))
             && unknownPlatform.isEmpty())
             unknownPlatform = message.section(QLatin1Char('"'), 1, 1);
         heldMessages.append({type, category, message});
-        return;
+        return true;
     }
     // A name that Qt does not know is a mistake in the setting, whether or
     // not a display is running.
@@ -85,10 +89,8 @@ void whileConnecting(QtMsgType type, const QMessageLogContext &context, const QS
 
 void watch(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (!connected.load()) {
-        whileConnecting(type, context, message);
+    if (!connected && heldWhileConnecting(type, context, message))
         return;
-    }
     if (type != QtFatalMsg && tellsOfLostDisplay(message))
         endWith(kDisplayLost);
     passOn(type, context, message);
