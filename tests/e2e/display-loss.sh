@@ -17,7 +17,7 @@ CONFIRMATION=姓名確認
 # kernel writes a core into the crashing process's folder when its
 # core_pattern is a plain file name ("core", "core.%p").
 SCRATCH=$(mktemp -d)
-ulimit -c unlimited
+ulimit -c unlimited 2>/dev/null
 cd "$SCRATCH" || exit 1
 
 # True when a process that crashes in the scratch folder leaves a core
