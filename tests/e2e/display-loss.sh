@@ -38,7 +38,7 @@ left_behind() {
 # Kills the display server $1 under the program and checks how the program
 # ends. (bash's own report of the server killed by a signal is left out.)
 ends_when_killed() {
-    local server=$1 start elapsed status= said left ok=0
+    local server=$1 start elapsed status='' said left ok=0
     now_ms
     start=$NOW_MS
     exec 3>&2 2>/dev/null
