@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-TApplication applicationObject;
-
-} // namespace
-
-TApplication *Application = &applicationObject;
+// The application is never destroyed, so that no static destructor can
+// destroy its windows: exit() called while it runs (by Qt itself, or by a
+// library) runs static destructors after Qt's own static objects are gone,
+// and a window destroyed then crashes the process. Its windows go while Qt is
+// whole, before the program's units are finalised; on any other way out,
+// the process ends with them.
+TApplication *Application = new TApplication;
 
 TApplication::TApplication() : TComponent(nullptr)
 {
@@ -49,6 +49,7 @@ TForm *TApplication::AddForm(const std::function<std::unique_ptr<TForm>()> &make
         // that also survives the application ending while it is shown.
         std::fprintf(stderr, "%s\n", e.what());
         HandleException(std::current_exception());
+        DestroyForms();
         std::exit(EXIT_FAILURE);
     }
     TForm *raw = Adopt(std::move(form));
@@ -59,10 +60,10 @@ TForm *TApplication::AddForm(const std::function<std::unique_ptr<TForm>()> &make
 
 void TApplication::Run()
 {
-    if (!mainForm_ || terminated_)
-        return;
-    mainForm_->Show();
-    QApplication::exec();
+    if (mainForm_ && !terminated_) {
+        mainForm_->Show();
+        QApplication::exec();
+    }
     DestroyForms();
 }
 

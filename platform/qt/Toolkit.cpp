@@ -1,5 +1,7 @@
 #include "Toolkit.h"
 
+#include "Display.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +15,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <utility>
 
@@ -103,22 +104,6 @@ void watchTerminationSignals(QObject *parent, std::function<void()> terminate)
     }
 }
 
-// What Qt says while it looks for a display is held back: without one, a
-// single sentence says what is missing; with one, it is passed on.
-QStringList heldMessages;
-
-void reportMissingDisplay(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtFatalMsg) {
-        heldMessages << message;
-        return;
-    }
-    std::fputs("BMI needs a graphical desktop: check that DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) names a "
-               "running one.\n",
-               stderr);
-    std::_Exit(EXIT_FAILURE);
-}
-
 // Without a font for Traditional Chinese every caption shows as boxes; the
 // program still runs, and says once what would mend it.
 void warnIfNoChineseFont()
@@ -153,12 +138,11 @@ void StartToolkit(std::function<void()> terminate, std::function<void(std::excep
     static int argc = 1;
     static char *argv[] = {path.data(), nullptr};
     // Qt aborts, core dump and all, when it finds no display to show windows
-    // on; a person needs to hear what is missing instead.
-    const QtMessageHandler previous = qInstallMessageHandler(reportMissingDisplay);
+    // on, and crashes on its way out when the display goes away later; a
+    // person needs to hear what is missing instead.
+    WatchDisplayConnection();
     auto *app = new TQtApplication(argc, argv, terminate, std::move(report));
-    qInstallMessageHandler(previous);
-    for (const QString &message : std::exchange(heldMessages, {}))
-        qWarning("%s", qPrintable(message));
+    WatchDisplayLoss();
     warnIfNoChineseFont();
     app->setQuitOnLastWindowClosed(false);
     // Docks and task lists tie the running windows to the desktop entry by

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The real program where something it needs is missing: no display to show
-# its windows on, and no font for Traditional Chinese.
+# its windows on (none named, none running, a framebuffer platform without a
+# framebuffer, a platform Qt does not know), and no font for Traditional
+# Chinese.
 # Usage: environments.sh path/to/BMI [folder for screenshots]
 set -u
 APP=$1
@@ -9,28 +11,43 @@ SHOTS=${2:-}
 
 SENTENCE="BMI needs a graphical desktop: check that DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) names a running one."
 
-# Runs the program with no usable display and checks that it ends at once
-# with status 1, having said only the one sentence: no core dump, no Qt
-# advice about reinstalling.
-says_it_needs_a_desktop() {
-    local out status
+# Runs the program with no usable display, in the environment given after
+# the sentence it must say, and checks that it ends at once with status 1,
+# having said only that sentence: no core dump, no Qt advice about
+# reinstalling.
+says_only() {
+    local sentence=$1 out status
+    shift
     out=$(mktemp)
-    timeout 20 env -u WAYLAND_DISPLAY "$@" QT_QPA_PLATFORM= "$APP" >"$out" 2>&1
+    timeout 20 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" "$APP" >"$out" 2>&1
     status=$?
     local said
     said=$(cat "$out")
     rm -f "$out"
     [ "$status" -eq 1 ] || { echo "exit status $status, expected 1; it said: $said"; return 1; }
-    [ "$said" = "$SENTENCE" ] || { echo "it said: $said"; return 1; }
+    [ "$said" = "$sentence" ] || { echo "it said: $said"; return 1; }
 }
 
 no_display() {
-    says_it_needs_a_desktop -u DISPLAY
+    says_only "$SENTENCE" -u DISPLAY
 }
 
 # A display that names no running server.
 unreachable_display() {
-    says_it_needs_a_desktop DISPLAY=:987
+    says_only "$SENTENCE" DISPLAY=:987
+}
+
+# The framebuffer platform where there is no framebuffer: Qt starts, with
+# no screen at all.
+no_framebuffer() {
+    says_only "$SENTENCE" -u DISPLAY QT_QPA_PLATFORM=linuxfb:fb=/nonexistent/fb0
+}
+
+# A platform name that Qt has no plugin for is a mistake in the setting, not
+# a missing display, even when a display is there to be found.
+unknown_platform() {
+    says_only 'BMI cannot start: Qt has no platform plugin named "nosuch"; set QT_QPA_PLATFORM to xcb or wayland, or leave it unset.' \
+        DISPLAY=:987 'QT_QPA_PLATFORM=nosuch;xcb'
 }
 
 # With fontconfig shown only a Latin typeface, the program says once which
@@ -73,6 +90,8 @@ nohup_keeps_it_running() {
 
 check "without a display it says it needs a graphical desktop and ends with status 1" no_display
 check "with an unreachable display it says the same" unreachable_display
+check "on the framebuffer platform without a framebuffer it says the same" no_framebuffer
+check "with a platform name Qt does not know it names it instead" unknown_platform
 start_desktop || exit 1
 trap stop_desktop EXIT
 check "without a Chinese font it names the package to install and still runs" no_chinese_font

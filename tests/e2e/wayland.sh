@@ -22,52 +22,6 @@ WEIGHT_EDIT=請輸入體重：
 ANALYSE=分析
 EXIT=結束程式
 
-# The compositor's description of everything it shows. --debug lets any
-# client ask for it.
-scene_graph() {
-    timeout 10 weston-debug scene-graph 2>/dev/null
-}
-
-# Starts weston's headless compositor with a private runtime directory, no X
-# server and the desktop shell; exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY.
-# Ready means that the shell has put up its panel, so that screenshots show
-# the whole desktop.
-# True once weston runs and has put up its desktop.
-weston_ready() {
-    kill -0 "$WESTON_PID" 2>/dev/null && scene_graph | grep -q 'panel for output'
-}
-
-start_compositor() {
-    E2E_TMP=$(mktemp -d)
-    export XDG_RUNTIME_DIR=$E2E_TMP/runtime
-    mkdir -m 0700 "$XDG_RUNTIME_DIR"
-    export WAYLAND_DISPLAY=bmi-e2e
-    # Nothing may fall back to an X server that happens to be around.
-    unset DISPLAY
-    # No weston.ini of the machine's user, and no screen lock on a slow run.
-    # The log gets every protocol request of every client, which is how a
-    # window's parent can be seen from outside.
-    weston --backend=headless-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --width=1280 --height=1024 \
-        --debug --no-config --idle-time=0 --logger-scopes=log,proto >"$E2E_TMP/weston.log" 2>&1 &
-    WESTON_PID=$!
-    within_ms 20000 0.1 weston_ready && return 0
-    echo "weston did not start:"
-    cat "$E2E_TMP/weston.log"
-    return 1
-}
-
-stop_compositor() {
-    [ -n "${WESTON_PID:-}" ] || return 0
-    kill "$WESTON_PID" 2>/dev/null
-    for _ in $(seq 50); do
-        kill -0 "$WESTON_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$WESTON_PID" 2>/dev/null
-    wait "$WESTON_PID" 2>/dev/null
-    WESTON_PID=
-}
-
 # Whatever happened: the program, the compositor (whose own clients end
 # with it) and both buses end, and the temporary folder goes.
 cleanup() {
@@ -76,10 +30,9 @@ cleanup() {
     stop_desktop
 }
 
-# Prints "title<TAB>app id" for each top-level window of the program that the
-# compositor shows, topmost first; the app id is empty when none was set.
+# What the compositor shows of the program stands for its windows on screen.
 program_windows() {
-    scene_graph | sed -n "s/.*(role xdg_toplevel, PID $APP_PID, surface ID [0-9]*, top-level window '\(.*\)'\( of \([^,]*\)\)\{0,1\}, 0x[0-9a-f]*):\$/\1\t\3/p"
+    compositor_windows
 }
 
 # Prints the titles of the program's windows on screen, sorted, on one line.

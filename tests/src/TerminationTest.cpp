@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -81,5 +83,34 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"SighupInTheEnterValuesMessage", 3, [] { std::raise(SIGHUP); }},
                       Ending{"SigintInTheConversionReport", 4, [] { std::raise(SIGINT); }}),
     [](const ::testing::TestParamInfo<Ending> &info) { return std::string(info.param.name); });
+
+// Qt's X11 plugin calls exit(1) from inside the event loop when its
+// connection breaks, and a library may do the same. The static destructors
+// that exit runs come after Qt's own static objects are gone, so none of
+// them may destroy a window: the window and its controls are left to the
+// end of the process.
+bool exiting = false;
+
+TEST(ExitFromTheEventLoop, DestroysNoControlOnTheWayOut)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Application->CreateForm(Form1);
+            QObject::connect(Form1->Edit1->Handle(), &QObject::destroyed, [] {
+                if (!exiting)
+                    return;
+                std::fputs("an edit box was destroyed while the process exited\n", stderr);
+                std::_Exit(2);
+            });
+            QTimer::singleShot(0, [] {
+                // Registered last, so it runs first: before any static destructor.
+                std::atexit([] { exiting = true; });
+                std::exit(3);
+            });
+            Application->Run();
+        },
+        ::testing::ExitedWithCode(3), "");
+}
 
 } // namespace

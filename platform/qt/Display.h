@@ -1,0 +1,17 @@
+// What the program does when it has no display to show its windows on: none
+// at start, a platform without a screen, and a display that goes away while
+// it runs. For the layer's own sources only.
+#pragma once
+
+// Call before Qt's application object is created. What Qt says while it
+// looks for a display is held back; if it finds none, the program ends with
+// status 1 and one sentence saying what is missing, or that the platform
+// asked for is one Qt does not have.
+void WatchDisplayConnection();
+
+// Call once Qt's application object exists. Without a screen the program
+// ends as without a display; otherwise what was held back is passed on, and
+// from then on the display going away (the X server or the Wayland
+// compositor ending) ends the program with status 1 and one sentence,
+// whatever it is doing and in whichever of Qt's threads notices.
+void WatchDisplayLoss();
