@@ -1,0 +1,86 @@
+// Each person's kept results: an SQLite database in the user's data folder,
+// written only when the user asks, in one transaction a change, and never
+// overwritten when it cannot be read.
+#pragma once
+
+#include "Standards.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// One kept result, as the panel showed it.
+struct TRecord
+{
+    long long Id = 0;       // given by the store when the result is kept
+    String TakenAt;         // local date and time, "2026-12-15 16:22:05"
+    int HeightCm = 0;
+    int WeightKg = 0;
+    long long Hundredths = 0; // the figure shown, times 100
+    String Category;          // "正常範圍"
+    String Standard;          // "依成人標準", "依兒童及青少年標準（女生 7.5 歲）"
+    std::optional<int> AgeYears;
+    std::optional<int> AgeMonths;
+    TSex Sex = TSex::None;
+    std::optional<int> WaistCm;
+};
+
+// Raised when the database cannot be created, opened, read or written. The
+// message names the file and says what the user can do; the program goes on
+// without records.
+class ERecordError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+class TRecordStore
+{
+public:
+    // The database at Path; nothing is opened or created until it is used.
+    explicit TRecordStore(String Path);
+    ~TRecordStore();
+    TRecordStore(const TRecordStore &) = delete;
+    TRecordStore &operator=(const TRecordStore &) = delete;
+
+    const String &Path() const { return path_; }
+
+    // "$XDG_DATA_HOME/tw.bmicalculator.BMI/records.sqlite3", with
+    // ~/.local/share when XDG_DATA_HOME is unset, empty or not absolute.
+    // Raises ERecordError only when there is no home folder to be found.
+    static String DefaultPath();
+
+    // Keeps a result of the named person in one transaction and sets its Id.
+    // Creates the folder (0700) and the file (0600) on the first keep. The
+    // name is kept exactly as given; refusing the default name is the
+    // caller's part.
+    void Keep(const String &Name, TRecord &Record);
+    // The named person's results, newest first; none when there is no file.
+    std::vector<TRecord> Read(const String &Name);
+    // Deletes one result of the named person, or all of them, each in one
+    // transaction; nothing, and no file made, when there is no file.
+    void Delete(const String &Name, long long Id);
+    void DeleteAll(const String &Name);
+
+private:
+    // Opens the file at Path, or keeps the connection to it while it is
+    // still the same file; false when there is no file and Create is false.
+    bool Connect(bool Create);
+    void Disconnect();
+    // Runs Action in one write transaction after the file has been checked.
+    void Change(bool Create, const std::function<void()> &Action);
+
+    String path_;
+    struct TConnection;
+    TConnection *connection_ = nullptr;
+};
+
+// The named person's results as a CSV file's bytes: UTF-8 with a byte-order
+// mark, a header row, one result a line, lines ended by CR LF.
+String RecordsCsv(const String &Name, const std::vector<TRecord> &Records);
+
+// Writes RecordsCsv to the file at Path, replacing it whole or not at all.
+void ExportCsv(const String &Path, const String &Name, const std::vector<TRecord> &Records);
+
+// The local date and time now, as TRecord::TakenAt writes it.
+String LocalTimeNow();
