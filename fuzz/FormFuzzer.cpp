@@ -6,6 +6,7 @@
 #include "StdCtrls.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -47,11 +48,35 @@ public:
     }
 };
 
+// What the test replaying one named seed expects of it, from
+// BMI_FORM_SEED_EXPECT: "loads", or a part of the message the seed must be
+// refused with. Replaying a corpus passes whether a seed loads or not, so a
+// seed that a new control of the window's definition leaves short is refused
+// before the code it was written for, and nothing says so; this says so.
+// Unset while fuzzing.
+const char *seedExpectation = nullptr;
+
+void checkSeed(const String &refusal)
+{
+    const String expected = seedExpectation;
+    if (expected == "loads" ? refusal.empty() : refusal.find(expected) != String::npos)
+        return;
+    if (refusal.empty())
+        std::fprintf(stderr, "the seed loads, but should be refused with \"%s\"\n", expected.c_str());
+    else if (expected == "loads")
+        std::fprintf(stderr, "the seed should load, but is refused: %s\n", refusal.c_str());
+    else
+        std::fprintf(stderr, "the seed should be refused with \"%s\", but is refused: %s\n", expected.c_str(),
+                     refusal.c_str());
+    std::exit(1);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    seedExpectation = std::getenv("BMI_FORM_SEED_EXPECT");
     Application->Initialize();
     return 0;
 }
@@ -60,14 +85,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const String source(reinterpret_cast<const char *>(data), size);
     TFuzzForm form;
+    String refusal;
     try {
         form.Load(source);
     } catch (const EReadError &e) {
         const String opening = "FUZZ line " + std::to_string(e.Line) + ": ";
         if (e.Line < 1 || e.Message.rfind(opening, 0) != 0 || !form.Controls().empty())
             __builtin_trap();
+        refusal = e.Message;
     } catch (...) {
         __builtin_trap();
     }
+    if (seedExpectation)
+        checkSeed(refusal);
     return 0;
 }

@@ -87,13 +87,14 @@ object Form1: TForm1
   object Edit1: TEdit
     Left = 144
     Top = 216
-    Width = 329
+    Width = 100
     Height = 19
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 11
     Font.Name = '華康竹風體W4'
     Font.Style = []
+    Hint = '單位：公分'
     TabOrder = 0
     Text = '0'
     OnChange = Edit1Change
@@ -101,20 +102,201 @@ object Form1: TForm1
   object Edit2: TEdit
     Left = 144
     Top = 256
-    Width = 329
+    Width = 100
     Height = 19
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 11
     Font.Name = '華康竹風體W4'
     Font.Style = []
+    Hint = '單位：公斤'
     TabOrder = 1
     Text = '0'
     OnChange = Edit1Change
   end
+  object Label15: TLabel
+    Left = 250
+    Top = 216
+    Width = 36
+    Height = 17
+    AutoSize = False
+    Caption = '公分'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object Label16: TLabel
+    Left = 250
+    Top = 256
+    Width = 36
+    Height = 17
+    AutoSize = False
+    Caption = '公斤'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object Label9: TLabel
+    Left = 296
+    Top = 216
+    Width = 44
+    Height = 17
+    AutoSize = False
+    Caption = '年齡：'
+    FocusControl = Edit4
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clBlue
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object Edit4: TEdit
+    Left = 340
+    Top = 216
+    Width = 40
+    Height = 19
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 11
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+    Hint = '單位：歲'
+    TabOrder = 2
+    OnChange = Edit1Change
+  end
+  object Label10: TLabel
+    Left = 384
+    Top = 216
+    Width = 16
+    Height = 17
+    AutoSize = False
+    Caption = '歲'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object Edit5: TEdit
+    Left = 404
+    Top = 216
+    Width = 40
+    Height = 19
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 11
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+    Hint = '年齡的月數，0～11（選填）'
+    TabOrder = 3
+    OnChange = Edit1Change
+  end
+  object Label11: TLabel
+    Left = 448
+    Top = 216
+    Width = 30
+    Height = 17
+    AutoSize = False
+    Caption = '個月'
+    FocusControl = Edit5
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object Label12: TLabel
+    Left = 296
+    Top = 256
+    Width = 44
+    Height = 17
+    AutoSize = False
+    Caption = '性別：'
+    FocusControl = RadioButton1
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clBlue
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object RadioButton1: TRadioButton
+    Left = 340
+    Top = 254
+    Width = 52
+    Height = 21
+    Caption = '男'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+    Hint = '性別'
+    TabOrder = 4
+    OnClick = Edit1Change
+  end
+  object RadioButton2: TRadioButton
+    Left = 400
+    Top = 254
+    Width = 52
+    Height = 21
+    Caption = '女'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+    Hint = '性別'
+    TabOrder = 5
+    OnClick = Edit1Change
+  end
+  object Label13: TLabel
+    Left = 48
+    Top = 296
+    Width = 89
+    Height = 17
+    AutoSize = False
+    Caption = '請輸入腰圍：'
+    FocusControl = Edit6
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clBlue
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object Edit6: TEdit
+    Left = 144
+    Top = 296
+    Width = 100
+    Height = 19
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 11
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+    Hint = '單位：公分（選填）'
+    TabOrder = 6
+    OnChange = Edit1Change
+  end
+  object Label14: TLabel
+    Left = 250
+    Top = 296
+    Width = 84
+    Height = 17
+    AutoSize = False
+    Caption = '公分（選填）'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
   object Button1: TButton
-    Left = 208
-    Top = 280
+    Left = 340
+    Top = 292
     Width = 129
     Height = 41
     Caption = '分析'
@@ -123,7 +305,7 @@ object Form1: TForm1
     Font.Height = 20
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 2
+    TabOrder = 7
     OnClick = Button1Click
   end
   object GroupBox1: TGroupBox
@@ -137,7 +319,7 @@ object Form1: TForm1
     Font.Height = 11
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 3
+    TabOrder = 8
     object Label6: TLabel
       Left = 24
       Top = 16
@@ -164,8 +346,78 @@ object Form1: TForm1
       Font.Height = 40
       Font.Name = '華康寶風體W4'
       Font.Style = []
-      Hint = '成人 BMI 分類依衛生福利部國民健康署標準，適用於 18 歲以上成人'
       Visible = False
+    end
+    object Label17: TLabel
+      Left = 16
+      Top = 158
+      Width = 401
+      Height = 36
+      AutoSize = False
+      Caption = ''
+      Font.Charset = DEFAULT_CHARSET
+      Font.Color = clWindowText
+      Font.Height = 12
+      Font.Name = '華康竹風體W4'
+      Font.Style = []
+      Visible = False
+      WordWrap = True
+    end
+    object PaintBox1: TPaintBox
+      Left = 16
+      Top = 198
+      Width = 401
+      Height = 128
+      Font.Charset = DEFAULT_CHARSET
+      Font.Color = clWindowText
+      Font.Height = 12
+      Font.Name = '華康竹風體W4'
+      Font.Style = []
+      Visible = False
+      OnPaint = PaintBox1Paint
+    end
+    object Button3: TButton
+      Left = 16
+      Top = 332
+      Width = 81
+      Height = 27
+      Caption = '儲存紀錄'
+      Enabled = False
+      Font.Charset = DEFAULT_CHARSET
+      Font.Color = clWindowText
+      Font.Height = 12
+      Font.Name = '華康竹風體W4'
+      Font.Style = []
+      TabOrder = 1
+      OnClick = Button3Click
+    end
+    object Button4: TButton
+      Left = 104
+      Top = 332
+      Width = 81
+      Height = 27
+      Caption = '歷史紀錄'
+      Font.Charset = DEFAULT_CHARSET
+      Font.Color = clWindowText
+      Font.Height = 12
+      Font.Name = '華康竹風體W4'
+      Font.Style = []
+      TabOrder = 2
+      OnClick = Button4Click
+    end
+    object Label18: TLabel
+      Left = 192
+      Top = 337
+      Width = 233
+      Height = 17
+      AutoSize = False
+      Caption = ''
+      EllipsisPosition = epEndEllipsis
+      Font.Charset = DEFAULT_CHARSET
+      Font.Color = clWindowText
+      Font.Height = 12
+      Font.Name = '華康竹風體W4'
+      Font.Style = []
     end
     object Label8: TLabel
       Left = 16
@@ -184,16 +436,15 @@ object Form1: TForm1
     end
     object Edit3: TEdit
       Left = 8
-      Top = 158
+      Top = 124
       Width = 417
-      Height = 203
+      Height = 30
       AutoSize = False
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clWindowText
       Font.Height = 12
       Font.Name = '華康竹風體W4'
       Font.Style = []
-      Hint = '成人 BMI 分類依衛生福利部國民健康署標準，適用於 18 歲以上成人'
       ReadOnly = True
       TabOrder = 0
     end
@@ -204,7 +455,7 @@ object Form1: TForm1
     Width = 65
     Height = 22
     Caption = '結束程式'
-    TabOrder = 4
+    TabOrder = 9
     OnClick = Button2Click
   end
 end

@@ -22,15 +22,51 @@ object Label7: TLabel
 end
 object Label8: TLabel
 end
+object Label9: TLabel
+end
+object Label10: TLabel
+end
+object Label11: TLabel
+end
+object Label12: TLabel
+end
+object Label13: TLabel
+end
+object Label14: TLabel
+end
+object Label15: TLabel
+end
+object Label16: TLabel
+end
+object Label17: TLabel
+end
+object Label18: TLabel
+end
 object Edit1: TEdit
 end
 object Edit2: TEdit
 end
 object Edit3: TEdit
 end
+object Edit4: TEdit
+end
+object Edit5: TEdit
+end
+object Edit6: TEdit
+end
+object RadioButton1: TRadioButton
+end
+object RadioButton2: TRadioButton
+end
 object Button1: TButton
 end
+object Button3: TButton
+end
+object Button4: TButton
+end
 object GroupBox1: TGroupBox
+end
+object PaintBox1: TPaintBox
 end
 object Button2: TButton
 Width = 129
