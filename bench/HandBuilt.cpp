@@ -108,9 +108,17 @@ QWidget *BuildWindowByHand()
     label(group, "", {16, 158, 401, 36}, 12, text, true)->hide();
     // The band picture is a plain widget that draws nothing until a result.
     auto *picture = new QWidget(group);
-    picture->setGeometry(16, 198, 401, 160);
+    picture->setGeometry(16, 198, 401, 128);
     picture->setFont(kaiFont(12));
     picture->hide();
+    auto *keep = new QPushButton(QString::fromUtf8("儲存紀錄"), group);
+    keep->setFont(kaiFont(12));
+    keep->setGeometry(16, 332, 81, 27);
+    keep->setEnabled(false);
+    auto *history = new QPushButton(QString::fromUtf8("歷史紀錄"), group);
+    history->setFont(kaiFont(12));
+    history->setGeometry(104, 332, 81, 27);
+    label(group, "", {192, 337, 233, 17}, 12, text);
     label(group, "分析結果", {16, 136, 81, 25}, 17, accent)->hide();
     QLineEdit *edit3 = edit(group, "", {8, 124, 417, 30}, 12, text);
     edit3->setReadOnly(true);
@@ -124,7 +132,9 @@ QWidget *BuildWindowByHand()
     QWidget::setTabOrder(sexes[1], edit6);
     QWidget::setTabOrder(edit6, analyse);
     QWidget::setTabOrder(analyse, edit3);
-    QWidget::setTabOrder(edit3, exit);
+    QWidget::setTabOrder(edit3, keep);
+    QWidget::setTabOrder(keep, history);
+    QWidget::setTabOrder(history, exit);
     edit1->setFocus();
     window->resize(543, 788);
     window->move(730, 15);

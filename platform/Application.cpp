@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "MessageBox.h"
+#include "ModalDialog.h"
 #include "Toolkit.h"
 
 #include <QApplication>
@@ -97,6 +98,19 @@ void TApplication::FormActivated(TForm *form)
     activeForm_ = form;
     QMetaObject::invokeMethod(
         form->Handle(), [form] { Dispatch(form->OnActivate, form); }, Qt::QueuedConnection);
+}
+
+void TApplication::ShowModal(TForm *form)
+{
+    // When the modal window closes, the form that opened it is active again
+    // without being activated anew, as after a dialog.
+    struct TRestore
+    {
+        TForm *&active;
+        TForm *before;
+        ~TRestore() { active = before; }
+    } restore{activeForm_, activeForm_};
+    RunModalWindow(*form->Handle(), [form] { form->Show(); });
 }
 
 void TApplication::FormClosed(TForm *form)

@@ -42,6 +42,7 @@ public:
 
 private:
     TForm *AddForm(const std::function<std::unique_ptr<TForm>()> &make);
+    void ShowModal(TForm *form) override;
     void FormActivated(TForm *form) override;
     void FormClosed(TForm *form) override;
     void FormDestroyed(TForm *form) override;

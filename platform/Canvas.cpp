@@ -59,6 +59,25 @@ void TCanvas::Polygon(const std::vector<TPoint> &points)
     Painter().drawPolygon(polygon);
 }
 
+void TCanvas::Ellipse(const TRect &rect)
+{
+    UsePen();
+    UseBrush();
+    Painter().drawEllipse(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)));
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    penPosition_ = {x, y};
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    UsePen();
+    Painter().drawLine(penPosition_.X, penPosition_.Y, x, y);
+    penPosition_ = {x, y};
+}
+
 void TCanvas::TextOut(int x, int y, const String &text)
 {
     QPainter &painter = Painter();

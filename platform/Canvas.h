@@ -51,6 +51,11 @@ public:
     void FillRect(const TRect &rect);
     // Outlines with the pen and fills with the brush.
     void Polygon(const std::vector<TPoint> &points);
+    void Ellipse(const TRect &rect);
+    // Draws a line with the pen from the pen's place, which MoveTo sets and
+    // LineTo leaves at the line's end.
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
 
     // Writes text with its top left corner at x, y. A solid brush fills the
     // text's rectangle first. The font's colour is darkened or lightened
@@ -72,4 +77,5 @@ private:
 
     QPainter *painter_ = nullptr;
     const QWidget *widget_ = nullptr;
+    TPoint penPosition_;
 };

@@ -135,6 +135,17 @@ void TControl::SetVisible(bool visible)
         widget_->setVisible(visible);
 }
 
+bool TControl::Enabled() const
+{
+    // Its own setting, whatever a blocked window around it says.
+    return !widget_->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    widget_->setEnabled(enabled);
+}
+
 const TFont &TControl::Font() const
 {
     return font_;
@@ -301,6 +312,7 @@ const TPropertyTable &TControl::Properties()
              c.SetBounds(c.left_, c.top_, c.width_, length(v));
          }},
         {"Visible", Setter(&TControl::SetVisible, ReadBoolean)},
+        {"Enabled", Setter(&TControl::SetEnabled, ReadBoolean)},
         {"Color", Setter(&TControl::SetColor, ReadColor)},
         {"TabOrder", Setter(&TControl::SetTabOrder, ReadInteger)},
         {"Hint", Setter(&TControl::SetHint, ReadText)},

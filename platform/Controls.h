@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class QObject;
 class QWidget;
 
 class TControl : public TComponent
@@ -27,6 +28,10 @@ public:
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
+
+    // A disabled control shows so and takes no input, by any route.
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
 
     // A control without a font of its own shows its parent's.
     const TFont &Font() const;

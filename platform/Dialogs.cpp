@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
@@ -202,4 +203,24 @@ String InputBox(const String &caption, const String &prompt, const String &defau
     if (ExecModal(dialog) == QDialog::Accepted)
         return edit->text().toStdString();
     return defaultText;
+}
+
+bool TSaveDialog::Execute()
+{
+    QStringList filters;
+    const QStringList parts = QString::fromStdString(Filter).split(QLatin1Char('|'));
+    // Qt reads the patterns from the description itself.
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts.at(i);
+    QFileDialog dialog(nullptr, QString::fromStdString(Title), QString::fromStdString(FileName));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    FileName = dialog.selectedFiles().front().toStdString();
+    return true;
 }

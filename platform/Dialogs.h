@@ -13,3 +13,20 @@ void ShowMessage(const String &text);
 // The box holds at most 255 bytes of text as the Traditional Chinese code
 // page counts them (see AnsiByteLength).
 String InputBox(const String &caption, const String &prompt, const String &defaultText);
+
+// Asks where to save a file, in the desktop's save dialog, modally. Filter
+// pairs a description with its patterns, "CSV 檔案 (*.csv)|*.csv", several
+// pairs joined by "|"; DefaultExt is added to a name typed without one.
+class TSaveDialog
+{
+public:
+    String Title;
+    String FileName; // where the dialog starts, and what the user chose
+    String Filter;
+    String DefaultExt;
+
+    // True, with FileName set, when the user chose a file; false when the
+    // dialog was cancelled or closed. Choosing a file that exists is
+    // confirmed in the dialog first.
+    bool Execute();
+};

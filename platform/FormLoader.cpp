@@ -23,6 +23,7 @@ const TControlClass kClasses[] = {
     ControlClass<TRadioButton>(),
     ControlClass<TGroupBox>(),
     ControlClass<TPaintBox>(),
+    ControlClass<TStringGrid>(),
 };
 
 class TBuilder : public TLoadContext

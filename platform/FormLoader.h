@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ExtCtrls.h"
+#include "Grids.h"
 #include "StdCtrls.h"
 
 #include <initializer_list>

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -107,6 +109,16 @@ void TForm::Show()
     // window system is slow to activate it, or never does.
     if (TFormHost *host = FormHost())
         host->FormActivated(this);
+}
+
+void TForm::ShowModal()
+{
+    TFormHost *host = FormHost();
+    if (!host) {
+        std::fprintf(stderr, "TForm::ShowModal needs an application: call Application->Initialize() first\n");
+        std::abort();
+    }
+    host->ShowModal(this);
 }
 
 void TForm::Close()
@@ -239,6 +251,8 @@ void TForm::FitOnScreen()
         }
         // A window placed partly off the free area is moved inside it.
         const QSize outer = clientSize() + QSize(frameWidth, frameHeight);
+        if (screenCentre_)
+            position = area.center() - QPoint(outer.width() / 2, outer.height() / 2);
         position.setX(std::max(area.left(), std::min(position.x(), area.right() + 1 - outer.width())));
         position.setY(std::max(area.top(), std::min(position.y(), area.bottom() + 1 - outer.height())));
     }
@@ -266,12 +280,18 @@ const TPropertyTable &TForm::Properties()
     static const TPropertyTable table = ExtendProperties<TForm>(TControl::Properties(), {
         {"Caption", Setter(&TForm::SetCaption, ReadText)},
         {"OnActivate", Event(&TForm::OnActivate)},
+        {"Position", [](TForm &f, const TFormValue &v, TLoadContext &) {
+             const String position = ReadIdentifier(v);
+             if (position != "poDesigned" && position != "poScreenCenter")
+                 throw Exception("expects poDesigned or poScreenCenter, not " + position);
+             f.screenCentre_ = position == "poScreenCenter";
+         }},
         {"PixelsPerInch", [](TForm &f, const TFormValue &v, TLoadContext &) {
              f.designedPixelsPerInch_ = ReadIntegerIn(v, 24, 960);
          }},
         {"TextHeight", [](TForm &f, const TFormValue &v, TLoadContext &) {
              f.designedTextHeight_ = ReadIntegerIn(v, 4, 400);
          }},
-    }, {"TabOrder", "Visible"});
+    }, {"TabOrder", "Visible", "Enabled"});
     return table;
 }

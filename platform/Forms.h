@@ -19,6 +19,9 @@ public:
     // The caption of the program's own boxes.
     virtual String Title() const = 0;
 
+    // Shows form as a modal window and returns when it is closed.
+    virtual void ShowModal(TForm *form) = 0;
+
     virtual void FormActivated(TForm *form) = 0;
     // Closing the main form ends the application.
     virtual void FormClosed(TForm *form) = 0;
@@ -39,6 +42,10 @@ public:
     using TControl::SetCaption;
 
     void Show();
+    // Shows the window modally: every other window takes no input until it
+    // is closed, and then the call returns. Raises EAbort when the
+    // application ends meanwhile, as a dialog does.
+    void ShowModal();
     // Closes the window; closing the main form ends the application.
     void Close();
 
@@ -78,6 +85,7 @@ private:
 
     void FitOnScreen();
 
+    bool screenCentre_ = false; // opens in the middle of the screen's free area
     int designedPixelsPerInch_ = 96;
     int designedTextHeight_ = 13;
     double scale_ = 1.0;

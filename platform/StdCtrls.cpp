@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -236,6 +237,22 @@ TButton::TButton(TComponent *owner, TControl *parent)
     });
 }
 
+void TButton::SetCancel(bool cancel)
+{
+    delete cancel_;
+    cancel_ = nullptr;
+    if (!cancel)
+        return;
+    auto *button = static_cast<QPushButton *>(Handle());
+    // The shortcut belongs to the window the button is in, wherever the focus is.
+    auto *shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), button, nullptr, nullptr, Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+        if (button->isVisible() && button->isEnabled())
+            button->click();
+    });
+    cancel_ = shortcut;
+}
+
 void TButton::CaptionChanged()
 {
     static_cast<QPushButton *>(Handle())->setText(toQString(Caption()));
@@ -245,6 +262,7 @@ const TPropertyTable &TButton::Properties()
 {
     static const TPropertyTable table = ExtendProperties<TButton>(TControl::Properties(), {
         {"Caption", Setter(&TButton::SetCaption, ReadText)},
+        {"Cancel", Setter(&TButton::SetCancel, ReadBoolean)},
         {"OnClick", Event(&TButton::OnClick)},
     });
     return table;

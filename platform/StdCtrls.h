@@ -75,6 +75,10 @@ public:
     using TControl::Caption;
     using TControl::SetCaption;
 
+    // Esc anywhere in the window presses a cancel button, as it closes a dialog.
+    bool Cancel() const { return cancel_ != nullptr; }
+    void SetCancel(bool cancel);
+
     bool CanFocus() const override { return true; }
     static const TPropertyTable &Properties();
     static const char *ClassName() { return "TButton"; }
@@ -83,6 +87,9 @@ public:
 
 protected:
     void CaptionChanged() override;
+
+private:
+    QObject *cancel_ = nullptr; // the Esc shortcut of a cancel button
 };
 
 // Choosing a radio button clears the others of the same parent. Those radio

@@ -367,7 +367,7 @@ object Form1: TForm1
       Left = 16
       Top = 198
       Width = 401
-      Height = 160
+      Height = 128
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clWindowText
       Font.Height = 12
@@ -375,6 +375,49 @@ object Form1: TForm1
       Font.Style = []
       Visible = False
       OnPaint = PaintBox1Paint
+    end
+    object Button3: TButton
+      Left = 16
+      Top = 332
+      Width = 81
+      Height = 27
+      Caption = '儲存紀錄'
+      Enabled = False
+      Font.Charset = DEFAULT_CHARSET
+      Font.Color = clWindowText
+      Font.Height = 12
+      Font.Name = '華康竹風體W4'
+      Font.Style = []
+      TabOrder = 1
+      OnClick = Button3Click
+    end
+    object Button4: TButton
+      Left = 104
+      Top = 332
+      Width = 81
+      Height = 27
+      Caption = '歷史紀錄'
+      Font.Charset = DEFAULT_CHARSET
+      Font.Color = clWindowText
+      Font.Height = 12
+      Font.Name = '華康竹風體W4'
+      Font.Style = []
+      TabOrder = 2
+      OnClick = Button4Click
+    end
+    object Label18: TLabel
+      Left = 192
+      Top = 337
+      Width = 233
+      Height = 17
+      AutoSize = False
+      Caption = ''
+      EllipsisPosition = epEndEllipsis
+      Font.Charset = DEFAULT_CHARSET
+      Font.Color = clWindowText
+      Font.Height = 12
+      Font.Name = '華康竹風體W4'
+      Font.Style = []
     end
     object Label8: TLabel
       Left = 16

@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "BandPicture.h"
+#include "History.h"
 #include "Dialogs.h"
 
 #include <limits>
@@ -49,6 +50,9 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner)
         Field("Label7", Label7),
         Field("Label17", Label17),
         Field("PaintBox1", PaintBox1),
+        Field("Button3", Button3),
+        Field("Button4", Button4),
+        Field("Label18", Label18),
         Field("Label8", Label8),
         Field("Edit3", Edit3),
         Field("Button2", Button2),
@@ -57,8 +61,12 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner)
         Handler("Button1Click", &TForm1::Button1Click),
         Handler("Edit1Change", &TForm1::Edit1Change),
         Handler("PaintBox1Paint", &TForm1::PaintBox1Paint),
+        Handler("Button3Click", &TForm1::Button3Click),
+        Handler("Button4Click", &TForm1::Button4Click),
     });
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::FormActivate(TObject *)
 {
@@ -125,8 +133,10 @@ TSex TForm1::ChosenSex() const
 // hidden and serves as the result box's name for screen readers.
 void TForm1::ShowResult(int heightCm, int weightKg)
 {
-    shown_ = Assess(heightCm, weightKg, ReadPerson(Edit4->Text(), Edit5->Text(), ChosenSex(), Edit6->Text()));
+    shownPerson_ = ReadPerson(Edit4->Text(), Edit5->Text(), ChosenSex(), Edit6->Text());
+    shown_ = Assess(heightCm, weightKg, shownPerson_);
     shownHeightCm_ = heightCm;
+    shownWeightKg_ = weightKg;
     const TStandard *standard = shown_.Standard;
     String announcement;
     Label7->SetVisible(shown_.OnRecord);
@@ -155,6 +165,9 @@ void TForm1::ShowResult(int heightCm, int weightKg)
     Label17->SetVisible(!notes.empty());
     PaintBox1->SetVisible(standard != nullptr);
     PaintBox1->Invalidate();
+    // Only a result with a category is worth keeping.
+    Button3->SetEnabled(standard != nullptr);
+    Label18->SetCaption("");
     Announce(announcement);
 }
 
@@ -166,10 +179,64 @@ void TForm1::ShowRefusal()
 
 void TForm1::ClearResult()
 {
+    Button3->SetEnabled(false);
     Label7->SetVisible(false);
     Label17->SetVisible(false);
     PaintBox1->SetVisible(false);
     Edit3->SetText("");
+}
+
+void TForm1::Say(const String &line)
+{
+    Label18->SetCaption(line);
+    Label18->SetHint(line);
+    Announce(line);
+}
+
+bool TForm1::RefuseUnnamed(const String &what)
+{
+    // Kept results belong to a name, and the box's own default is no one's.
+    if (!UserName.empty() && UserName != DefaultName)
+        return false;
+    Say("沒有輸入姓名，" + what + "；請重新開啟程式並輸入姓名");
+    return true;
+}
+
+// Keeps the result shown, for the confirmed name: nothing is written without this press.
+void TForm1::Button3Click(TObject *)
+{
+    if (!shown_.Standard || RefuseUnnamed("無法儲存紀錄"))
+        return;
+    if (!store_)
+        store_ = std::make_unique<TRecordStore>(TRecordStore::DefaultPath());
+    TRecord record;
+    record.TakenAt = LocalTimeNow();
+    record.HeightCm = shownHeightCm_;
+    record.WeightKg = shownWeightKg_;
+    record.Hundredths = shown_.Hundredths;
+    record.Category = shown_.Standard->Categories[shown_.Category].Name;
+    record.Standard = shown_.Standard->Title;
+    record.AgeYears = shownPerson_.Years;
+    if (shownPerson_.Years)
+        record.AgeMonths = shownPerson_.Months;
+    record.Sex = shownPerson_.Sex;
+    record.WaistCm = shownPerson_.WaistCm;
+    store_->Keep(UserName, record);
+    // One result is kept once.
+    Button3->SetEnabled(false);
+    Say("已儲存 " + record.TakenAt.substr(0, 16) + " 的 BMI " + FigureText(record.Hundredths) + "（" + record.Category
+        + "）");
+}
+
+// Opens the confirmed name's kept results.
+void TForm1::Button4Click(TObject *)
+{
+    if (RefuseUnnamed("沒有紀錄可看"))
+        return;
+    if (!store_)
+        store_ = std::make_unique<TRecordStore>(TRecordStore::DefaultPath());
+    TForm2 history(this, UserName, *store_);
+    history.ShowModal();
 }
 
 double BodyMassIndex(int HeightCm, int WeightKg)

@@ -2,9 +2,12 @@
 // values that the handlers keep for the rest of the run.
 #pragma once
 
+#include <memory>
+
 #include "Application.h"
 #include "Assessment.h"
 #include "ExtCtrls.h"
+#include "Records.h"
 #include "StdCtrls.h"
 
 class TForm1 : public TForm
@@ -37,6 +40,9 @@ public:
     TLabel *Label7 = nullptr;
     TLabel *Label17 = nullptr;
     TPaintBox *PaintBox1 = nullptr;
+    TButton *Button3 = nullptr;
+    TButton *Button4 = nullptr;
+    TLabel *Label18 = nullptr;
     TLabel *Label8 = nullptr;
     TEdit *Edit3 = nullptr;
     TButton *Button2 = nullptr;
@@ -46,8 +52,11 @@ public:
     void Button1Click(TObject *Sender);
     void Edit1Change(TObject *Sender);
     void PaintBox1Paint(TObject *Sender);
+    void Button3Click(TObject *Sender);
+    void Button4Click(TObject *Sender);
 
     explicit TForm1(TComponent *Owner);
+    ~TForm1() override;
 
 private:
     void ShowUserName();
@@ -55,10 +64,17 @@ private:
     void ShowRefusal();
     void ClearResult();
     TSex ChosenSex() const;
+    // Says why the name keeps nothing, or returns false for a name that does.
+    bool RefuseUnnamed(const String &what);
+    void Say(const String &line);
 
-    // What the band picture shows, while it is shown.
+    // What the band picture shows, while it is shown, and whom it is of.
     TAssessment shown_;
     int shownHeightCm_ = 0;
+    int shownWeightKg_ = 0;
+    TPerson shownPerson_;
+    // Each person's kept results, opened when first used.
+    std::unique_ptr<TRecordStore> store_;
 };
 
 extern TForm1 *Form1;

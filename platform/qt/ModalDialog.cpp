@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -192,6 +193,28 @@ private:
     bool corrected_ = false;
 };
 
+// Ends a modal loop when its window is hidden, closed or destroyed.
+class TEndOnHide : public QObject
+{
+public:
+    TEndOnHide(QWidget &window, QEventLoop &loop) : loop_(loop)
+    {
+        window.installEventFilter(this);
+        connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop &loop_;
+};
+
 bool terminated()
 {
     const TFormHost *host = FormHost();
@@ -286,4 +309,24 @@ int ExecModal(QDialog &dialog)
     if (terminated())
         abortForTermination();
     return result;
+}
+
+void RunModalWindow(QWidget &window, const std::function<void()> &show)
+{
+    if (terminated())
+        abortForTermination();
+    QWindow *owner = ownerWindow();
+    window.setWindowModality(Qt::ApplicationModal);
+    window.winId();
+    if (owner)
+        window.windowHandle()->setTransientParent(owner);
+    const TModalBlock block(window);
+    QEventLoop loop;
+    const TEndOnHide end(window, loop);
+    show();
+    // A window that a handler closed while it was being shown is not waited for.
+    if (window.isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    if (terminated())
+        abortForTermination();
 }

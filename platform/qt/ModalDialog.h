@@ -5,6 +5,8 @@
 
 #include <QLabel>
 
+#include <functional>
+
 class QDialog;
 class QLayout;
 class QScreen;
@@ -47,3 +49,7 @@ void PrepareDialogWindow(QDialog &dialog, const QString &caption);
 // ending while the dialog is up; EAbort unwinds the handler that waited for
 // it instead, and the dispatch of handlers swallows it.
 int ExecModal(QDialog &dialog);
+
+// Runs a window of the program's own modally, as ExecModal runs a dialog:
+// show shows it, and the call returns once it is hidden or closed.
+void RunModalWindow(QWidget &window, const std::function<void()> &show);

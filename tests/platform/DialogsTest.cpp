@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -253,6 +254,30 @@ TEST(InputBox, ADefaultTooLongForTheBoxIsCutAtACharacter)
     const String longDefault = ("a" + kHan.repeated(200)).toStdString();
     EXPECT_EQ(InputBox("c", "p", longDefault), longDefault);
     EXPECT_EQ(text, "a" + kHan.repeated(127));
+}
+
+TEST(SaveDialog, AnswersTheChosenFileWithItsExtensionOrNothing)
+{
+    TSaveDialog dialog;
+    dialog.Title = "匯出紀錄";
+    dialog.FileName = "/tmp/BMI紀錄.csv";
+    dialog.Filter = "CSV 檔案 (*.csv)|*.csv";
+    dialog.DefaultExt = "csv";
+    WhenModal([](QWidget *window) {
+        auto *files = qobject_cast<QFileDialog *>(window);
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->windowTitle(), "匯出紀錄");
+        EXPECT_EQ(files->nameFilters(), QStringList{"CSV 檔案 (*.csv)"});
+        EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
+        files->selectFile("/tmp/紀錄");
+        static_cast<QDialog *>(files)->accept();
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, "/tmp/紀錄.csv") << "the extension is added to a name typed without one";
+
+    WhenModal([](QWidget *window) { static_cast<QDialog *>(window)->reject(); });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, "/tmp/紀錄.csv") << "a cancelled dialog changes nothing";
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "Application.h"
 #include "Forms.h"
 
+#include "Modal.h"
 #include "TestForm.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -46,6 +48,52 @@ TEST(Activation, FiresOnlyWhenTheActiveFormChanges)
     activateWindow(first);
     EXPECT_EQ(firstActivations, 2);
     EXPECT_EQ(Application->ActiveForm(), &first);
+}
+
+// A modal form blocks every other window until it is closed, by its own
+// cancel button's Esc here; the form that opened it is then active again
+// without being activated anew.
+TEST(ShowModal, BlocksTheOtherWindowsUntilClosedAndActivatesNothingAfter)
+{
+    TTestForm owner;
+    owner.Load(kGoodForm);
+    int ownerActivations = 0;
+    owner.OnActivate = [&](TObject *) { ++ownerActivations; };
+    owner.Show();
+    QApplication::processEvents();
+    ASSERT_EQ(ownerActivations, 1);
+
+    TTestForm modal;
+    modal.Load("object Test: TTestForm\n"
+               "  Width = 200\n"
+               "  Height = 100\n"
+               "  Position = poScreenCenter\n"
+               "  object Label1: TLabel\n"
+               "  end\n"
+               "  object Button1: TButton\n"
+               "    Cancel = True\n"
+               "    OnClick = Click\n"
+               "  end\n"
+               "end\n");
+    bool seen = false;
+    WhenModal([&](QWidget *window) {
+        seen = true;
+        EXPECT_EQ(window, modal.Handle());
+        EXPECT_FALSE(owner.Handle()->isEnabled()) << "the window behind takes no input";
+        EXPECT_EQ(Application->ActiveForm(), &modal);
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_EQ(modal.clicks, 1) << "Esc presses the cancel button";
+        modal.Close();
+    });
+    modal.ShowModal();
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(modal.Handle()->isVisible());
+    EXPECT_TRUE(owner.Handle()->isEnabled());
+    EXPECT_EQ(Application->ActiveForm(), &owner);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(owner.Handle(), &activate);
+    ProcessEventsUntilIdle();
+    EXPECT_EQ(ownerActivations, 1) << "coming back from a modal form is no activation";
 }
 
 } // namespace

@@ -74,7 +74,10 @@ TEST_F(Window, ControlsSitWhereTheyWereDesigned)
         {form->Label8, form->GroupBox1, 16, 136, 81, 25},
         {form->Edit3, form->GroupBox1, 8, 124, 417, 30},
         {form->Label17, form->GroupBox1, 16, 158, 401, 36},
-        {form->PaintBox1, form->GroupBox1, 16, 198, 401, 160},
+        {form->PaintBox1, form->GroupBox1, 16, 198, 401, 128},
+        {form->Button3, form->GroupBox1, 16, 332, 81, 27},
+        {form->Button4, form->GroupBox1, 104, 332, 81, 27},
+        {form->Label18, form->GroupBox1, 192, 337, 233, 17},
         {form->Button2, form.get(), 460, 723, 65, 22},
     };
     for (const Row &row : rows) {
@@ -338,7 +341,8 @@ TEST_F(Window, ResultLabelsStartHiddenAndEverythingElseShows)
                                                              form->Edit5, form->Edit6, form->RadioButton1,
                                                              form->RadioButton2, form->Label9, form->Label10,
                                                              form->Label11, form->Label12, form->Label13,
-                                                             form->Label14, form->Label15, form->Label16})
+                                                             form->Label14, form->Label15, form->Label16,
+                                                             form->Button3, form->Button4, form->Label18})
         EXPECT_TRUE(shown->Handle()->isVisible()) << shown->Name();
 }
 
@@ -350,9 +354,10 @@ TEST_F(Window, TabWalksEveryEntryThenAnalyseResultAndExit)
     QApplication::setActiveWindow(form->Handle());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form->Handle()));
     EXPECT_EQ(QApplication::focusWidget(), form->Edit1->Handle());
-    const std::initializer_list<TControl *> forward{form->Edit2, form->Edit4, form->Edit5, form->RadioButton1,
-                                                    form->Edit6, form->Button1, form->Edit3, form->Button2,
-                                                    form->Edit1};
+    // 「儲存紀錄」 is passed over until there is a result to keep.
+    const std::initializer_list<TControl *> forward{form->Edit2, form->Edit4,   form->Edit5,   form->RadioButton1,
+                                                    form->Edit6, form->Button1, form->Edit3,   form->Button4,
+                                                    form->Button2, form->Edit1};
     for (TControl *next : forward) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next->Handle()) << "expected " << next->Name();

@@ -66,8 +66,10 @@ void measureWindow(QWidget *window, const std::string &scene, Lowest &lowest)
     for (QLabel *label : window->findChildren<QLabel *>())
         if (label->isVisible() && !label->text().isEmpty())
             measure(label, label->contentsRect(), label->font(), label->text().left(12));
+    // A disabled button is drawn faint on purpose, as every desktop draws one
+    // (WCAG 2 asks no contrast of a control that is not available).
     for (QPushButton *button : window->findChildren<QPushButton *>())
-        if (button->isVisible()) {
+        if (button->isVisible() && button->isEnabled()) {
             // The caption alone, inside the button's bevel.
             const QRect text = button->fontMetrics().boundingRect(button->rect(), Qt::AlignCenter, button->text());
             measure(button, text, button->font(), button->text());

@@ -1,0 +1,31 @@
+// A table of texts that the program fills: a row of headings, then rows of
+// cells, of which the user selects one row at a time.
+#pragma once
+
+#include "Controls.h"
+
+class TStringGrid : public TControl
+{
+public:
+    explicit TStringGrid(TComponent *owner, TControl *parent = nullptr);
+
+    int ColCount() const;
+    void SetColCount(int count);
+    // The rows, the headings' row included.
+    int RowCount() const;
+    void SetRowCount(int count);
+    // Row 0 holds the columns' headings.
+    String Cell(int col, int row) const;
+    void SetCell(int col, int row, const String &text);
+    void SetColWidth(int col, int width);
+    // The selected row, or 0 while none is.
+    int Row() const;
+    void SetRow(int row);
+
+    bool CanFocus() const override { return true; }
+    static const TPropertyTable &Properties();
+    static const char *ClassName() { return "TStringGrid"; }
+
+private:
+    void CheckCell(int col, int row) const;
+};

@@ -1,0 +1,156 @@
+// The window of a person's kept results. Positions and sizes are pixels at
+// 96 pixels per inch; Width and Height of the form are its outer size.
+object Form2: TForm2
+  Left = 0
+  Top = 0
+  Width = 628
+  Height = 572
+  Caption = '歷史紀錄'
+  Color = clInactiveBorder
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = 11
+  Font.Name = 'MS Sans Serif'
+  Font.Style = []
+  PixelsPerInch = 96
+  Position = poScreenCenter
+  TextHeight = 13
+  object Label1: TLabel
+    Left = 16
+    Top = 10
+    Width = 588
+    Height = 26
+    AutoSize = False
+    Caption = ''
+    EllipsisPosition = epEndEllipsis
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clGreen
+    Font.Height = 20
+    Font.Name = '華康寶風體W4'
+    Font.Style = []
+  end
+  object Label2: TLabel
+    Left = 16
+    Top = 42
+    Width = 200
+    Height = 17
+    AutoSize = False
+    Caption = '紀錄（新的在上）'
+    FocusControl = StringGrid1
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clBlue
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object StringGrid1: TStringGrid
+    Left = 16
+    Top = 62
+    Width = 588
+    Height = 180
+    ColCount = 6
+    RowCount = 1
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 12
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+    TabOrder = 0
+  end
+  object Label3: TLabel
+    Left = 16
+    Top = 250
+    Width = 200
+    Height = 17
+    AutoSize = False
+    Caption = 'BMI 趨勢'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clBlue
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object PaintBox1: TPaintBox
+    Left = 16
+    Top = 270
+    Width = 588
+    Height = 200
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 12
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+    OnPaint = PaintBox1Paint
+  end
+  object Label4: TLabel
+    Left = 16
+    Top = 476
+    Width = 588
+    Height = 17
+    AutoSize = False
+    Caption = ''
+    EllipsisPosition = epEndEllipsis
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 12
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object Button1: TButton
+    Left = 16
+    Top = 500
+    Width = 100
+    Height = 30
+    Caption = '刪除所選'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+    TabOrder = 1
+    OnClick = Button1Click
+  end
+  object Button2: TButton
+    Left = 124
+    Top = 500
+    Width = 100
+    Height = 30
+    Caption = '全部刪除'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+    TabOrder = 2
+    OnClick = Button2Click
+  end
+  object Button3: TButton
+    Left = 232
+    Top = 500
+    Width = 120
+    Height = 30
+    Caption = '匯出 CSV…'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+    TabOrder = 3
+    OnClick = Button3Click
+  end
+  object Button4: TButton
+    Left = 504
+    Top = 500
+    Width = 100
+    Height = 30
+    Cancel = True
+    Caption = '關閉'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+    TabOrder = 4
+    OnClick = Button4Click
+  end
+end

@@ -1,0 +1,149 @@
+#include "TrendPicture.h"
+
+#include "Assessment.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Fewer points than this are each told in words; more are summed up.
+constexpr std::size_t kPointsTold = 12;
+
+// The days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+long long daysFromCivil(long long year, unsigned month, unsigned day)
+{
+    year -= month <= 2;
+    const long long era = (year >= 0 ? year : year - 399) / 400;
+    const unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
+    const unsigned dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + static_cast<long long>(dayOfEra) - 719468;
+}
+
+String pointText(const TRecord &record)
+{
+    return record.TakenAt.substr(0, 10) + " BMI " + FigureText(record.Hundredths) + "（" + record.Category + "）";
+}
+
+} // namespace
+
+long long TakenAtSeconds(const String &TakenAt)
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (std::sscanf(TakenAt.c_str(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second) < 3)
+        return 0;
+    return daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+String DescribeTrend(const std::vector<TRecord> &Records)
+{
+    if (Records.empty())
+        return "尚無紀錄";
+    // Told in the order of time, as the picture runs from left to right.
+    std::vector<TRecord> inTime(Records.rbegin(), Records.rend());
+    String text = "BMI 趨勢，共 " + std::to_string(inTime.size()) + " 筆：";
+    if (inTime.size() <= kPointsTold) {
+        for (std::size_t i = 0; i < inTime.size(); ++i)
+            text += (i ? "；" : "") + pointText(inTime[i]);
+        return text + "。最後一筆為最新。";
+    }
+    const auto [lowest, highest] = std::minmax_element(
+        inTime.begin(), inTime.end(), [](const TRecord &a, const TRecord &b) { return a.Hundredths < b.Hundredths; });
+    text += "最早 " + pointText(inTime.front()) + "，最新 " + pointText(inTime.back()) + "，最低 " + pointText(*lowest)
+            + "，最高 " + pointText(*highest) + "。最近三筆：";
+    for (std::size_t i = inTime.size() - 3; i < inTime.size(); ++i)
+        text += (i + 3 == inTime.size() ? "" : "；") + pointText(inTime[i]);
+    return text + "。";
+}
+
+void DrawTrendPicture(TCanvas &Canvas, int Width, int Height, const TStandard &Standard,
+                      const std::vector<TRecord> &Records)
+{
+    if (Records.empty())
+        return;
+    const std::vector<TRecord> inTime(Records.rbegin(), Records.rend());
+    const int line = Canvas.TextHeight("0");
+
+    // The index runs up the picture over the standard's whole scale, and
+    // further where a point lies beyond it.
+    long long low = Standard.ScaleLow;
+    long long high = Standard.ScaleHigh;
+    for (const TRecord &record : inTime) {
+        low = std::min(low, record.Hundredths - 100);
+        high = std::max(high, record.Hundredths + 100);
+    }
+    const int strip = std::max(6, line / 2);
+    const int left = Canvas.TextWidth("00.0") + strip + 6;
+    const int right = Width - std::max(Canvas.TextWidth("正常範圍"), Canvas.TextWidth("00.00")) - 8;
+    const int top = line / 2 + 2;
+    const int bottom = Height - line - 6;
+    if (right <= left || bottom <= top)
+        return;
+    auto yOf = [&](long long hundredths) {
+        return bottom - static_cast<int>((hundredths - low) * (bottom - top) / (high - low));
+    };
+
+    // The bands: a strip of each category's colour up the left side, a line
+    // across at each cut-off, and the category's name at the right.
+    const int bands = static_cast<int>(Standard.Categories.size());
+    for (int band = 0; band < bands; ++band) {
+        const long long from = band == 0 ? low : Standard.CutOffs[band - 1];
+        const long long to = band == bands - 1 ? high : Standard.CutOffs[band];
+        const TCategory &category = Standard.Categories[band];
+        Canvas.Brush = {category.Color, TBrushStyle::Solid};
+        Canvas.FillRect({left - strip - 2, yOf(to), left - 2, yOf(from)});
+        Canvas.Brush.Style = TBrushStyle::Clear;
+        Canvas.Font.Color = category.Color;
+        const int middle = (yOf(from) + yOf(to)) / 2;
+        if (yOf(from) - yOf(to) >= line)
+            Canvas.TextOut(right + 6, middle - line / 2, category.ShortName);
+        if (band > 0) {
+            Canvas.Pen = {category.Color, 1};
+            Canvas.MoveTo(left, yOf(from));
+            Canvas.LineTo(right, yOf(from));
+            Canvas.Font.Color = clWindowText;
+            const String label = CutOffText(from);
+            Canvas.TextOut(left - strip - 6 - Canvas.TextWidth(label), yOf(from) - line / 2, label);
+        }
+    }
+
+    // The points in the order of time, from the first kept to the latest.
+    const long long first = TakenAtSeconds(inTime.front().TakenAt);
+    const long long last = TakenAtSeconds(inTime.back().TakenAt);
+    auto xOf = [&](const TRecord &record) {
+        if (last <= first)
+            return (left + right) / 2;
+        return left + 4 + static_cast<int>((TakenAtSeconds(record.TakenAt) - first) * (right - left - 8) / (last - first));
+    };
+    Canvas.Pen = {clWindowText, 2};
+    Canvas.MoveTo(xOf(inTime.front()), yOf(inTime.front().Hundredths));
+    for (const TRecord &record : inTime)
+        Canvas.LineTo(xOf(record), yOf(record.Hundredths));
+    Canvas.Pen.Width = 1;
+    Canvas.Brush = {clWindowText, TBrushStyle::Solid};
+    const int dot = std::max(3, line / 4);
+    for (const TRecord &record : inTime) {
+        const int x = xOf(record), y = yOf(record.Hundredths);
+        Canvas.Ellipse({x - dot, y - dot, x + dot + 1, y + dot + 1});
+    }
+    // The latest: a larger ring in its category's colour, with its figure.
+    const TRecord &latest = inTime.back();
+    const int x = xOf(latest), y = yOf(latest.Hundredths);
+    const int ring = dot * 2 + 1;
+    Canvas.Pen = {clWindowText, 2};
+    Canvas.Brush.Style = TBrushStyle::Clear;
+    Canvas.Ellipse({x - ring, y - ring, x + ring + 1, y + ring + 1});
+    Canvas.Font.Color = clWindowText;
+    const String figure = FigureText(latest.Hundredths);
+    const int figureX = std::min(x + ring + 3, Width - Canvas.TextWidth(figure) - 1);
+    Canvas.TextOut(figureX, std::max(0, y - ring - line), figure);
+
+    // The dates of the first and the latest under the picture.
+    const int dateTop = bottom + 4;
+    const String firstDate = inTime.front().TakenAt.substr(0, 10);
+    const String lastDate = latest.TakenAt.substr(0, 10);
+    Canvas.TextOut(left, dateTop, firstDate);
+    if (last > first && right - Canvas.TextWidth(lastDate) > left + Canvas.TextWidth(firstDate) + 8)
+        Canvas.TextOut(right - Canvas.TextWidth(lastDate), dateTop, lastDate);
+}

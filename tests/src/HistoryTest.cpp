@@ -1,0 +1,219 @@
+#include "BMI.h"
+#include "History.h"
+
+#include "Modal.h"
+#include "WindowFixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// A main window whose kept results go to a folder of the test's own.
+class Keeping : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data_.isValid());
+        before_ = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+        setenv("XDG_DATA_HOME", data_.path().toLocal8Bit().constData(), 1);
+        WindowFixture::SetUp();
+        form->Show();
+        UserName = "陳大文";
+    }
+    void TearDown() override
+    {
+        form.reset();
+        setenv("XDG_DATA_HOME", before_.c_str(), 1);
+        UserName.clear();
+    }
+
+    void Keep(const String &height, const String &weight)
+    {
+        Analyse(height, weight);
+        ASSERT_TRUE(form->Button3->Enabled());
+        static_cast<QPushButton *>(form->Button3->Handle())->click();
+    }
+
+    bool StoreExists() const { return QFile::exists(QString::fromStdString(TRecordStore::DefaultPath())); }
+
+    QTemporaryDir data_;
+    String before_;
+};
+
+TEST_F(Keeping, APressKeepsTheResultShownAndSaysSo)
+{
+    EXPECT_FALSE(form->Button3->Enabled()) << "nothing to keep before a result";
+    Analyse("170", "65");
+    EXPECT_FALSE(StoreExists()) << "nothing is written without the press";
+    Keep("170", "65");
+    EXPECT_NE(form->Label18->Caption().find("BMI 22.49（正常範圍）"), String::npos) << form->Label18->Caption();
+    EXPECT_FALSE(form->Button3->Enabled()) << "a result is kept once";
+    TRecordStore store(TRecordStore::DefaultPath());
+    const std::vector<TRecord> kept = store.Read("陳大文");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].HeightCm, 170);
+    EXPECT_EQ(kept[0].WeightKg, 65);
+    EXPECT_EQ(kept[0].Hundredths, 2249);
+    EXPECT_EQ(kept[0].Standard, "依成人標準");
+
+    // A child's result keeps the age, sex and waist with the standard.
+    form->Edit4->SetText("7");
+    form->Edit5->SetText("6");
+    form->RadioButton2->SetChecked(true);
+    form->Edit6->SetText("55");
+    Keep("124", "25");
+    const TRecord child = store.Read("陳大文").front();
+    EXPECT_EQ(child.Standard, "依兒童及青少年標準（女生 7.5 歲）");
+    EXPECT_EQ(child.Category, "正常範圍");
+    EXPECT_EQ(child.AgeYears, 7);
+    EXPECT_EQ(child.AgeMonths, 6);
+    EXPECT_EQ(child.Sex, TSex::Female);
+    EXPECT_EQ(child.WaistCm, 55);
+}
+
+TEST_F(Keeping, OnlyAResultWithACategoryOfANamedPersonIsKept)
+{
+    // No category: nothing to keep.
+    for (const auto &[height, weight] : {std::pair{"65", "170"}, std::pair{"300", "65"}}) {
+        Analyse(height, weight);
+        EXPECT_FALSE(form->Button3->Enabled()) << height << "/" << weight;
+    }
+    form->Edit4->SetText("10");
+    Analyse("140", "35");
+    EXPECT_FALSE(form->Button3->Enabled()) << "a child without a sex has no category";
+
+    // The name box's own default, or no name, is no one's record.
+    for (const char *name : {"請輸入姓名", ""}) {
+        UserName = name;
+        form->Edit4->SetText("");
+        Keep("170", "65");
+        EXPECT_NE(form->Label18->Caption().find("沒有輸入姓名"), String::npos) << form->Label18->Caption();
+        static_cast<QPushButton *>(form->Button4->Handle())->click();
+        ProcessEventsUntilIdle();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no record window for no name";
+    }
+    EXPECT_FALSE(StoreExists());
+}
+
+QTableWidget *tableOf(QWidget *window)
+{
+    auto *table = window->findChild<QTableWidget *>();
+    EXPECT_NE(table, nullptr);
+    return table;
+}
+
+QString labelText(QWidget *window, const QString &starting)
+{
+    for (QLabel *label : window->findChildren<QLabel *>())
+        if (label->text().startsWith(starting))
+            return label->text();
+    return {};
+}
+
+TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
+{
+    Keep("170", "65");
+    Keep("170", "75");
+    QTemporaryDir out;
+    const QString csv = out.filePath("紀錄.csv");
+    bool opened = false;
+    WhenModal([&](QWidget *window) {
+        opened = true;
+        EXPECT_EQ(window->windowTitle(), "歷史紀錄");
+        EXPECT_FALSE(form->Handle()->isEnabled()) << "the main window waits";
+        QTableWidget *table = tableOf(window);
+        ASSERT_EQ(table->rowCount(), 2);
+        EXPECT_EQ(table->horizontalHeaderItem(3)->text(), "BMI");
+        EXPECT_EQ(table->item(0, 3)->text(), "25.95") << "newest first";
+        EXPECT_EQ(table->item(1, 3)->text(), "22.49");
+        EXPECT_EQ(table->item(0, 4)->text(), "過重");
+        EXPECT_EQ(table->item(0, 5)->text(), "依成人標準");
+        // The picture tells its points in words.
+        bool described = false;
+        for (QWidget *w : window->findChildren<QWidget *>())
+            described |= w->accessibleDescription().contains("22.49") && w->accessibleDescription().contains("25.95");
+        EXPECT_TRUE(described) << "no description of the points";
+
+        // Delete the selected (older) one.
+        table->selectRow(1);
+        ClickButton(window, "刪除所選");
+        ASSERT_EQ(table->rowCount(), 1);
+        EXPECT_EQ(table->item(0, 3)->text(), "25.95");
+
+        // Export through the save dialog.
+        WhenModal([&](QWidget *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            ASSERT_NE(files, nullptr);
+            files->selectFile(csv);
+            static_cast<QDialog *>(files)->accept();
+        });
+        ClickButton(window, "匯出 CSV…");
+        EXPECT_TRUE(QFile::exists(csv));
+        EXPECT_FALSE(labelText(window, "已匯出").isEmpty());
+
+        // Delete all, after saying No and then Yes.
+        WhenModal([](QWidget *box) { ClickButton(box, "No"); });
+        ClickButton(window, "全部刪除");
+        EXPECT_EQ(table->rowCount(), 1) << "No keeps them";
+        WhenModal([](QWidget *box) {
+            EXPECT_TRUE(Describe(box).text.contains("全部 1 筆"));
+            ClickButton(box, "Yes");
+        });
+        ClickButton(window, "全部刪除");
+        EXPECT_EQ(table->rowCount(), 0);
+        EXPECT_FALSE(labelText(window, "已刪除全部").isEmpty());
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(form->Handle()->isEnabled()) << "the main window takes input again";
+    EXPECT_TRUE(TRecordStore(TRecordStore::DefaultPath()).Read("陳大文").empty());
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "a byte-order mark for spreadsheets";
+    EXPECT_TRUE(bytes.contains("25.95"));
+    EXPECT_FALSE(bytes.contains("22.49")) << "the deleted result is not exported";
+}
+
+TEST_F(Keeping, TheRecordWindowOfNoResultsSaysSoAndEscClosesIt)
+{
+    bool opened = false;
+    WhenModal([&](QWidget *window) {
+        opened = true;
+        EXPECT_EQ(tableOf(window)->rowCount(), 0);
+        EXPECT_FALSE(labelText(window, "尚無紀錄").isEmpty());
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (button->text() != "關閉") {
+                EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+            }
+        }
+        QApplication::setActiveWindow(window);
+        QTest::keyClick(window, Qt::Key_Escape);
+        if (window->isVisible()) {
+            ADD_FAILURE() << "Esc did not close the window";
+            window->close();
+        }
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    EXPECT_TRUE(opened);
+    ProcessEventsUntilIdle();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(StoreExists()) << "looking creates nothing";
+}
+
+} // namespace
