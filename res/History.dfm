@@ -3,7 +3,7 @@
 object Form2: TForm2
   Left = 0
   Top = 0
-  Width = 628
+  Width = 708
   Height = 572
   Caption = '歷史紀錄'
   Color = clInactiveBorder
@@ -18,7 +18,7 @@ object Form2: TForm2
   object Label1: TLabel
     Left = 16
     Top = 10
-    Width = 588
+    Width = 668
     Height = 26
     AutoSize = False
     Caption = ''
@@ -46,7 +46,7 @@ object Form2: TForm2
   object StringGrid1: TStringGrid
     Left = 16
     Top = 62
-    Width = 588
+    Width = 668
     Height = 180
     ColCount = 6
     RowCount = 1
@@ -73,7 +73,7 @@ object Form2: TForm2
   object PaintBox1: TPaintBox
     Left = 16
     Top = 270
-    Width = 588
+    Width = 668
     Height = 200
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
@@ -85,7 +85,7 @@ object Form2: TForm2
   object Label4: TLabel
     Left = 16
     Top = 476
-    Width = 588
+    Width = 668
     Height = 17
     AutoSize = False
     Caption = ''
@@ -139,7 +139,7 @@ object Form2: TForm2
     OnClick = Button3Click
   end
   object Button4: TButton
-    Left = 504
+    Left = 584
     Top = 500
     Width = 100
     Height = 30

@@ -224,8 +224,7 @@ void TForm1::Button3Click(TObject *)
     store_->Keep(UserName, record);
     // One result is kept once.
     Button3->SetEnabled(false);
-    Say("已儲存 " + record.TakenAt.substr(0, 16) + " 的 BMI " + FigureText(record.Hundredths) + "（" + record.Category
-        + "）");
+    Say("已儲存：BMI " + FigureText(record.Hundredths) + "（" + record.Category + "）");
 }
 
 // Opens the confirmed name's kept results.

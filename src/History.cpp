@@ -8,7 +8,7 @@
 namespace {
 
 const char *const kHeadings[] = {"日期時間", "身高", "體重", "BMI", "分類", "標準"};
-constexpr int kWidths[] = {130, 50, 50, 56, 76};
+constexpr int kWidths[] = {126, 66, 66, 54, 76};
 
 // The standard whose bands the picture is drawn on: the one the latest
 // result was judged by, which is the one that applies to the person now.

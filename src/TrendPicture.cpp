@@ -136,7 +136,9 @@ void DrawTrendPicture(TCanvas &Canvas, int Width, int Height, const TStandard &S
     Canvas.Ellipse({x - ring, y - ring, x + ring + 1, y + ring + 1});
     Canvas.Font.Color = clWindowText;
     const String figure = FigureText(latest.Hundredths);
-    const int figureX = std::min(x + ring + 3, Width - Canvas.TextWidth(figure) - 1);
+    // Beside the ring, on its left where the band names would be in the way.
+    const int figureWidth = Canvas.TextWidth(figure);
+    const int figureX = x + ring + 3 + figureWidth <= right ? x + ring + 3 : x - ring - 3 - figureWidth;
     Canvas.TextOut(figureX, std::max(0, y - ring - line), figure);
 
     // The dates of the first and the latest under the picture.
