@@ -25,6 +25,8 @@ Usage (PID is the program's process id):
   atspi.py description-of PID NAME
                                   prints the description of the showing text
                                   box named NAME
+  atspi.py descriptions PID       prints "role<TAB>name<TAB>description" for
+                                  every showing node that has a description
   atspi.py overlaps PID           prints "name<TAB>name" for every two showing
                                   controls of one parent whose rectangles on
                                   the screen overlap; nothing when none do
@@ -206,6 +208,13 @@ def readable(pid):
                 print(f"{n.getRoleName()}\t{' '.join(n.name.split())}")
 
 
+def descriptions(pid):
+    for node in find(pid, lambda n: n.getRole() == pyatspi.ROLE_APPLICATION):
+        for n in nodes(node):
+            if n.description and showing(n):
+                print(f"{n.getRoleName()}\t{n.name}\t{' '.join(n.description.split())}")
+
+
 def overlaps(pid):
     """Two controls of one parent that overlap on the screen hide part of
     each other, whatever each one's own size says."""
@@ -247,6 +256,7 @@ def main(argv):
         "description-of": (description_of, 2),
         "listen": (listen, 2),
         "overlaps": (overlaps, 1),
+        "descriptions": (descriptions, 1),
     }
     if len(argv) < 2 or argv[1] not in commands or len(argv) - 2 != commands[argv[1]][1]:
         print(__doc__, file=sys.stderr)

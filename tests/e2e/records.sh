@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Kept results across two runs of the real program with the same name, in a
+# data folder of the test's own: two results kept in the first run are
+# listed, newest first, in the second run's record window, which a screen
+# reader can read, whose picture is drawn and described, and which blocks
+# the main window until Esc closes it. Usage: records.sh BMI [folder for screenshots]
+set -u
+APP=$1
+SHOTS=${2:-}
+# shellcheck source=tests/e2e/lib.sh
+. "$(dirname "$0")/lib.sh"
+failures=0
+
+DATA=$(mktemp -d)
+trap 'stop_accessibility; stop_desktop; rm -rf "$DATA"' EXIT
+
+# The panel's buttons, at their designed places in the window.
+KEEP="104 689"
+HISTORY="192 689"
+
+started() {
+    start_app
+    walk_greeting Return || { echo "the greeting could not be answered"; return 1; }
+}
+
+ended() {
+    click_at "$MAIN_WINDOW" 490 733
+    expect_exit 0 || { echo "「結束程式」 did not end the program"; return 1; }
+}
+
+result_shown() {
+    [ -n "$(atspi text-of "$APP_PID" 分析結果)" ]
+}
+
+kept() {
+    atspi readable "$APP_PID" | grep -qF "已儲存：BMI $1"
+}
+
+keep() {
+    enter_values "$MAIN_WINDOW" "$1" "$2"
+    click_at "$MAIN_WINDOW" 400 312
+    within_ms 5000 0.1 result_shown || return 1
+    # shellcheck disable=SC2086 # two coordinates
+    click_at "$MAIN_WINDOW" $KEEP
+    within_ms 5000 0.1 kept "$3"
+}
+
+two_results_are_kept() {
+    started || return 1
+    keep 170 65 22.49 || { echo "170/65 was not kept"; return 1; }
+    keep 170 75 25.95 || { echo "170/75 was not kept"; return 1; }
+    ended || return 1
+    local file=$DATA/tw.bmicalculator.BMI/records.sqlite3
+    [ "$(stat -c %a "$file")" = 600 ] && [ "$(stat -c %a "$(dirname "$file")")" = 700 ] \
+        || { echo "modes $(stat -c '%a %n' "$file" "$(dirname "$file")")"; return 1; }
+}
+
+# The picture's area in the record window holds the adults' green band.
+picture_drawn() {
+    local win=$1 x y
+    read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
+    import -window root -crop "668x200+$((x + 16))+$((y + 270))" +repage "$E2E_TMP/picture.png"
+    [ "$(convert "$E2E_TMP/picture.png" -fuzz 3% -fill black +opaque 'rgb(0,115,0)' -fill white -opaque 'rgb(0,115,0)' \
+        -format '%[fx:mean>0]' info:)" = 1 ]
+}
+
+the_next_run_lists_them() {
+    local win readable described states
+    started || return 1
+    # shellcheck disable=SC2086
+    click_at "$MAIN_WINDOW" $HISTORY
+    win=$(wait_window 歷史紀錄) || return 1
+    shot records
+    readable=$(atspi readable "$APP_PID")
+    echo "$readable" | grep -E 'table cell|label' | head -20
+    grep -qxF "$(printf 'label\t陳大文 的 BMI 紀錄')" <<<"$readable" || { echo "no heading"; return 1; }
+    # Newest first: 25.95 is listed before 22.49.
+    grep -F "$(printf 'table cell\t')" <<<"$readable" | grep -E '\s(25\.95|22\.49)$' | cut -f2 | tr '\n' ' ' \
+        | grep -qx '25.95 22.49 ' || { echo "the figures are not listed newest first"; return 1; }
+    described=$(atspi descriptions "$APP_PID")
+    grep -qF 'BMI 趨勢，共 2 筆：' <<<"$described" || { echo "the picture is not described: $described"; return 1; }
+    grep -qF '22.49（正常範圍）' <<<"$described" && grep -qF '25.95（過重）' <<<"$described" \
+        || { echo "the description misses a point: $described"; return 1; }
+    picture_drawn "$win" || { echo "the picture shows no bands"; return 1; }
+    states=$(atspi states "$APP_PID" 分析)
+    [[ " $states " != *" enabled "* ]] || { echo "the main window takes input behind the record window: $states"; return 1; }
+    xdotool key --clearmodifiers Escape
+    wait_gone 歷史紀錄 || { echo "Esc did not close the record window"; return 1; }
+    ended
+}
+
+start_desktop || exit 1
+start_accessibility || exit 1
+APP_ENV+=(XDG_DATA_HOME="$DATA" LANG=zh_TW.UTF-8 LANGUAGE=zh_TW)
+check "two results are kept in a private folder" two_results_are_kept
+check "the next run of the same name lists them, described and drawn" the_next_run_lists_them
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
