@@ -89,11 +89,23 @@ the_next_run_lists_them() {
     ended
 }
 
+# The desktop asks the program to end while the record window is open.
+a_termination_request_inside_the_record_window_ends_the_program() {
+    started || return 1
+    # shellcheck disable=SC2086
+    click_at "$MAIN_WINDOW" $HISTORY
+    wait_window 歷史紀錄 >/dev/null || return 1
+    kill -TERM "$APP_PID"
+    expect_exit 0
+}
+
 start_desktop || exit 1
 start_accessibility || exit 1
 APP_ENV+=(XDG_DATA_HOME="$DATA" LANG=zh_TW.UTF-8 LANGUAGE=zh_TW)
 check "two results are kept in a private folder" two_results_are_kept
 check "the next run of the same name lists them, described and drawn" the_next_run_lists_them
+check "a termination request inside the record window ends the program" \
+    a_termination_request_inside_the_record_window_ends_the_program
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]
