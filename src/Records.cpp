@@ -373,7 +373,8 @@ bool TRecordStore::Connect(bool Create)
         const int error = errno;
         Disconnect();
         if (error != ENOENT)
-            throw ERecordError("無法開啟紀錄檔「" + path_ + "」：" + reasonOf(error) + "。" + kGoesOn);
+            throw ERecordError("無法開啟紀錄檔「" + path_ + "」：" + reasonOf(error) + "。請確認這個位置的資料夾與權限。" +
+                               kGoesOn);
         if (!Create)
             return false;
         makeFile(path_);

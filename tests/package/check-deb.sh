@@ -29,6 +29,8 @@ for size in 16 32 48 64 128 256; do
         "[ \"\$(identify -format %wx%h '$scratch/root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png')\" = ${size}x${size} ]"
 done
 expect "Qt's widget library is a dependency found from the binary" "grep -q '^Depends:.*libqt6widgets6' <<<\"\$control\""
+expect "SQLite's library, which holds the records, is a dependency found from the binary" \
+    "grep -q '^Depends:.*libsqlite3-0' <<<\"\$control\""
 expect "the Traditional Chinese fonts are dependencies" \
     "grep -q '^Depends:.*fonts-arphic-ukai' <<<\"\$control\" && grep -q '^Depends:.*fonts-arphic-uming' <<<\"\$control\""
 expect "the package holds nothing outside /usr" "[ \"\$(ls '$scratch/root')\" = usr ]"
