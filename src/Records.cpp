@@ -373,7 +373,8 @@ bool TRecordStore::Connect(bool Create)
         const int error = errno;
         Disconnect();
         if (error != ENOENT)
-            throw ERecordError("無法開啟紀錄檔「" + path_ + "」：" + reasonOf(error) + "。" + kGoesOn);
+            throw ERecordError("無法開啟紀錄檔「" + path_ + "」：" + reasonOf(error) + "。請確認這個位置的資料夾與權限。" +
+                               kGoesOn);
         if (!Create)
             return false;
         makeFile(path_);
@@ -445,7 +446,8 @@ void TRecordStore::Keep(const String &Name, TRecord &Record)
         sqlite3 *db = connection_->Db;
         TStatement insert(db, path_,
                           "INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, standard, "
-                          "age_years, age_months, sex, waist_cm) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+                          "age_years, age_months, sex, waist_cm) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
         insert.BindText(1, Name);
         insert.BindText(2, Record.TakenAt);
         insert.BindInt(3, Record.HeightCm);
@@ -473,6 +475,12 @@ std::vector<TRecord> TRecordStore::Read(const String &Name)
         if (!Connect(false) || checkSchema(connection_->Db, path_) == 0)
             return records;
         sqlite3 *db = connection_->Db;
+        // Counting first, from the index alone, spares the copies of a
+        // growing vector, which cost as much as reading a long record.
+        TStatement count(db, path_, "SELECT count(*) FROM results WHERE name = ?1");
+        count.BindText(1, Name);
+        count.Step();
+        records.reserve(std::size_t(count.Int(0)));
         // The index on (name, taken_at) ends in the id, so this order is the
         // index read backwards, with no sort.
         TStatement select(db, path_,

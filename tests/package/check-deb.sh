@@ -29,6 +29,10 @@ for size in 16 32 48 64 128 256; do
         "[ \"\$(identify -format %wx%h '$scratch/root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png')\" = ${size}x${size} ]"
 done
 expect "Qt's widget library is a dependency found from the binary" "grep -q '^Depends:.*libqt6widgets6' <<<\"\$control\""
+# The program links SQLite once its windows keep records; from then on the
+# library must be among the dependencies found from the binary.
+expect "SQLite's library, which holds the records, is a dependency when the program links it" \
+    "! readelf -d '$scratch/root/usr/bin/BMI' | grep -q 'NEEDED.*libsqlite3' || grep -q '^Depends:.*libsqlite3-0' <<<\"\$control\""
 expect "the Traditional Chinese fonts are dependencies" \
     "grep -q '^Depends:.*fonts-arphic-ukai' <<<\"\$control\" && grep -q '^Depends:.*fonts-arphic-uming' <<<\"\$control\""
 expect "the package holds nothing outside /usr" "[ \"\$(ls '$scratch/root')\" = usr ]"

@@ -1,0 +1,123 @@
+// Reading a person's record: a name with 10,000 results against a name with
+// none in the same file, and against no file at all, each through a store
+// made afresh as the program makes one when the history window opens.
+#include "Records.h"
+
+#include <sqlite3.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+
+namespace {
+
+const String kFull = "陳大文";
+const String kNone = "林小美";
+constexpr int kResults = 10000;
+
+String folder;
+
+String filledPath()
+{
+    return folder + "/filled/records.sqlite3";
+}
+
+// The first result through the store, which makes the file and its schema,
+// then the others in one statement: 10,000 keeps, each synced to the disk,
+// would take minutes.
+void fill()
+{
+    TRecord first;
+    first.TakenAt = "2000-01-01 00:00:00";
+    first.HeightCm = 170;
+    first.WeightKg = 65;
+    first.Hundredths = 2249;
+    first.Category = "正常範圍";
+    first.Standard = "依成人標準";
+    TRecordStore(filledPath()).Keep(kFull, first);
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(filledPath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const String sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                       std::to_string(kResults - 1) +
+                       ") INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, standard, "
+                       "age_years, age_months, sex, waist_cm) SELECT '" +
+                       kFull +
+                       "', datetime('2000-01-01', '+' || (i * 7) || ' hours'), 160 + i % 30, 50 + i % 40, "
+                       "1800 + i % 1200, '正常範圍', '依成人標準', 30 + i % 40, NULL, "
+                       "CASE i % 3 WHEN 0 THEN 'M' WHEN 1 THEN 'F' END, 70 + i % 30 FROM n";
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::cerr << "filling the database failed: " << sqlite3_errmsg(db) << "\n";
+        std::exit(1);
+    }
+    sqlite3_close(db);
+}
+
+void ReadRecord(benchmark::State &state, const String &path, const String &name, std::size_t expected)
+{
+    for (auto _ : state) {
+        TRecordStore store(path);
+        const std::vector<TRecord> records = store.Read(name);
+        if (records.size() != expected)
+            state.SkipWithError("the record does not hold the results it should");
+        benchmark::DoNotOptimize(records.data());
+    }
+}
+
+void ReadFull(benchmark::State &state)
+{
+    ReadRecord(state, filledPath(), kFull, kResults);
+}
+void ReadNone(benchmark::State &state)
+{
+    ReadRecord(state, filledPath(), kNone, 0);
+}
+void ReadNoFile(benchmark::State &state)
+{
+    ReadRecord(state, folder + "/empty/records.sqlite3", kFull, 0);
+}
+BENCHMARK(ReadFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadNone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadNoFile)->Unit(benchmark::kMicrosecond);
+
+// Keeps each run's time so that the pairs can be printed as ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            const double scale = run.time_unit == benchmark::kMillisecond ? 1000 : 1;
+            times[run.benchmark_name()] = run.GetAdjustedRealTime() * scale;
+        }
+    }
+    std::map<std::string, double> times; // microseconds
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    folder = (std::filesystem::temp_directory_path() / "bmi-records-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data()))
+        return 1;
+    fill();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::filesystem::remove_all(folder);
+
+    auto &t = reporter.times;
+    if (t.count("ReadFull") && t.count("ReadNone") && t.count("ReadNoFile")) {
+        std::cout << "\nRatios\n"
+                  << "Read() of 10,000 results: " << t["ReadFull"] / 1000 << " ms\n"
+                  << "10,000 results / none in the same file: " << t["ReadFull"] / t["ReadNone"] << "\n"
+                  << "10,000 results / no file: " << t["ReadFull"] / t["ReadNoFile"] << "\n"
+                  << "(start-up and opening the history window are to stay within 1.05 of an empty record; "
+                     "this is the store's part of opening the window)\n";
+    }
+}
