@@ -1,7 +1,11 @@
 // Reading a person's record: a name with 10,000 results against a name with
 // none in the same file, and against no file at all, each through a store
 // made afresh as the program makes one when the history window opens.
+#include "History.h"
 #include "Records.h"
+
+#include <QApplication>
+#include <QWidget>
 
 #include <sqlite3.h>
 
@@ -78,6 +82,28 @@ void ReadNoFile(benchmark::State &state)
 {
     ReadRecord(state, folder + "/empty/records.sqlite3", kFull, 0);
 }
+// Opening the history window as 「歷史紀錄」 does, until it has been drawn.
+void OpenWindow(benchmark::State &state, const String &name)
+{
+    for (auto _ : state) {
+        TRecordStore store(filledPath());
+        TForm2 window(nullptr, name, store);
+        window.Show();
+        window.Handle()->repaint();
+        QApplication::processEvents();
+    }
+}
+void OpenWindowFull(benchmark::State &state)
+{
+    OpenWindow(state, kFull);
+}
+void OpenWindowNone(benchmark::State &state)
+{
+    OpenWindow(state, kNone);
+}
+
+BENCHMARK(OpenWindowFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenWindowNone)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadNone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadNoFile)->Unit(benchmark::kMicrosecond);
@@ -106,6 +132,8 @@ int main(int argc, char **argv)
     if (!mkdtemp(folder.data()))
         return 1;
     fill();
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application->Initialize();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -120,4 +148,7 @@ int main(int argc, char **argv)
                   << "(start-up and opening the history window are to stay within 1.05 of an empty record; "
                      "this is the store's part of opening the window)\n";
     }
+    if (t.count("OpenWindowFull") && t.count("OpenWindowNone"))
+        std::cout << "opening the history window, 10,000 results / none: " << t["OpenWindowFull"] / t["OpenWindowNone"]
+                  << " (" << t["OpenWindowFull"] / 1000 << " ms against " << t["OpenWindowNone"] / 1000 << " ms)\n";
 }
