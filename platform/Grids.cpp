@@ -1,10 +1,13 @@
 #include "Grids.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -12,27 +15,111 @@ namespace {
 constexpr int kMaxRows = 1000000;
 constexpr int kMaxCols = 100;
 
-QTableWidget &table(const TStringGrid &grid)
+// The grid's texts, headings and cells, held as the view asks for them: a
+// table of many thousand rows costs its texts alone, and only the rows in
+// sight are ever laid out.
+class TGridModel : public QAbstractTableModel
 {
-    return *static_cast<QTableWidget *>(grid.Handle());
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(headings_.size()); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+            return {};
+        return cells_[std::size_t(index.row()) * headings_.size() + std::size_t(index.column())];
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < int(headings_.size()))
+            return headings_[std::size_t(section)];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    void Resize(int cols, int rows)
+    {
+        if (!updating_)
+            beginResetModel();
+        std::vector<QString> cells(std::size_t(cols) * std::size_t(rows));
+        for (int r = 0; r < std::min(rows, rows_); ++r)
+            for (int c = 0; c < std::min(cols, int(headings_.size())); ++c)
+                cells[std::size_t(r) * std::size_t(cols) + std::size_t(c)] = Text(c, r);
+        cells_.swap(cells);
+        headings_.resize(std::size_t(cols));
+        rows_ = rows;
+        if (!updating_)
+            endResetModel();
+    }
+
+    const QString &Text(int col, int row) const { return cells_[std::size_t(row) * headings_.size() + std::size_t(col)]; }
+
+    void SetText(int col, int row, const QString &text)
+    {
+        cells_[std::size_t(row) * headings_.size() + std::size_t(col)] = text;
+        if (!updating_)
+            emit dataChanged(index(row, col), index(row, col));
+    }
+
+    void BeginUpdate()
+    {
+        if (!updating_++)
+            beginResetModel();
+    }
+
+    void EndUpdate()
+    {
+        if (updating_ > 0 && !--updating_)
+            endResetModel();
+    }
+
+    const QString &Heading(int col) const { return headings_[std::size_t(col)]; }
+
+    void SetHeading(int col, const QString &text)
+    {
+        headings_[std::size_t(col)] = text;
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    }
+
+private:
+    std::vector<QString> headings_;
+    std::vector<QString> cells_;
+    int rows_ = 0;
+    int updating_ = 0;
+};
+
+QTableView &view(const TStringGrid &grid)
+{
+    return *static_cast<QTableView *>(grid.Handle());
+}
+
+TGridModel &model(const TStringGrid &grid)
+{
+    return *static_cast<TGridModel *>(view(grid).model());
 }
 
 } // namespace
 
 TStringGrid::TStringGrid(TComponent *owner, TControl *parent)
-    : TControl(owner, new QTableWidget(ParentWidget(parent)), parent)
+    : TControl(owner, new QTableView(ParentWidget(parent)), parent)
 {
-    QTableWidget &t = table(*this);
-    t.setSelectionBehavior(QAbstractItemView::SelectRows);
-    t.setSelectionMode(QAbstractItemView::SingleSelection);
-    t.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QTableView &v = view(*this);
+    v.setModel(new TGridModel(&v));
+    v.setSelectionBehavior(QAbstractItemView::SelectRows);
+    v.setSelectionMode(QAbstractItemView::SingleSelection);
+    v.setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the table for the next control, as it leaves every other.
-    t.setTabKeyNavigation(false);
-    t.setFocusPolicy(Qt::StrongFocus);
-    t.verticalHeader()->hide();
-    t.horizontalHeader()->setStretchLastSection(true);
-    t.setWordWrap(false);
-    t.setRowCount(0);
+    v.setTabKeyNavigation(false);
+    v.setFocusPolicy(Qt::StrongFocus);
+    v.verticalHeader()->hide();
+    // Rows of one line each, all as high as the font's, so that none is
+    // measured on its own.
+    v.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v.horizontalHeader()->setStretchLastSection(true);
+    v.setWordWrap(false);
 }
 
 void TStringGrid::CheckCell(int col, int row) const
@@ -46,63 +133,70 @@ void TStringGrid::CheckCell(int col, int row) const
 
 int TStringGrid::ColCount() const
 {
-    return table(*this).columnCount();
+    return model(*this).columnCount({});
 }
 
 void TStringGrid::SetColCount(int count)
 {
-    table(*this).setColumnCount(count);
+    model(*this).Resize(count, RowCount() - 1);
 }
 
 int TStringGrid::RowCount() const
 {
-    return table(*this).rowCount() + 1;
+    return model(*this).rowCount({}) + 1;
 }
 
 void TStringGrid::SetRowCount(int count)
 {
-    table(*this).setRowCount(std::max(0, count - 1));
+    model(*this).Resize(ColCount(), std::max(0, count - 1));
 }
 
 String TStringGrid::Cell(int col, int row) const
 {
     CheckCell(col, row);
-    const QTableWidgetItem *item =
-        row == 0 ? table(*this).horizontalHeaderItem(col) : table(*this).item(row - 1, col);
-    return item ? item->text().toStdString() : String();
+    return (row == 0 ? model(*this).Heading(col) : model(*this).Text(col, row - 1)).toStdString();
 }
 
 void TStringGrid::SetCell(int col, int row, const String &text)
 {
     CheckCell(col, row);
-    // An item shows its text as it is: it is never taken for markup.
-    auto *item = new QTableWidgetItem(QString::fromStdString(text));
+    // A cell shows its text as it is: it is never taken for markup.
     if (row == 0)
-        table(*this).setHorizontalHeaderItem(col, item);
+        model(*this).SetHeading(col, QString::fromStdString(text));
     else
-        table(*this).setItem(row - 1, col, item);
+        model(*this).SetText(col, row - 1, QString::fromStdString(text));
 }
 
 void TStringGrid::SetColWidth(int col, int width)
 {
     CheckCell(col, 0);
-    table(*this).setColumnWidth(col, width);
+    view(*this).setColumnWidth(col, width);
+}
+
+void TStringGrid::BeginUpdate()
+{
+    model(*this).BeginUpdate();
+}
+
+void TStringGrid::EndUpdate()
+{
+    model(*this).EndUpdate();
 }
 
 int TStringGrid::Row() const
 {
-    const QModelIndexList selected = table(*this).selectionModel()->selectedRows();
+    const QModelIndexList selected = view(*this).selectionModel()->selectedRows();
     return selected.isEmpty() ? 0 : selected.front().row() + 1;
 }
 
 void TStringGrid::SetRow(int row)
 {
     if (row == 0) {
-        table(*this).clearSelection();
+        view(*this).clearSelection();
         return;
     }
     CheckCell(0, row);
-    table(*this).selectRow(row - 1);
+    view(*this).selectRow(row - 1);
 }
 
 const TPropertyTable &TStringGrid::Properties()

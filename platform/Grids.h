@@ -18,6 +18,10 @@ public:
     String Cell(int col, int row) const;
     void SetCell(int col, int row, const String &text);
     void SetColWidth(int col, int width);
+    // Between BeginUpdate and EndUpdate the grid is not redrawn for each
+    // cell set, only once at the end, as a table of thousands is filled.
+    void BeginUpdate();
+    void EndUpdate();
     // The selected row, or 0 while none is.
     int Row() const;
     void SetRow(int row);

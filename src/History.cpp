@@ -57,6 +57,7 @@ TForm2::TForm2(TComponent *Owner, const String &Name, TRecordStore &Store)
 
 void TForm2::ShowRecords()
 {
+    StringGrid1->BeginUpdate();
     StringGrid1->SetRowCount(int(records_.size()) + 1);
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const TRecord &r = records_[i];
@@ -68,6 +69,7 @@ void TForm2::ShowRecords()
         StringGrid1->SetCell(4, row, r.Category);
         StringGrid1->SetCell(5, row, r.Standard);
     }
+    StringGrid1->EndUpdate();
     const bool any = !records_.empty();
     Button1->SetEnabled(any);
     Button2->SetEnabled(any);

@@ -40,20 +40,24 @@ String DescribeTrend(const std::vector<TRecord> &Records)
 {
     if (Records.empty())
         return "尚無紀錄";
-    // Told in the order of time, as the picture runs from left to right.
-    std::vector<TRecord> inTime(Records.rbegin(), Records.rend());
-    String text = "BMI 趨勢，共 " + std::to_string(inTime.size()) + " 筆：";
-    if (inTime.size() <= kPointsTold) {
-        for (std::size_t i = 0; i < inTime.size(); ++i)
-            text += (i ? "；" : "") + pointText(inTime[i]);
+    // Told in the order of time, as the picture runs from left to right:
+    // the records come newest first.
+    const std::size_t count = Records.size();
+    auto inTime = [&](std::size_t i) -> const TRecord & { return Records[count - 1 - i]; };
+    String text = "BMI 趨勢，共 " + std::to_string(count) + " 筆：";
+    if (count <= kPointsTold) {
+        for (std::size_t i = 0; i < count; ++i)
+            text += (i ? "；" : "") + pointText(inTime(i));
         return text + "。最後一筆為最新。";
     }
-    const auto [lowest, highest] = std::minmax_element(
-        inTime.begin(), inTime.end(), [](const TRecord &a, const TRecord &b) { return a.Hundredths < b.Hundredths; });
-    text += "最早 " + pointText(inTime.front()) + "，最新 " + pointText(inTime.back()) + "，最低 " + pointText(*lowest)
+    // The earliest of equal figures is the one told, as the eye finds it first.
+    const auto byFigure = [](const TRecord &a, const TRecord &b) { return a.Hundredths < b.Hundredths; };
+    const auto lowest = std::min_element(Records.rbegin(), Records.rend(), byFigure);
+    const auto highest = std::max_element(Records.rbegin(), Records.rend(), byFigure);
+    text += "最早 " + pointText(inTime(0)) + "，最新 " + pointText(inTime(count - 1)) + "，最低 " + pointText(*lowest)
             + "，最高 " + pointText(*highest) + "。最近三筆：";
-    for (std::size_t i = inTime.size() - 3; i < inTime.size(); ++i)
-        text += (i + 3 == inTime.size() ? "" : "；") + pointText(inTime[i]);
+    for (std::size_t i = count - 3; i < count; ++i)
+        text += (i + 3 == count ? "" : "；") + pointText(inTime(i));
     return text + "。";
 }
 
@@ -62,14 +66,13 @@ void DrawTrendPicture(TCanvas &Canvas, int Width, int Height, const TStandard &S
 {
     if (Records.empty())
         return;
-    const std::vector<TRecord> inTime(Records.rbegin(), Records.rend());
     const int line = Canvas.TextHeight("0");
 
     // The index runs up the picture over the standard's whole scale, and
     // further where a point lies beyond it.
     long long low = Standard.ScaleLow;
     long long high = Standard.ScaleHigh;
-    for (const TRecord &record : inTime) {
+    for (const TRecord &record : Records) {
         low = std::min(low, record.Hundredths - 100);
         high = std::max(high, record.Hundredths + 100);
     }
@@ -109,26 +112,36 @@ void DrawTrendPicture(TCanvas &Canvas, int Width, int Height, const TStandard &S
     }
 
     // The points in the order of time, from the first kept to the latest.
-    const long long first = TakenAtSeconds(inTime.front().TakenAt);
-    const long long last = TakenAtSeconds(inTime.back().TakenAt);
+    // More points than two a pixel across would draw over each other, so a
+    // long record is drawn by as many taken evenly from it, the first and
+    // the latest always among them.
+    const std::size_t count = Records.size();
+    const std::size_t most = std::max<std::size_t>(2, std::size_t(right - left) * 2);
+    std::vector<const TRecord *> drawn;
+    for (std::size_t k = 0, shown = std::min(count, most); k < shown; ++k) {
+        const std::size_t i = shown == 1 ? 0 : k * (count - 1) / (shown - 1);
+        drawn.push_back(&Records[count - 1 - i]);
+    }
+    const long long first = TakenAtSeconds(drawn.front()->TakenAt);
+    const long long last = TakenAtSeconds(drawn.back()->TakenAt);
     auto xOf = [&](const TRecord &record) {
         if (last <= first)
             return (left + right) / 2;
         return left + 4 + static_cast<int>((TakenAtSeconds(record.TakenAt) - first) * (right - left - 8) / (last - first));
     };
     Canvas.Pen = {clWindowText, 2};
-    Canvas.MoveTo(xOf(inTime.front()), yOf(inTime.front().Hundredths));
-    for (const TRecord &record : inTime)
-        Canvas.LineTo(xOf(record), yOf(record.Hundredths));
+    Canvas.MoveTo(xOf(*drawn.front()), yOf(drawn.front()->Hundredths));
+    for (const TRecord *record : drawn)
+        Canvas.LineTo(xOf(*record), yOf(record->Hundredths));
     Canvas.Pen.Width = 1;
     Canvas.Brush = {clWindowText, TBrushStyle::Solid};
     const int dot = std::max(3, line / 4);
-    for (const TRecord &record : inTime) {
-        const int x = xOf(record), y = yOf(record.Hundredths);
+    for (const TRecord *record : drawn) {
+        const int x = xOf(*record), y = yOf(record->Hundredths);
         Canvas.Ellipse({x - dot, y - dot, x + dot + 1, y + dot + 1});
     }
     // The latest: a larger ring in its category's colour, with its figure.
-    const TRecord &latest = inTime.back();
+    const TRecord &latest = *drawn.back();
     const int x = xOf(latest), y = yOf(latest.Hundredths);
     const int ring = dot * 2 + 1;
     Canvas.Pen = {clWindowText, 2};
@@ -143,7 +156,7 @@ void DrawTrendPicture(TCanvas &Canvas, int Width, int Height, const TStandard &S
 
     // The dates of the first and the latest under the picture.
     const int dateTop = bottom + 4;
-    const String firstDate = inTime.front().TakenAt.substr(0, 10);
+    const String firstDate = drawn.front()->TakenAt.substr(0, 10);
     const String lastDate = latest.TakenAt.substr(0, 10);
     Canvas.TextOut(left, dateTop, firstDate);
     if (last > first && right - Canvas.TextWidth(lastDate) > left + Canvas.TextWidth(firstDate) + 8)

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -46,14 +46,16 @@ TEST(StringGrid, HoldsHeadingsAndCellsAsPlainTextAndSelectsWholeRows)
     TGridForm form;
     form.Show();
     TStringGrid &grid = *form.StringGrid1;
-    auto &table = *static_cast<QTableWidget *>(grid.Handle());
+    auto &table = *static_cast<QTableView *>(grid.Handle());
+    auto heading = [&](int col) { return table.model()->headerData(col, Qt::Horizontal).toString(); };
     EXPECT_EQ(grid.ColCount(), 2);
     EXPECT_EQ(grid.RowCount(), 1) << "the headings' row alone";
     grid.SetCell(0, 0, "日期");
     grid.SetRowCount(3);
     grid.SetCell(1, 2, "<b>x</b>");
-    EXPECT_EQ(table.horizontalHeaderItem(0)->text(), "日期");
-    EXPECT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(heading(0), "日期");
+    EXPECT_EQ(table.model()->rowCount(), 2);
+    EXPECT_EQ(table.model()->index(1, 1).data().toString(), "<b>x</b>");
     EXPECT_EQ(grid.Cell(1, 2), "<b>x</b>");
     EXPECT_EQ(grid.Cell(0, 1), "");
     EXPECT_EQ(grid.Row(), 0) << "nothing selected at first";
@@ -73,6 +75,18 @@ TEST(StringGrid, HoldsHeadingsAndCellsAsPlainTextAndSelectsWholeRows)
     table.setFocus();
     QTest::keyClick(&table, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), form.Edit1->Handle());
+
+    // Filled in one update, and cells kept when the grid grows.
+    grid.BeginUpdate();
+    grid.SetRowCount(1001);
+    for (int row = 1; row <= 1000; ++row)
+        grid.SetCell(0, row, std::to_string(row));
+    grid.EndUpdate();
+    EXPECT_EQ(table.model()->index(999, 0).data().toString(), "1000");
+    EXPECT_EQ(grid.Cell(1, 2), "<b>x</b>");
+    grid.SetColCount(3);
+    EXPECT_EQ(grid.Cell(1, 2), "<b>x</b>");
+    EXPECT_EQ(heading(0), "日期");
 }
 
 } // namespace

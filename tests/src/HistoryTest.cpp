@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,11 +109,21 @@ TEST_F(Keeping, OnlyAResultWithACategoryOfANamedPersonIsKept)
     EXPECT_FALSE(StoreExists());
 }
 
-QTableWidget *tableOf(QWidget *window)
+QTableView *tableOf(QWidget *window)
 {
-    auto *table = window->findChild<QTableWidget *>();
+    auto *table = window->findChild<QTableView *>();
     EXPECT_NE(table, nullptr);
     return table;
+}
+
+QString cell(QTableView *table, int row, int col)
+{
+    return table->model()->index(row, col).data().toString();
+}
+
+int rows(QTableView *table)
+{
+    return table->model()->rowCount();
 }
 
 QString labelText(QWidget *window, const QString &starting)
@@ -135,13 +145,13 @@ TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
         opened = true;
         EXPECT_EQ(window->windowTitle(), "歷史紀錄");
         EXPECT_FALSE(form->Handle()->isEnabled()) << "the main window waits";
-        QTableWidget *table = tableOf(window);
-        ASSERT_EQ(table->rowCount(), 2);
-        EXPECT_EQ(table->horizontalHeaderItem(3)->text(), "BMI");
-        EXPECT_EQ(table->item(0, 3)->text(), "25.95") << "newest first";
-        EXPECT_EQ(table->item(1, 3)->text(), "22.49");
-        EXPECT_EQ(table->item(0, 4)->text(), "過重");
-        EXPECT_EQ(table->item(0, 5)->text(), "依成人標準");
+        QTableView *table = tableOf(window);
+        ASSERT_EQ(rows(table), 2);
+        EXPECT_EQ(table->model()->headerData(3, Qt::Horizontal).toString(), "BMI");
+        EXPECT_EQ(cell(table, 0, 3), "25.95") << "newest first";
+        EXPECT_EQ(cell(table, 1, 3), "22.49");
+        EXPECT_EQ(cell(table, 0, 4), "過重");
+        EXPECT_EQ(cell(table, 0, 5), "依成人標準");
         // The picture tells its points in words.
         bool described = false;
         for (QWidget *w : window->findChildren<QWidget *>())
@@ -151,8 +161,8 @@ TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
         // Delete the selected (older) one.
         table->selectRow(1);
         ClickButton(window, "刪除所選");
-        ASSERT_EQ(table->rowCount(), 1);
-        EXPECT_EQ(table->item(0, 3)->text(), "25.95");
+        ASSERT_EQ(rows(table), 1);
+        EXPECT_EQ(cell(table, 0, 3), "25.95");
 
         // Export through the save dialog.
         WhenModal([&](QWidget *dialog) {
@@ -168,13 +178,13 @@ TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
         // Delete all, after saying No and then Yes.
         WhenModal([](QWidget *box) { ClickButton(box, "No"); });
         ClickButton(window, "全部刪除");
-        EXPECT_EQ(table->rowCount(), 1) << "No keeps them";
+        EXPECT_EQ(rows(table), 1) << "No keeps them";
         WhenModal([](QWidget *box) {
             EXPECT_TRUE(Describe(box).text.contains("全部 1 筆"));
             ClickButton(box, "Yes");
         });
         ClickButton(window, "全部刪除");
-        EXPECT_EQ(table->rowCount(), 0);
+        EXPECT_EQ(rows(table), 0);
         EXPECT_FALSE(labelText(window, "已刪除全部").isEmpty());
         ClickButton(window, "關閉");
     });
@@ -195,7 +205,7 @@ TEST_F(Keeping, TheRecordWindowOfNoResultsSaysSoAndEscClosesIt)
     bool opened = false;
     WhenModal([&](QWidget *window) {
         opened = true;
-        EXPECT_EQ(tableOf(window)->rowCount(), 0);
+        EXPECT_EQ(rows(tableOf(window)), 0);
         EXPECT_FALSE(labelText(window, "尚無紀錄").isEmpty());
         for (QPushButton *button : window->findChildren<QPushButton *>()) {
             if (button->text() != "關閉") {
