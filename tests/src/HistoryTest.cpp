@@ -6,7 +6,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,6 +226,34 @@ TEST_F(Keeping, TheRecordWindowOfNoResultsSaysSoAndEscClosesIt)
     ProcessEventsUntilIdle();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(StoreExists()) << "looking creates nothing";
+}
+
+// A record file that is no database is reported by name and left as it is,
+// and the calculator goes on.
+TEST_F(Keeping, AnUnreadableRecordIsReportedByNameAndLeftAlone)
+{
+    const QString path = QString::fromStdString(TRecordStore::DefaultPath());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    const QByteArray garbage = QByteArray("這不是資料庫").repeated(1000);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    for (TButton *button : {form->Button3, form->Button4}) {
+        Analyse("170", "65");
+        DialogScript script({DialogScript::Click("OK")});
+        static_cast<QPushButton *>(button->Handle())->click();
+        ProcessEventsUntilIdle();
+        ASSERT_EQ(script.seen.size(), 1u) << button->Name();
+        EXPECT_TRUE(script.seen[0].text.contains(path)) << script.seen[0].text.toStdString();
+        EXPECT_TRUE(script.seen[0].critical);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), garbage) << "the file is never written to";
+    Analyse("180", "80");
+    EXPECT_EQ(form->Label7->Caption(), "BMI 24.69") << "the calculator goes on";
 }
 
 } // namespace
