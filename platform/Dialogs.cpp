@@ -218,7 +218,6 @@ bool TSaveDialog::Execute()
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
-    dialog.setWindowModality(Qt::ApplicationModal);
     if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().front().toStdString();

@@ -20,6 +20,12 @@ constexpr long long kHighestOnRecord = 20500;
 constexpr int kAdultHalfYears = 36;
 constexpr int kChildHalfYears = 4;
 
+// A child's row is the half-years the child has completed.
+std::optional<int> completedHalfYears(std::optional<int> years, int months)
+{
+    return years ? std::optional(*years * 2 + (months >= 6)) : std::nullopt;
+}
+
 // The smallest whole weight whose figure reaches a cut-off in hundredths:
 // 1,000,000 w / h^2 >= cut  <=>  1,000,000 w >= cut h^2, as both sides are whole.
 int lightestReaching(TWide heightSquared, long long cutOff)
@@ -100,9 +106,7 @@ TAssessment Assess(int HeightCm, int WeightKg, const TPerson &Person)
         return result;
     }
 
-    // A child's row is the half-years the child has completed.
-    const std::optional<int> halfYears =
-        Person.Years ? std::optional(*Person.Years * 2 + (Person.Months >= 6)) : std::nullopt;
+    const std::optional<int> halfYears = completedHalfYears(Person.Years, Person.Months);
     const bool child = halfYears && *halfYears < kAdultHalfYears;
     if (child && *halfYears < kChildHalfYears)
         result.Reason = "未滿 2 歲不以 BMI 判斷，請用兒童生長曲線評估";
@@ -111,7 +115,7 @@ TAssessment Assess(int HeightCm, int WeightKg, const TPerson &Person)
     else if (child && Person.Sex == TSex::None)
         result.Reason = "2 到 18 歲請選擇性別，以兒童及青少年標準判斷";
     else
-        result.Standard = child ? &ChildStandard(Person.Sex, *halfYears) : &AdultStandard();
+        result.Standard = StandardForAge(Person.Years, Person.Months, Person.Sex);
 
     if (const TStandard *standard = result.Standard) {
         result.Category = CategoryOf(*standard, result.Hundredths);
@@ -129,6 +133,16 @@ TAssessment Assess(int HeightCm, int WeightKg, const TPerson &Person)
         result.Notes.push_back(child ? "兒童及青少年的腰圍在此沒有判斷標準"
                                      : waistNote(*Person.WaistCm, Person.Sex, AdultStandard()));
     return result;
+}
+
+const TStandard *StandardForAge(std::optional<int> Years, int Months, TSex Sex)
+{
+    const std::optional<int> halfYears = completedHalfYears(Years, Months);
+    if (!halfYears || *halfYears >= kAdultHalfYears)
+        return &AdultStandard();
+    if (*halfYears < kChildHalfYears || Sex == TSex::None)
+        return nullptr;
+    return &ChildStandard(Sex, *halfYears);
 }
 
 String FigureText(long long Hundredths)

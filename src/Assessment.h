@@ -53,6 +53,11 @@ struct TAssessment
 // Height and weight must be greater than zero.
 TAssessment Assess(int HeightCm, int WeightKg, const TPerson &Person = {});
 
+// The standard for a person of that age and sex: the adults' without an
+// age or from 18 on, the children's row of the completed half-years from 2
+// to under 18 with a sex; nullptr under 2, or for a child without a sex.
+const TStandard *StandardForAge(std::optional<int> Years, int Months, TSex Sex);
+
 // "22.49" for 2249 hundredths.
 String FigureText(long long Hundredths);
 // "54～69 公斤", or "5 公斤" for a range of one weight.

@@ -179,6 +179,9 @@ void TForm1::ShowRefusal()
 
 void TForm1::ClearResult()
 {
+    // A line about keeping speaks of a result that is no longer there.
+    Label18->SetCaption("");
+    Label18->SetHint("");
     Button3->SetEnabled(false);
     Label7->SetVisible(false);
     Label17->SetVisible(false);

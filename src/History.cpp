@@ -5,21 +5,33 @@
 #include "Dialogs.h"
 #include "TrendPicture.h"
 
+#include <algorithm>
+
 namespace {
 
 const char *const kHeadings[] = {"日期時間", "身高", "體重", "BMI", "分類", "標準"};
 constexpr int kWidths[] = {126, 66, 66, 54, 76};
 
-// The standard whose bands the picture is drawn on: the one the latest
-// result was judged by, which is the one that applies to the person now.
-const TStandard &standardOf(const TRecord &record)
+// The standard whose bands the picture is drawn on: the one that applies to
+// the person today, by the age and sex of the latest result and the time
+// since; a person of no known age is taken for an adult, and a child whose
+// standard is none today (under 2) is drawn on the latest result's own.
+const TStandard &standardToday(const TRecord &latest)
 {
-    if (record.AgeYears && record.Sex != TSex::None) {
-        const int halfYears = *record.AgeYears * 2 + (record.AgeMonths.value_or(0) >= 6);
-        if (halfYears >= 4 && halfYears < 36)
-            return ChildStandard(record.Sex, halfYears);
+    int years = latest.AgeYears.value_or(0);
+    int months = latest.AgeMonths.value_or(0);
+    if (latest.AgeYears) {
+        // Whole months since, of the mean Gregorian length.
+        const long long since = TakenAtSeconds(LocalTimeNow()) - TakenAtSeconds(latest.TakenAt);
+        const long long total = years * 12LL + months + std::max(0LL, since) * 400 / (146097LL * 86400 / 12);
+        years = int(std::min<long long>(total / 12, 200));
+        months = int(total % 12);
     }
-    return AdultStandard();
+    const std::optional<int> age = latest.AgeYears ? std::optional(years) : std::nullopt;
+    if (const TStandard *today = StandardForAge(age, months, latest.Sex))
+        return *today;
+    const TStandard *then = StandardForAge(latest.AgeYears, latest.AgeMonths.value_or(0), latest.Sex);
+    return then ? *then : AdultStandard();
 }
 
 } // namespace
@@ -102,10 +114,13 @@ void TForm2::Button2Click(TObject *)
     const String question = "確定要刪除「" + name_ + "」的全部 " + std::to_string(records_.size()) + " 筆紀錄嗎？";
     if (Application->MessageBox(question, "全部刪除", MB_YESNO) != IDYES)
         return;
-    store_.DeleteAll(name_);
+    long long newestSeen = 0;
+    for (const TRecord &record : records_)
+        newestSeen = std::max(newestSeen, record.Id);
+    store_.DeleteAll(name_, newestSeen);
     records_ = store_.Read(name_);
     ShowRecords();
-    Label4->SetCaption("已刪除全部紀錄");
+    Label4->SetCaption(records_.empty() ? "已刪除全部紀錄" : "已刪除列出的紀錄；另一個視窗剛保存的紀錄仍保留");
     Announce(Label4->Caption());
 }
 
@@ -133,6 +148,6 @@ void TForm2::Button4Click(TObject *)
 void TForm2::PaintBox1Paint(TObject *)
 {
     if (!records_.empty())
-        DrawTrendPicture(PaintBox1->Canvas(), PaintBox1->Width(), PaintBox1->Height(), standardOf(records_.front()),
+        DrawTrendPicture(PaintBox1->Canvas(), PaintBox1->Width(), PaintBox1->Height(), standardToday(records_.front()),
                          records_);
 }

@@ -520,11 +520,12 @@ void TRecordStore::Delete(const String &Name, long long Id)
     });
 }
 
-void TRecordStore::DeleteAll(const String &Name)
+void TRecordStore::DeleteAll(const String &Name, long long UpToId)
 {
     Change(false, [&] {
-        TStatement remove(connection_->Db, path_, "DELETE FROM results WHERE name = ?1");
+        TStatement remove(connection_->Db, path_, "DELETE FROM results WHERE name = ?1 AND id <= ?2");
         remove.BindText(1, Name);
+        remove.BindInt(2, UpToId);
         remove.Step();
     });
 }

@@ -6,6 +6,7 @@
 #include "Standards.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -60,7 +61,10 @@ public:
     // Deletes one result of the named person, or all of them, each in one
     // transaction; nothing, and no file made, when there is no file.
     void Delete(const String &Name, long long Id);
-    void DeleteAll(const String &Name);
+    // DeleteAll takes only the results up to the id given, the newest the
+    // user has seen: one that another copy of the program kept meanwhile
+    // stays. Ids only grow, so the results kept later have larger ones.
+    void DeleteAll(const String &Name, long long UpToId = std::numeric_limits<long long>::max());
 
 private:
     // Opens the file at Path, or keeps the connection to it while it is

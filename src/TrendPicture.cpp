@@ -122,27 +122,29 @@ void DrawTrendPicture(TCanvas &Canvas, int Width, int Height, const TStandard &S
         const std::size_t i = shown == 1 ? 0 : k * (count - 1) / (shown - 1);
         drawn.push_back(&Records[count - 1 - i]);
     }
+    // Each point's place, worked out once.
+    std::vector<TPoint> points;
     const long long first = TakenAtSeconds(drawn.front()->TakenAt);
     const long long last = TakenAtSeconds(drawn.back()->TakenAt);
-    auto xOf = [&](const TRecord &record) {
-        if (last <= first)
-            return (left + right) / 2;
-        return left + 4 + static_cast<int>((TakenAtSeconds(record.TakenAt) - first) * (right - left - 8) / (last - first));
-    };
+    for (const TRecord *record : drawn) {
+        const int x = last <= first ? (left + right) / 2
+                                    : left + 4
+                                          + static_cast<int>((TakenAtSeconds(record->TakenAt) - first)
+                                                             * (right - left - 8) / (last - first));
+        points.push_back({x, yOf(record->Hundredths)});
+    }
     Canvas.Pen = {clWindowText, 2};
-    Canvas.MoveTo(xOf(*drawn.front()), yOf(drawn.front()->Hundredths));
-    for (const TRecord *record : drawn)
-        Canvas.LineTo(xOf(*record), yOf(record->Hundredths));
+    Canvas.MoveTo(points.front().X, points.front().Y);
+    for (const TPoint &point : points)
+        Canvas.LineTo(point.X, point.Y);
     Canvas.Pen.Width = 1;
     Canvas.Brush = {clWindowText, TBrushStyle::Solid};
     const int dot = std::max(3, line / 4);
-    for (const TRecord *record : drawn) {
-        const int x = xOf(*record), y = yOf(record->Hundredths);
-        Canvas.Ellipse({x - dot, y - dot, x + dot + 1, y + dot + 1});
-    }
+    for (const TPoint &point : points)
+        Canvas.Ellipse({point.X - dot, point.Y - dot, point.X + dot + 1, point.Y + dot + 1});
     // The latest: a larger ring in its category's colour, with its figure.
     const TRecord &latest = *drawn.back();
-    const int x = xOf(latest), y = yOf(latest.Hundredths);
+    const int x = points.back().X, y = points.back().Y;
     const int ring = dot * 2 + 1;
     Canvas.Pen = {clWindowText, 2};
     Canvas.Brush.Style = TBrushStyle::Clear;

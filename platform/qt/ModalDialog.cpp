@@ -193,7 +193,7 @@ private:
     bool corrected_ = false;
 };
 
-// Ends a modal loop when its window is hidden, closed or destroyed.
+// Ends a modal loop when its window is closed, hidden by the program or destroyed.
 class TEndOnHide : public QObject
 {
 public:
@@ -206,7 +206,10 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Hide)
+        // The window system hides a window that is minimised or on another
+        // workspace, and shows it again; only a hide of the program's own,
+        // a close, ends the loop.
+        if (event->type() == QEvent::Hide && !event->spontaneous())
             loop_.quit();
         return false;
     }
@@ -280,18 +283,26 @@ void PrepareDialogWindow(QDialog &dialog, const QString &caption)
     dialog.setWindowModality(Qt::ApplicationModal);
 }
 
-int ExecModal(QDialog &dialog)
+// Ties a modal window to the window it opens from, before it is shown, and
+// returns that window, or nullptr. The window manager must not take the
+// modal window for one of its own: one that belongs to the window it blocks
+// is minimised and restored with it, and stays above it. The tie is made on
+// the native window, as a widget parent would pass its disabled state on.
+QWindow *tieToOwner(QWidget &window)
 {
     if (terminated())
         abortForTermination();
-    // The window manager must not take the dialog for a window of its own:
-    // one that belongs to the window it blocks is minimised and restored
-    // with it, and stays above it. The tie is made on the native window, as
-    // a widget parent would pass its disabled state on to the dialog.
     QWindow *owner = ownerWindow();
-    dialog.winId();
+    window.setWindowModality(Qt::ApplicationModal);
+    window.winId();
     if (owner)
-        dialog.windowHandle()->setTransientParent(owner);
+        window.windowHandle()->setTransientParent(owner);
+    return owner;
+}
+
+int ExecModal(QDialog &dialog)
+{
+    QWindow *owner = tieToOwner(dialog);
     // A dialog is wide enough for its title bar to show the caption in full
     // beside the window manager's buttons, which take about twelve lines'
     // height; its row of buttons carries that width.
@@ -313,13 +324,7 @@ int ExecModal(QDialog &dialog)
 
 void RunModalWindow(QWidget &window, const std::function<void()> &show)
 {
-    if (terminated())
-        abortForTermination();
-    QWindow *owner = ownerWindow();
-    window.setWindowModality(Qt::ApplicationModal);
-    window.winId();
-    if (owner)
-        window.windowHandle()->setTransientParent(owner);
+    tieToOwner(window);
     const TModalBlock block(window);
     QEventLoop loop;
     const TEndOnHide end(window, loop);

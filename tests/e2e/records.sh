@@ -84,6 +84,11 @@ the_next_run_lists_them() {
     picture_drawn "$win" || { echo "the picture shows no bands"; return 1; }
     states=$(atspi states "$APP_PID" 分析)
     [[ " $states " != *" enabled "* ]] || { echo "the main window takes input behind the record window: $states"; return 1; }
+    # Minimised and restored, the window is still there, waiting.
+    xdotool windowminimize --sync "$win"
+    xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowmap --sync "$win"
+    win=$(wait_window 歷史紀錄) || { echo "minimising ended the record window"; return 1; }
+    xdotool windowactivate --sync "$win" 2>/dev/null
     xdotool key --clearmodifiers Escape
     wait_gone 歷史紀錄 || { echo "Esc did not close the record window"; return 1; }
     ended

@@ -154,11 +154,25 @@ TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
         EXPECT_EQ(cell(table, 1, 3), "22.49");
         EXPECT_EQ(cell(table, 0, 4), "過重");
         EXPECT_EQ(cell(table, 0, 5), "依成人標準");
-        // The picture tells its points in words.
-        bool described = false;
+        // The picture tells its points in words, and draws them on the adults' bands.
+        QWidget *picture = nullptr;
         for (QWidget *w : window->findChildren<QWidget *>())
-            described |= w->accessibleDescription().contains("22.49") && w->accessibleDescription().contains("25.95");
-        EXPECT_TRUE(described) << "no description of the points";
+            if (w->accessibleDescription().startsWith("BMI 趨勢"))
+                picture = w;
+        ASSERT_NE(picture, nullptr) << "no description of the points";
+        EXPECT_TRUE(picture->accessibleDescription().contains("22.49（正常範圍）"));
+        EXPECT_TRUE(picture->accessibleDescription().contains("25.95（過重）"));
+        const QImage image = picture->grab().toImage();
+        const QRgb ink = picture->palette().color(QPalette::WindowText).rgb();
+        int green = 0, inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x)
+                inked += (image.pixel(x, y) | 0xFF000000u) == (ink | 0xFF000000u);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width() / 4; ++x)
+                green += (image.pixel(x, y) | 0xFF000000u) == qRgb(0, 115, 0);
+        EXPECT_GT(green, 20) << "no healthy band in the scale";
+        EXPECT_GT(inked, 40) << "no points or line drawn";
 
         // Delete the selected (older) one.
         table->selectRow(1);

@@ -518,6 +518,7 @@ public:
         window_ = form_->Handle();
         button1_ = static_cast<QPushButton *>(form_->Button1->Handle());
         button2_ = static_cast<QPushButton *>(form_->Button2->Handle());
+        records_ = static_cast<QPushButton *>(form_->Button4->Handle());
         male_ = static_cast<QRadioButton *>(form_->RadioButton1->Handle());
         female_ = static_cast<QRadioButton *>(form_->RadioButton2->Handle());
         endAt_ = events_ - std::uint64_t(Pick(int(events_ / 10 + 1)));
@@ -757,8 +758,9 @@ private:
     {
         const QPoint point(Pick(window_->width()), Pick(window_->height()));
         QWidget *target = window_->childAt(point);
-        // 「結束程式」 ends the run, which only the end may do.
-        if (target == button2_)
+        // 「結束程式」 ends the run, which only the end may do; 「歷史紀錄」
+        // opens a window of its own, which has tests of its own.
+        if (target == button2_ || target == records_)
             return;
         if (!target)
             target = window_;
@@ -766,10 +768,10 @@ private:
     }
 
     // Enter and Space press the button that has the focus; 「結束程式」 is
-    // left to the end.
+    // left to the end, and 「歷史紀錄」 to tests of its own.
     void PressKey(QWidget *focus, Qt::Key key)
     {
-        if (focus == button2_)
+        if (focus == button2_ || focus == records_)
             return;
         QTest::keyClick(focus ? focus : window_.data(), key);
     }
@@ -1330,6 +1332,7 @@ private:
     QPointer<QWidget> window_;
     QPushButton *button1_ = nullptr;
     QPushButton *button2_ = nullptr;
+    QPushButton *records_ = nullptr; // 「歷史紀錄」
     QRadioButton *male_ = nullptr;
     QRadioButton *female_ = nullptr;
     QTimer answerer_;

@@ -201,6 +201,11 @@ int main(int argc, char **argv)
                 insideKeep, withJournal, wholeInside, absentInside, lastCount);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+    // Kills that all land between keeps would prove nothing of a keep's atomicity.
+    if (insideKeep == 0) {
+        std::printf("FAILED: no kill landed inside a keep\n");
+        return 1;
+    }
     if (failures) {
         std::printf("FAILED: %d faults\n", failures);
         return 1;

@@ -203,6 +203,13 @@ TEST_F(Records, DeletesOneResultOrAllOfOneNameOnly)
     store.Delete("林小美", a1.Id);
     EXPECT_EQ(store.Read(kChen).size(), 2u);
 
+    // Deleting all up to the newest seen leaves what was kept after it.
+    TRecord later = kAdult;
+    store.Keep(kChen, later);
+    store.DeleteAll(kChen, a3.Id);
+    ASSERT_EQ(store.Read(kChen).size(), 1u);
+    EXPECT_EQ(store.Read(kChen)[0].Id, later.Id);
+
     store.DeleteAll(kChen);
     EXPECT_TRUE(store.Read(kChen).empty());
     EXPECT_EQ(store.Read("林小美").size(), 2u);
@@ -210,7 +217,7 @@ TEST_F(Records, DeletesOneResultOrAllOfOneNameOnly)
     // An id once deleted is not given again.
     TRecord again = kAdult;
     store.Keep(kChen, again);
-    EXPECT_GT(again.Id, b2.Id);
+    EXPECT_GT(again.Id, later.Id);
 }
 
 TEST_F(Records, NothingIsMadeBeforeTheFirstKeepThenFolderAndFileAreTheUsersAlone)
