@@ -87,12 +87,12 @@ bring_to() {
         # 0 asks for values; a text that is no integer is reported.
         enter-values | conversion-report)
             if [ "$state" = enter-values ]; then enter_values "$main" 0 0; else enter_values "$main" abc 65; fi
-            click_at "$main" 270 300
+            click_at "$main" 400 312
             wait_window "$TITLE" >/dev/null || return 1 ;;
         # The band picture is drawn beside a result.
         result)
             enter_values "$main" 170 65
-            click_at "$main" 270 300 ;;
+            click_at "$main" 400 312 ;;
     esac
     settle >/dev/null
 }
@@ -132,7 +132,7 @@ GDB
     within_ms 20000 0.1 inferior_of "$gdb_pid" || { echo "gdb started no program"; stop_desktop; return 1; }
     bring_to idle || { stop_desktop; return 1; }
     enter_values "$MAIN_WINDOW" 170 65
-    click_at "$MAIN_WINDOW" 270 300 2>/dev/null
+    click_at "$MAIN_WINDOW" 400 312 2>/dev/null
     within_ms 20000 0.05 test -s "$E2E_TMP/killed-at" || { echo "the picture was not painted"; stop_desktop; return 1; }
     exec 3>&2 2>/dev/null
     within_ms 2000 0.02 program_gone

@@ -38,7 +38,7 @@ REPORT="'abc' is not a valid integer value."
 dialog_buttons() {
     local names
     for _ in $(seq 20); do
-        names=$(atspi buttons "$APP_PID" | grep -vxF -e 分析 -e 結束程式)
+        names=$(atspi buttons "$APP_PID" | grep -vxF -e 分析 -e 結束程式 -e 儲存紀錄 -e 歷史紀錄)
         [ -n "$names" ] && break
         sleep 0.2
     done
