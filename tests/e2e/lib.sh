@@ -391,6 +391,18 @@ shot() {
     return 0
 }
 
+# Starts the program and answers its greeting; MAIN_WINDOW is its window.
+started() {
+    start_app
+    walk_greeting Return || { echo "the greeting could not be answered"; return 1; }
+}
+
+# Ends the program with 「結束程式」 at its designed place, as a person does.
+ended() {
+    click_at "$MAIN_WINDOW" 490 733
+    expect_exit 0 || { echo "「結束程式」 did not end the program"; return 1; }
+}
+
 # Answers the greeting of the program just started with a name; prints the
 # main window's id. (It runs in a subshell, so it does not start the program.)
 greet() {

@@ -18,22 +18,20 @@ trap 'stop_accessibility; stop_desktop; rm -rf "$DATA"' EXIT
 KEEP="104 689"
 HISTORY="192 689"
 
-started() {
-    start_app
-    walk_greeting Return || { echo "the greeting could not be answered"; return 1; }
-}
-
-ended() {
-    click_at "$MAIN_WINDOW" 490 733
-    expect_exit 0 || { echo "「結束程式」 did not end the program"; return 1; }
-}
-
 result_shown() {
     [ -n "$(atspi text-of "$APP_PID" 分析結果)" ]
 }
 
 kept() {
-    atspi readable "$APP_PID" | grep -qF "已儲存：BMI $1"
+    atspi readable "$APP_PID" | grep -F "已儲存：BMI $1" >/dev/null
+}
+
+# Clicks 「歷史紀錄」 until its window opens: the main window takes no click
+# until the greeting's last dialog has given it back its input.
+open_records() {
+    # shellcheck disable=SC2086 # two coordinates
+    click_at "$MAIN_WINDOW" $HISTORY
+    [ -n "$(windows_titled '^歷史紀錄$')" ]
 }
 
 keep() {
@@ -64,24 +62,26 @@ picture_drawn() {
         -format '%[fx:mean>0]' info:)" = 1 ]
 }
 
+# What a screen reader reads: 25.95 is listed before 22.49. Sets readable.
+listed_newest_first() {
+    readable=$(atspi readable "$APP_PID")
+    [ "$(grep -F "$(printf 'table cell\t')" <<<"$readable" | grep -E '\s(25\.95|22\.49)$' | cut -f2 | tr '\n' ' ')" \
+        = '25.95 22.49 ' ]
+}
+
 the_next_run_lists_them() {
     local win readable described states
     started || return 1
-    # shellcheck disable=SC2086
-    click_at "$MAIN_WINDOW" $HISTORY
+    within_ms 10000 0.5 open_records || { echo "「歷史紀錄」 opened no window"; return 1; }
     win=$(wait_window 歷史紀錄) || return 1
     shot records
-    readable=$(atspi readable "$APP_PID")
-    echo "$readable" | grep -E 'table cell|label' | head -20
+    within_ms 10000 0.5 listed_newest_first || { echo "the figures are not listed newest first: $readable"; return 1; }
     grep -qxF "$(printf 'label\t陳大文 的 BMI 紀錄')" <<<"$readable" || { echo "no heading"; return 1; }
-    # Newest first: 25.95 is listed before 22.49.
-    grep -F "$(printf 'table cell\t')" <<<"$readable" | grep -E '\s(25\.95|22\.49)$' | cut -f2 | tr '\n' ' ' \
-        | grep -qx '25.95 22.49 ' || { echo "the figures are not listed newest first"; return 1; }
     described=$(atspi descriptions "$APP_PID")
     grep -qF 'BMI 趨勢，共 2 筆：' <<<"$described" || { echo "the picture is not described: $described"; return 1; }
     grep -qF '22.49（正常範圍）' <<<"$described" && grep -qF '25.95（過重）' <<<"$described" \
         || { echo "the description misses a point: $described"; return 1; }
-    picture_drawn "$win" || { echo "the picture shows no bands"; return 1; }
+    within_ms 10000 0.5 picture_drawn "$win" || { echo "the picture shows no bands"; return 1; }
     states=$(atspi states "$APP_PID" 分析)
     [[ " $states " != *" enabled "* ]] || { echo "the main window takes input behind the record window: $states"; return 1; }
     # Minimised and restored, the window is still there, waiting.
@@ -97,9 +97,7 @@ the_next_run_lists_them() {
 # The desktop asks the program to end while the record window is open.
 a_termination_request_inside_the_record_window_ends_the_program() {
     started || return 1
-    # shellcheck disable=SC2086
-    click_at "$MAIN_WINDOW" $HISTORY
-    wait_window 歷史紀錄 >/dev/null || return 1
+    within_ms 10000 0.5 open_records || { echo "「歷史紀錄」 opened no window"; return 1; }
     kill -TERM "$APP_PID"
     expect_exit 0
 }

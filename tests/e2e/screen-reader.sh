@@ -26,17 +26,6 @@ heard_while() {
     sed 1d "$log"
 }
 
-# Starts the program and answers its greeting.
-started() {
-    start_app
-    walk_greeting Return || { echo "the greeting could not be answered"; return 1; }
-}
-
-ended() {
-    click_at "$MAIN_WINDOW" 490 733
-    expect_exit 0 || { echo "「結束程式」 did not end the program"; return 1; }
-}
-
 entries_tell_their_units() {
     local height weight
     started || return 1
