@@ -100,11 +100,12 @@ void TForm2::Button1Click(TObject *)
         Announce(Label4->Caption());
         return;
     }
-    const TRecord deleted = records_[std::size_t(row - 1)];
-    store_.Delete(name_, deleted.Id);
+    const TRecord chosen = records_[std::size_t(row - 1)];
+    const bool deleted = store_.Delete(name_, chosen.Id) > 0;
     records_ = store_.Read(name_);
     ShowRecords();
-    Label4->SetCaption("已刪除 " + deleted.TakenAt.substr(0, 16) + " 的紀錄");
+    Label4->SetCaption(deleted ? "已刪除 " + chosen.TakenAt.substr(0, 16) + " 的紀錄"
+                               : chosen.TakenAt.substr(0, 16) + " 的紀錄已不在，可能已由另一個視窗刪除");
     Announce(Label4->Caption());
 }
 
@@ -117,10 +118,11 @@ void TForm2::Button2Click(TObject *)
     long long newestSeen = 0;
     for (const TRecord &record : records_)
         newestSeen = std::max(newestSeen, record.Id);
-    store_.DeleteAll(name_, newestSeen);
+    const int deleted = store_.DeleteAll(name_, newestSeen);
     records_ = store_.Read(name_);
     ShowRecords();
-    Label4->SetCaption(records_.empty() ? "已刪除全部紀錄" : "已刪除列出的紀錄；另一個視窗剛保存的紀錄仍保留");
+    Label4->SetCaption("已刪除 " + std::to_string(deleted) + " 筆紀錄"
+                       + (records_.empty() ? "" : "；另一個視窗剛保存的紀錄仍保留"));
     Announce(Label4->Caption());
 }
 

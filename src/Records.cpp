@@ -509,25 +509,31 @@ std::vector<TRecord> TRecordStore::Read(const String &Name)
     return records;
 }
 
-void TRecordStore::Delete(const String &Name, long long Id)
+int TRecordStore::Delete(const String &Name, long long Id)
 {
+    int deleted = 0;
     Change(false, [&] {
         // The name as well as the id, so that only this person's result goes.
         TStatement remove(connection_->Db, path_, "DELETE FROM results WHERE id = ?1 AND name = ?2");
         remove.BindInt(1, Id);
         remove.BindText(2, Name);
         remove.Step();
+        deleted = sqlite3_changes(connection_->Db);
     });
+    return deleted;
 }
 
-void TRecordStore::DeleteAll(const String &Name, long long UpToId)
+int TRecordStore::DeleteAll(const String &Name, long long UpToId)
 {
+    int deleted = 0;
     Change(false, [&] {
         TStatement remove(connection_->Db, path_, "DELETE FROM results WHERE name = ?1 AND id <= ?2");
         remove.BindText(1, Name);
         remove.BindInt(2, UpToId);
         remove.Step();
+        deleted = sqlite3_changes(connection_->Db);
     });
+    return deleted;
 }
 
 String RecordsCsv(const String &Name, const std::vector<TRecord> &Records)

@@ -60,11 +60,13 @@ public:
     std::vector<TRecord> Read(const String &Name);
     // Deletes one result of the named person, or all of them, each in one
     // transaction; nothing, and no file made, when there is no file.
-    void Delete(const String &Name, long long Id);
+    // Each says how many results went: none when another copy of the
+    // program deleted them first, or there is no file.
+    int Delete(const String &Name, long long Id);
     // DeleteAll takes only the results up to the id given, the newest the
     // user has seen: one that another copy of the program kept meanwhile
     // stays. Ids only grow, so the results kept later have larger ones.
-    void DeleteAll(const String &Name, long long UpToId = std::numeric_limits<long long>::max());
+    int DeleteAll(const String &Name, long long UpToId = std::numeric_limits<long long>::max());
 
 private:
     // Opens the file at Path, or keeps the connection to it while it is

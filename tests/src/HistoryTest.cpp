@@ -201,7 +201,7 @@ TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
         });
         ClickButton(window, "全部刪除");
         EXPECT_EQ(rows(table), 0);
-        EXPECT_FALSE(labelText(window, "已刪除全部").isEmpty());
+        EXPECT_FALSE(labelText(window, "已刪除 1 筆紀錄").isEmpty());
         ClickButton(window, "關閉");
     });
     static_cast<QPushButton *>(form->Button4->Handle())->click();

@@ -193,7 +193,8 @@ TEST_F(Records, DeletesOneResultOrAllOfOneNameOnly)
     for (TRecord *r : {&b1, &b2})
         store.Keep("林小美", *r);
 
-    store.Delete(kChen, a2.Id);
+    EXPECT_EQ(store.Delete(kChen, a2.Id), 1);
+    EXPECT_EQ(store.Delete(kChen, a2.Id), 0) << "a result deleted already is no second deletion";
     std::vector<TRecord> left = store.Read(kChen);
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0].Id, a3.Id);
@@ -206,7 +207,7 @@ TEST_F(Records, DeletesOneResultOrAllOfOneNameOnly)
     // Deleting all up to the newest seen leaves what was kept after it.
     TRecord later = kAdult;
     store.Keep(kChen, later);
-    store.DeleteAll(kChen, a3.Id);
+    EXPECT_EQ(store.DeleteAll(kChen, a3.Id), 2);
     ASSERT_EQ(store.Read(kChen).size(), 1u);
     EXPECT_EQ(store.Read(kChen)[0].Id, later.Id);
 
