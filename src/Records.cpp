@@ -241,8 +241,8 @@ void checkWholeFile(sqlite3 *db, const String &path)
 }
 
 // The folder of a new database, and the folders above it that are missing,
-// made readable by the user alone as the XDG base directory specification
-// asks; the store's own folder is made so even when it exists, as it holds
+// made readable by the user alone as the XDG Base Directory rules ask;
+// the store's own folder is made so even when it exists, as it holds
 // personal data.
 void makeFolder(const String &path)
 {
@@ -340,7 +340,7 @@ TRecordStore::~TRecordStore()
 String TRecordStore::DefaultPath()
 {
     // XDG_DATA_HOME counts only when it is an absolute path; the base
-    // directory specification says to ignore a relative one.
+    // directory rules say to ignore a relative one.
     String base;
     const char *dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome && dataHome[0] == '/') {
