@@ -196,6 +196,14 @@ void TForm1::Say(const String &line)
     Announce(line);
 }
 
+// Opened when first used, so that start-up touches no record.
+TRecordStore &TForm1::Store()
+{
+    if (!store_)
+        store_ = std::make_unique<TRecordStore>(TRecordStore::DefaultPath());
+    return *store_;
+}
+
 bool TForm1::RefuseUnnamed(const String &what)
 {
     // Kept results belong to a name, and the box's own default is no one's.
@@ -210,8 +218,6 @@ void TForm1::Button3Click(TObject *)
 {
     if (!shown_.Standard || RefuseUnnamed("無法儲存紀錄"))
         return;
-    if (!store_)
-        store_ = std::make_unique<TRecordStore>(TRecordStore::DefaultPath());
     TRecord record;
     record.TakenAt = LocalTimeNow();
     record.HeightCm = shownHeightCm_;
@@ -224,7 +230,7 @@ void TForm1::Button3Click(TObject *)
         record.AgeMonths = shownPerson_.Months;
     record.Sex = shownPerson_.Sex;
     record.WaistCm = shownPerson_.WaistCm;
-    store_->Keep(UserName, record);
+    Store().Keep(UserName, record);
     // One result is kept once.
     Button3->SetEnabled(false);
     Say("已儲存：BMI " + FigureText(record.Hundredths) + "（" + record.Category + "）");
@@ -235,9 +241,7 @@ void TForm1::Button4Click(TObject *)
 {
     if (RefuseUnnamed("沒有紀錄可看"))
         return;
-    if (!store_)
-        store_ = std::make_unique<TRecordStore>(TRecordStore::DefaultPath());
-    TForm2 history(this, UserName, *store_);
+    TForm2 history(this, UserName, Store());
     history.ShowModal();
 }
 

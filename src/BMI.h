@@ -67,6 +67,7 @@ private:
     // Says why the name keeps nothing, or returns false for a name that does.
     bool RefuseUnnamed(const String &what);
     void Say(const String &line);
+    TRecordStore &Store();
 
     // What the band picture shows, while it is shown, and whom it is of.
     TAssessment shown_;
