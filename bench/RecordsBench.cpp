@@ -20,7 +20,10 @@ namespace {
 
 const String kFull = "陳大文";
 const String kNone = "林小美";
+const String kPageful = "王小明";
 constexpr int kResults = 10000;
+// As many as the window reads at a time.
+constexpr int kPagefulResults = 100;
 
 String folder;
 
@@ -52,7 +55,14 @@ void fill()
                        "', datetime('2000-01-01', '+' || (i * 7) || ' hours'), 160 + i % 30, 50 + i % 40, "
                        "1800 + i % 1200, '正常範圍', '依成人標準', 30 + i % 40, NULL, "
                        "CASE i % 3 WHEN 0 THEN 'M' WHEN 1 THEN 'F' END, 70 + i % 30 FROM n";
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const String pageful = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                           std::to_string(kPagefulResults) +
+                           ") INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, standard) "
+                           "SELECT '" + kPageful +
+                           "', datetime('2000-01-01', '+' || (i * 7) || ' hours'), 170, 65, 2249, '正常範圍', "
+                           "'依成人標準' FROM n";
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_exec(db, pageful.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::cerr << "filling the database failed: " << sqlite3_errmsg(db) << "\n";
         std::exit(1);
     }
@@ -101,14 +111,21 @@ void OpenWindowNone(benchmark::State &state)
 {
     OpenWindow(state, kNone);
 }
+void OpenWindowPageful(benchmark::State &state)
+{
+    OpenWindow(state, kPageful);
+}
 
 BENCHMARK(OpenWindowFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenWindowNone)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenWindowPageful)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadNone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadNoFile)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time so that the pairs can be printed as ratios.
+// Keeps each run's time so that the pairs can be printed as ratios; with
+// repetitions (interleaved at random, so that a busy moment of the machine
+// falls on both sides of a ratio alike), the median of each.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -117,8 +134,11 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
             const double scale = run.time_unit == benchmark::kMillisecond ? 1000 : 1;
-            times[run.benchmark_name()] = run.GetAdjustedRealTime() * scale;
+            times[run.run_name.function_name] = run.GetAdjustedRealTime() * scale;
         }
     }
     std::map<std::string, double> times; // microseconds
@@ -151,4 +171,7 @@ int main(int argc, char **argv)
     if (t.count("OpenWindowFull") && t.count("OpenWindowNone"))
         std::cout << "opening the history window, 10,000 results / none: " << t["OpenWindowFull"] / t["OpenWindowNone"]
                   << " (" << t["OpenWindowFull"] / 1000 << " ms against " << t["OpenWindowNone"] / 1000 << " ms)\n";
+    if (t.count("OpenWindowFull") && t.count("OpenWindowPageful"))
+        std::cout << "opening the history window, 10,000 results / " << kPagefulResults
+                  << " (one page): " << t["OpenWindowFull"] / t["OpenWindowPageful"] << "\n";
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -33,6 +34,13 @@ public:
         return cells_[std::size_t(index.row()) * headings_.size() + std::size_t(index.column())];
     }
 
+    bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && More && Fetch; }
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (canFetchMore(parent))
+            Fetch();
+    }
+
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < int(headings_.size()))
@@ -42,6 +50,22 @@ public:
 
     void Resize(int cols, int rows)
     {
+        // Rows added or taken at the end are told to the view as such, so
+        // that it keeps its selection and its place.
+        if (!updating_ && cols == int(headings_.size()) && rows != rows_) {
+            if (rows > rows_) {
+                beginInsertRows({}, rows_, rows - 1);
+                cells_.resize(std::size_t(cols) * std::size_t(rows));
+                rows_ = rows;
+                endInsertRows();
+            } else {
+                beginRemoveRows({}, rows, rows_ - 1);
+                cells_.resize(std::size_t(cols) * std::size_t(rows));
+                rows_ = rows;
+                endRemoveRows();
+            }
+            return;
+        }
         if (!updating_)
             beginResetModel();
         std::vector<QString> cells(std::size_t(cols) * std::size_t(rows));
@@ -84,6 +108,9 @@ public:
         emit headerDataChanged(Qt::Horizontal, col, col);
     }
 
+    bool More = false;
+    std::function<void()> Fetch;
+
 private:
     std::vector<QString> headings_;
     std::vector<QString> cells_;
@@ -107,7 +134,10 @@ TStringGrid::TStringGrid(TComponent *owner, TControl *parent)
     : TControl(owner, new QTableView(ParentWidget(parent)), parent)
 {
     QTableView &v = view(*this);
-    v.setModel(new TGridModel(&v));
+    auto *rows = new TGridModel(&v);
+    // The view asks for more rows when its last one comes into sight.
+    rows->Fetch = [this] { Dispatch(OnMoreRows, this); };
+    v.setModel(rows);
     v.setSelectionBehavior(QAbstractItemView::SelectRows);
     v.setSelectionMode(QAbstractItemView::SingleSelection);
     v.setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -199,6 +229,20 @@ void TStringGrid::SetRow(int row)
     view(*this).selectRow(row - 1);
 }
 
+bool TStringGrid::MoreRows() const
+{
+    return model(*this).More;
+}
+
+void TStringGrid::SetMoreRows(bool more)
+{
+    model(*this).More = more;
+    // A table whose last row is in sight already asks for more once its
+    // geometry is next worked out.
+    if (more)
+        QMetaObject::invokeMethod(&view(*this), "updateGeometries", Qt::QueuedConnection);
+}
+
 const TPropertyTable &TStringGrid::Properties()
 {
     static const TPropertyTable table = ExtendProperties<TStringGrid>(TControl::Properties(), {
@@ -208,6 +252,7 @@ const TPropertyTable &TStringGrid::Properties()
         {"RowCount", [](TStringGrid &c, const TFormValue &v, TLoadContext &) {
              c.SetRowCount(ReadIntegerIn(v, 1, kMaxRows));
          }},
+        {"OnMoreRows", Event(&TStringGrid::OnMoreRows)},
     });
     return table;
 }

@@ -1,5 +1,6 @@
 // A table of texts that the program fills: a row of headings, then rows of
-// cells, of which the user selects one row at a time.
+// cells, of which the user selects one row at a time. A long table can be
+// filled a page at a time, as the user reaches its end.
 #pragma once
 
 #include "Controls.h"
@@ -13,6 +14,8 @@ public:
     void SetColCount(int count);
     // The rows, the headings' row included.
     int RowCount() const;
+    // Rows added at the end or taken from it keep the selection and the
+    // place the table is scrolled to.
     void SetRowCount(int count);
     // Row 0 holds the columns' headings.
     String Cell(int col, int row) const;
@@ -25,6 +28,13 @@ public:
     // The selected row, or 0 while none is.
     int Row() const;
     void SetRow(int row);
+    // Whether more rows may follow the last one set. While they may, the
+    // user's reaching the end of the table (scrolling, End, Page Down, the
+    // accessibility bus) raises OnMoreRows, whose handler adds the next
+    // rows and says whether still more follow.
+    bool MoreRows() const;
+    void SetMoreRows(bool more);
+    TNotifyEvent OnMoreRows;
 
     bool CanFocus() const override { return true; }
     static const TPropertyTable &Properties();

@@ -56,6 +56,7 @@ object Form2: TForm2
     Font.Name = '華康竹風體W4'
     Font.Style = []
     TabOrder = 0
+    OnMoreRows = StringGrid1MoreRows
   end
   object Label3: TLabel
     Left = 16

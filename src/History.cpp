@@ -11,6 +11,10 @@ namespace {
 
 const char *const kHeadings[] = {"日期時間", "身高", "體重", "BMI", "分類", "標準"};
 constexpr int kWidths[] = {126, 66, 66, 54, 76};
+// The results read at a time: many screens of the table, and the most the
+// picture draws, so that opening the window costs the same for a record of
+// any length. A hundred results are years of monthly check-ups.
+constexpr std::size_t kPage = 100;
 
 // The standard whose bands the picture is drawn on: the one that applies to
 // the person today, by the age and sex of the latest result and the time
@@ -55,6 +59,7 @@ TForm2::TForm2(TComponent *Owner, const String &Name, TRecordStore &Store)
         Handler("Button3Click", &TForm2::Button3Click),
         Handler("Button4Click", &TForm2::Button4Click),
         Handler("PaintBox1Paint", &TForm2::PaintBox1Paint),
+        Handler("StringGrid1MoreRows", &TForm2::StringGrid1MoreRows),
     });
     Label1->SetCaption(name_ + " 的 BMI 紀錄");
     Label1->SetHint(name_);
@@ -63,17 +68,48 @@ TForm2::TForm2(TComponent *Owner, const String &Name, TRecordStore &Store)
         if (col < int(std::size(kWidths)))
             StringGrid1->SetColWidth(col, kWidths[col]);
     }
-    records_ = store_.Read(name_);
-    ShowRecords();
+    ReadRecords();
 }
 
-void TForm2::ShowRecords()
+// Reads the newest results again, as many as the table held and at least a
+// page, and shows them from the top.
+void TForm2::ReadRecords()
 {
+    // Taken before reading, so that a result kept meanwhile by another copy
+    // of the program is never counted as seen.
+    newestSeen_ = store_.LastId();
+    const std::size_t wanted = std::max(kPage, records_.size());
+    records_.clear();
+    std::vector<TRecord> page = store_.Read(name_, wanted + 1);
+    const bool more = page.size() > wanted;
+    if (more)
+        page.pop_back();
+    drawn_.assign(page.begin(), page.begin() + std::ptrdiff_t(std::min(kPage, page.size())));
     StringGrid1->BeginUpdate();
-    StringGrid1->SetRowCount(int(records_.size()) + 1);
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        const TRecord &r = records_[i];
-        const int row = int(i) + 1;
+    StringGrid1->SetRowCount(1);
+    AddRows(std::move(page));
+    StringGrid1->EndUpdate();
+    StringGrid1->SetMoreRows(more);
+
+    const bool any = !records_.empty();
+    Button1->SetEnabled(any);
+    Button2->SetEnabled(any);
+    Button3->SetEnabled(any);
+    Label4->SetCaption(any ? "" : "尚無紀錄：在主視窗分析後按「儲存紀錄」即可保存結果");
+    const bool latestOnly = more || records_.size() > drawn_.size();
+    Label3->SetCaption(latestOnly ? "BMI 趨勢（最近 " + std::to_string(kPage) + " 筆）" : "BMI 趨勢");
+    PaintBox1->SetHint(DescribeTrend(drawn_, latestOnly));
+    PaintBox1->Invalidate();
+}
+
+// Adds a page of results at the end of the table.
+void TForm2::AddRows(std::vector<TRecord> page)
+{
+    const int first = StringGrid1->RowCount();
+    StringGrid1->SetRowCount(first + int(page.size()));
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        const TRecord &r = page[i];
+        const int row = first + int(i);
         StringGrid1->SetCell(0, row, r.TakenAt.substr(0, 16));
         StringGrid1->SetCell(1, row, std::to_string(r.HeightCm) + " 公分");
         StringGrid1->SetCell(2, row, std::to_string(r.WeightKg) + " 公斤");
@@ -81,14 +117,20 @@ void TForm2::ShowRecords()
         StringGrid1->SetCell(4, row, r.Category);
         StringGrid1->SetCell(5, row, r.Standard);
     }
-    StringGrid1->EndUpdate();
-    const bool any = !records_.empty();
-    Button1->SetEnabled(any);
-    Button2->SetEnabled(any);
-    Button3->SetEnabled(any);
-    Label4->SetCaption(any ? "" : "尚無紀錄：在主視窗分析後按「儲存紀錄」即可保存結果");
-    PaintBox1->SetHint(DescribeTrend(records_));
-    PaintBox1->Invalidate();
+    records_.insert(records_.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+}
+
+// The user has reached the end of the rows read so far.
+void TForm2::StringGrid1MoreRows(TObject *)
+{
+    // Cleared first, so that a page that cannot be read is not asked for again.
+    StringGrid1->SetMoreRows(false);
+    std::vector<TRecord> page = store_.Read(name_, kPage + 1, &records_.back());
+    const bool more = page.size() > kPage;
+    if (more)
+        page.pop_back();
+    AddRows(std::move(page));
+    StringGrid1->SetMoreRows(more);
 }
 
 // Deletes the selected result.
@@ -102,8 +144,7 @@ void TForm2::Button1Click(TObject *)
     }
     const TRecord chosen = records_[std::size_t(row - 1)];
     const bool deleted = store_.Delete(name_, chosen.Id) > 0;
-    records_ = store_.Read(name_);
-    ShowRecords();
+    ReadRecords();
     Label4->SetCaption(deleted ? "已刪除 " + chosen.TakenAt.substr(0, 16) + " 的紀錄"
                                : chosen.TakenAt.substr(0, 16) + " 的紀錄已不在，可能已由另一個視窗刪除");
     Announce(Label4->Caption());
@@ -112,15 +153,13 @@ void TForm2::Button1Click(TObject *)
 // Deletes every result of the name, once the user has confirmed it.
 void TForm2::Button2Click(TObject *)
 {
-    const String question = "確定要刪除「" + name_ + "」的全部 " + std::to_string(records_.size()) + " 筆紀錄嗎？";
+    const int count = store_.Count(name_, newestSeen_);
+    const String question = "確定要刪除「" + name_ + "」的全部 " + std::to_string(count) + " 筆紀錄嗎？";
     if (Application->MessageBox(question, "全部刪除", MB_YESNO) != IDYES)
         return;
-    long long newestSeen = 0;
-    for (const TRecord &record : records_)
-        newestSeen = std::max(newestSeen, record.Id);
-    const int deleted = store_.DeleteAll(name_, newestSeen);
-    records_ = store_.Read(name_);
-    ShowRecords();
+    const int deleted = store_.DeleteAll(name_, newestSeen_);
+    records_.clear();
+    ReadRecords();
     Label4->SetCaption("已刪除 " + std::to_string(deleted) + " 筆紀錄"
                        + (records_.empty() ? "" : "；另一個視窗剛保存的紀錄仍保留"));
     Announce(Label4->Caption());
@@ -136,8 +175,10 @@ void TForm2::Button3Click(TObject *)
     dialog.DefaultExt = "csv";
     if (!dialog.Execute())
         return;
-    ExportCsv(dialog.FileName, name_, records_);
-    Label4->SetCaption("已匯出 " + std::to_string(records_.size()) + " 筆紀錄到 " + dialog.FileName);
+    // The whole record, not only the rows read into the table so far.
+    const std::vector<TRecord> all = store_.Read(name_);
+    ExportCsv(dialog.FileName, name_, all);
+    Label4->SetCaption("已匯出 " + std::to_string(all.size()) + " 筆紀錄到 " + dialog.FileName);
     Label4->SetHint(dialog.FileName);
     Announce(Label4->Caption());
 }
@@ -149,7 +190,7 @@ void TForm2::Button4Click(TObject *)
 
 void TForm2::PaintBox1Paint(TObject *)
 {
-    if (!records_.empty())
-        DrawTrendPicture(PaintBox1->Canvas(), PaintBox1->Width(), PaintBox1->Height(), standardToday(records_.front()),
-                         records_);
+    if (!drawn_.empty())
+        DrawTrendPicture(PaintBox1->Canvas(), PaintBox1->Width(), PaintBox1->Height(), standardToday(drawn_.front()),
+                         drawn_);
 }

@@ -29,14 +29,18 @@ public:
     void Button3Click(TObject *Sender);
     void Button4Click(TObject *Sender);
     void PaintBox1Paint(TObject *Sender);
+    void StringGrid1MoreRows(TObject *Sender);
 
     // The results of Name in Store; raises ERecordError when they cannot be read.
     TForm2(TComponent *Owner, const String &Name, TRecordStore &Store);
 
 private:
-    void ShowRecords();
+    void ReadRecords();
+    void AddRows(std::vector<TRecord> page);
 
     String name_;
     TRecordStore &store_;
-    std::vector<TRecord> records_; // newest first, as the table lists them
+    std::vector<TRecord> records_; // newest first, as the table lists them, as far as it has been read
+    std::vector<TRecord> drawn_;   // the newest of them, which the picture draws
+    long long newestSeen_ = 0;     // no result kept after the last reading has an id as small
 };

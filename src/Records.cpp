@@ -470,23 +470,41 @@ void TRecordStore::Keep(const String &Name, TRecord &Record)
 
 std::vector<TRecord> TRecordStore::Read(const String &Name)
 {
+    return Read(Name, 0, nullptr);
+}
+
+std::vector<TRecord> TRecordStore::Read(const String &Name, std::size_t Limit, const TRecord *After)
+{
     std::vector<TRecord> records;
     try {
         if (!Connect(false) || checkSchema(connection_->Db, path_) == 0)
             return records;
         sqlite3 *db = connection_->Db;
-        // Counting first, from the index alone, spares the copies of a
-        // growing vector, which cost as much as reading a long record.
-        TStatement count(db, path_, "SELECT count(*) FROM results WHERE name = ?1");
-        count.BindText(1, Name);
-        count.Step();
-        records.reserve(std::size_t(count.Int(0)));
+        if (Limit == 0) {
+            // Counting first, from the index alone, spares the copies of a
+            // growing vector, which cost as much as reading a long record.
+            TStatement count(db, path_, "SELECT count(*) FROM results WHERE name = ?1");
+            count.BindText(1, Name);
+            count.Step();
+            records.reserve(std::size_t(count.Int(0)));
+        } else {
+            records.reserve(Limit);
+        }
         // The index on (name, taken_at) ends in the id, so this order is the
-        // index read backwards, with no sort.
-        TStatement select(db, path_,
-                          "SELECT id, taken_at, height_cm, weight_kg, hundredths, category, standard, age_years, "
-                          "age_months, sex, waist_cm FROM results WHERE name = ?1 ORDER BY taken_at DESC, id DESC");
+        // index read backwards, with no sort, and a page after a given
+        // result starts at that result's entry, without stepping over the
+        // pages before it. A limit of -1 is none at all.
+        const char *const columns = "SELECT id, taken_at, height_cm, weight_kg, hundredths, category, standard, "
+                                    "age_years, age_months, sex, waist_cm FROM results ";
+        const String sql = String(columns) + (After ? "WHERE name = ?1 AND (taken_at, id) < (?3, ?4) " : "WHERE name = ?1 ")
+                           + "ORDER BY taken_at DESC, id DESC LIMIT ?2";
+        TStatement select(db, path_, sql.c_str());
         select.BindText(1, Name);
+        select.BindInt(2, Limit == 0 ? -1 : static_cast<long long>(Limit));
+        if (After) {
+            select.BindText(3, After->TakenAt);
+            select.BindInt(4, After->Id);
+        }
         while (select.Step()) {
             TRecord record;
             record.Id = select.Int(0);
@@ -507,6 +525,39 @@ std::vector<TRecord> TRecordStore::Read(const String &Name)
         throw;
     }
     return records;
+}
+
+int TRecordStore::Count(const String &Name, long long UpToId)
+{
+    try {
+        if (!Connect(false) || checkSchema(connection_->Db, path_) == 0)
+            return 0;
+        TStatement count(connection_->Db, path_, "SELECT count(*) FROM results WHERE name = ?1 AND id <= ?2");
+        count.BindText(1, Name);
+        count.BindInt(2, UpToId);
+        count.Step();
+        return static_cast<int>(count.Int(0));
+    } catch (const ERecordError &) {
+        Disconnect();
+        throw;
+    }
+}
+
+long long TRecordStore::LastId()
+{
+    try {
+        if (!Connect(false) || checkSchema(connection_->Db, path_) == 0)
+            return 0;
+        // The id is the table's own key, so its largest is found at the
+        // end of the table's tree, without reading the results; an empty
+        // table gives NULL, which reads as 0.
+        TStatement last(connection_->Db, path_, "SELECT max(id) FROM results");
+        last.Step();
+        return last.Int(0);
+    } catch (const ERecordError &) {
+        Disconnect();
+        throw;
+    }
 }
 
 int TRecordStore::Delete(const String &Name, long long Id)

@@ -58,6 +58,15 @@ public:
     void Keep(const String &Name, TRecord &Record);
     // The named person's results, newest first; none when there is no file.
     std::vector<TRecord> Read(const String &Name);
+    // At most Limit of them (all when it is 0), from the one that comes
+    // after After when it is given: a window reads a long record a page at
+    // a time, each page as quick to read as the first.
+    std::vector<TRecord> Read(const String &Name, std::size_t Limit, const TRecord *After = nullptr);
+    // How many results the named person has, of those up to the id given.
+    int Count(const String &Name, long long UpToId = std::numeric_limits<long long>::max());
+    // The largest id given to a result so far, of any name; 0 when none
+    // or when there is no file. No result kept later has one as small.
+    long long LastId();
     // Deletes one result of the named person, or all of them, each in one
     // transaction; nothing, and no file made, when there is no file.
     // Each says how many results went: none when another copy of the

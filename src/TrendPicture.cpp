@@ -36,7 +36,7 @@ long long TakenAtSeconds(const String &TakenAt)
     return daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
-String DescribeTrend(const std::vector<TRecord> &Records)
+String DescribeTrend(const std::vector<TRecord> &Records, bool LatestOnly)
 {
     if (Records.empty())
         return "尚無紀錄";
@@ -44,7 +44,7 @@ String DescribeTrend(const std::vector<TRecord> &Records)
     // the records come newest first.
     const std::size_t count = Records.size();
     auto inTime = [&](std::size_t i) -> const TRecord & { return Records[count - 1 - i]; };
-    String text = "BMI 趨勢，共 " + std::to_string(count) + " 筆：";
+    String text = "BMI 趨勢，" + String(LatestOnly ? "最近 " : "共 ") + std::to_string(count) + " 筆：";
     if (count <= kPointsTold) {
         for (std::size_t i = 0; i < count; ++i)
             text += (i ? "；" : "") + pointText(inTime(i));

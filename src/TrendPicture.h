@@ -13,8 +13,9 @@ void DrawTrendPicture(TCanvas &Canvas, int Width, int Height, const TStandard &S
 
 // What the picture shows, in words for a screen reader: every point while
 // they are few, else how many, the first, the last, the lowest, the highest
-// and the latest few.
-String DescribeTrend(const std::vector<TRecord> &Records);
+// and the latest few. LatestOnly says that the record holds older results
+// than those drawn.
+String DescribeTrend(const std::vector<TRecord> &Records, bool LatestOnly = false);
 
 // The seconds since 1970 of a time as TRecord::TakenAt writes it, taken as
 // if it were universal time, which keeps the distances between times.

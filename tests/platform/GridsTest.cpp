@@ -2,10 +2,13 @@
 #include "Forms.h"
 #include "Grids.h"
 
+#include "Modal.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -19,6 +22,18 @@ public:
     TStringGrid *StringGrid1 = nullptr;
     TEdit *Edit1 = nullptr;
 
+    // Adds a page of 50 rows each time it is asked, three pages at most.
+    int Asked = 0;
+    void StringGrid1MoreRows(TObject *)
+    {
+        ++Asked;
+        const int first = StringGrid1->RowCount();
+        StringGrid1->SetRowCount(first + 50);
+        for (int row = first; row < first + 50; ++row)
+            StringGrid1->SetCell(0, row, std::to_string(row));
+        StringGrid1->SetMoreRows(Asked < 3);
+    }
+
     TGridForm() : TForm(nullptr)
     {
         TFormLoader::Load(*this, "TEST", "TGridForm",
@@ -31,13 +46,15 @@ public:
                           "    ColCount = 2\n"
                           "    RowCount = 1\n"
                           "    TabOrder = 0\n"
+                          "    OnMoreRows = StringGrid1MoreRows\n"
                           "  end\n"
                           "  object Edit1: TEdit\n"
                           "    Top = 130\n"
                           "    TabOrder = 1\n"
                           "  end\n"
                           "end\n",
-                          {Field("StringGrid1", StringGrid1), Field("Edit1", Edit1)});
+                          {Field("StringGrid1", StringGrid1), Field("Edit1", Edit1),
+                           Handler("StringGrid1MoreRows", &TGridForm::StringGrid1MoreRows)});
     }
 };
 
@@ -87,6 +104,56 @@ TEST(StringGrid, HoldsHeadingsAndCellsAsPlainTextAndSelectsWholeRows)
     grid.SetColCount(3);
     EXPECT_EQ(grid.Cell(1, 2), "<b>x</b>");
     EXPECT_EQ(heading(0), "日期");
+}
+
+TEST(StringGrid, AsksForMoreRowsWhenItsEndComesIntoSightAndKeepsItsPlace)
+{
+    TGridForm form;
+    form.Show();
+    TStringGrid &grid = *form.StringGrid1;
+    auto &table = *static_cast<QTableView *>(grid.Handle());
+    QScrollBar &bar = *table.verticalScrollBar();
+
+    // A short table whose end is in sight asks at once.
+    grid.SetRowCount(3);
+    grid.SetMoreRows(true);
+    ProcessEventsUntilIdle();
+    ASSERT_EQ(form.Asked, 1);
+    EXPECT_EQ(grid.RowCount(), 53);
+    EXPECT_TRUE(grid.MoreRows());
+    EXPECT_EQ(grid.Cell(0, 52), "52");
+
+    // Until the user reaches the end, nothing more is asked for.
+    grid.SetRow(10);
+    bar.setValue(5);
+    ProcessEventsUntilIdle();
+    EXPECT_EQ(form.Asked, 1);
+
+    // Scrolling to the end adds a page, and the selection and the place stay.
+    bar.setValue(bar.maximum());
+    ProcessEventsUntilIdle();
+    EXPECT_EQ(form.Asked, 2);
+    EXPECT_EQ(grid.RowCount(), 103);
+    EXPECT_EQ(grid.Row(), 10);
+    EXPECT_GT(bar.value(), 5);
+    EXPECT_LT(bar.value(), bar.maximum()) << "the rows added lie below what is in sight";
+
+    // The key to the last row does it too, until the handler says no more follow.
+    QApplication::setActiveWindow(form.Handle());
+    table.setFocus();
+    QTest::keyClick(&table, Qt::Key_End, Qt::ControlModifier);
+    ProcessEventsUntilIdle();
+    EXPECT_EQ(form.Asked, 3);
+    EXPECT_FALSE(grid.MoreRows());
+    QTest::keyClick(&table, Qt::Key_End, Qt::ControlModifier);
+    ProcessEventsUntilIdle();
+    EXPECT_EQ(form.Asked, 3);
+    EXPECT_EQ(grid.RowCount(), 153);
+
+    // Rows taken from the end keep the selection above them.
+    grid.SetRow(20);
+    grid.SetRowCount(100);
+    EXPECT_EQ(grid.Row(), 20);
 }
 
 } // namespace

@@ -13,11 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <cstdlib>
 
@@ -240,6 +243,66 @@ TEST_F(Keeping, TheRecordWindowOfNoResultsSaysSoAndEscClosesIt)
     ProcessEventsUntilIdle();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(StoreExists()) << "looking creates nothing";
+}
+
+// A record longer than a page is read a page at a time as the user scrolls,
+// and yet deleted and exported whole.
+TEST_F(Keeping, ALongRecordIsReadAsScrolledAndDeletedAndExportedWhole)
+{
+    Keep("170", "65");
+    {
+        // The other 249 straight into the file: each keep is synced to the disk.
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(TRecordStore::DefaultPath().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 249) "
+                               "INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, "
+                               "standard) SELECT '陳大文', datetime('2000-01-01', '+' || i || ' days'), 170, 60, "
+                               "2076, '正常範圍', '依成人標準' FROM n",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    QTemporaryDir out;
+    const QString csv = out.filePath("long.csv");
+    WhenModal([&](QWidget *window) {
+        QTableView *table = tableOf(window);
+        EXPECT_EQ(rows(table), 100) << "one page at first";
+        EXPECT_FALSE(labelText(window, "BMI 趨勢（最近 100 筆）").isEmpty());
+        QWidget *picture = nullptr;
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (w->accessibleDescription().startsWith("BMI 趨勢"))
+                picture = w;
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(picture->accessibleDescription().startsWith("BMI 趨勢，最近 100 筆："));
+        for (int expected : {200, 250, 250}) {
+            table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+            ProcessEventsUntilIdle();
+            EXPECT_EQ(rows(table), expected);
+        }
+        EXPECT_EQ(cell(table, 249, 0), "2000-01-02 00:00") << "the oldest last";
+
+        WhenModal([&](QWidget *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            ASSERT_NE(files, nullptr);
+            files->selectFile(csv);
+            static_cast<QDialog *>(files)->accept();
+        });
+        ClickButton(window, "匯出 CSV…");
+        WhenModal([](QWidget *box) {
+            EXPECT_TRUE(Describe(box).text.contains("全部 250 筆")) << Describe(box).text.toStdString();
+            ClickButton(box, "Yes");
+        });
+        ClickButton(window, "全部刪除");
+        EXPECT_EQ(rows(table), 0);
+        EXPECT_FALSE(labelText(window, "已刪除 250 筆紀錄").isEmpty());
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("\r\n"), 251) << "a header and every result";
+    EXPECT_TRUE(TRecordStore(TRecordStore::DefaultPath()).Read("陳大文").empty());
 }
 
 // A record file that is no database is reported by name and left as it is,

@@ -221,6 +221,52 @@ TEST_F(Records, DeletesOneResultOrAllOfOneNameOnly)
     EXPECT_GT(again.Id, later.Id);
 }
 
+TEST_F(Records, PagesReadOneAfterAnotherMakeTheWholeRecord)
+{
+    // Results at times that repeat, kept out of their order of time, so that
+    // a page boundary falls between results of one second.
+    TRecordStore store(path);
+    const char *times[] = {"2026-03-01 09:30:00", "2026-01-05 08:00:00", "2026-03-01 09:30:00",
+                           "2026-02-01 10:00:00", "2026-03-01 09:30:00", "2025-12-31 23:59:59",
+                           "2026-02-01 10:00:00"};
+    for (const char *time : times) {
+        TRecord r = kAdult;
+        r.TakenAt = time;
+        store.Keep(kChen, r);
+    }
+    TRecord other = kMan;
+    store.Keep("林小美", other);
+    const std::vector<TRecord> whole = store.Read(kChen);
+    ASSERT_EQ(whole.size(), std::size(times));
+
+    for (std::size_t limit : {1u, 2u, 3u, 7u, 10u}) {
+        std::vector<long long> paged;
+        std::vector<TRecord> page = store.Read(kChen, limit);
+        while (!page.empty()) {
+            EXPECT_LE(page.size(), limit);
+            for (const TRecord &r : page)
+                paged.push_back(r.Id);
+            page = store.Read(kChen, limit, &page.back());
+        }
+        std::vector<long long> expected;
+        for (const TRecord &r : whole)
+            expected.push_back(r.Id);
+        EXPECT_EQ(paged, expected) << "pages of " << limit;
+    }
+
+    // Counting up to an id, and the last id given, which no later keep undercuts.
+    EXPECT_EQ(store.Count(kChen), 7);
+    EXPECT_EQ(store.Count(kChen, whole.back().Id), 6) << "the oldest in time was the sixth kept";
+    EXPECT_EQ(store.LastId(), other.Id);
+    store.Delete("林小美", other.Id);
+    TRecord later = kAdult;
+    store.Keep(kChen, later);
+    EXPECT_GT(later.Id, other.Id);
+    EXPECT_EQ(store.LastId(), later.Id);
+    EXPECT_EQ(TRecordStore(folder + "/none/records.sqlite3").LastId(), 0);
+    EXPECT_EQ(TRecordStore(folder + "/none/records.sqlite3").Count(kChen), 0);
+}
+
 TEST_F(Records, NothingIsMadeBeforeTheFirstKeepThenFolderAndFileAreTheUsersAlone)
 {
     const String home = folder + "/data";
