@@ -2,6 +2,7 @@
 #include "BMI.h"
 #include "Dialogs.h"
 #include "HandBuilt.h"
+#include "Identity.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -121,7 +122,7 @@ public:
 int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application->Initialize();
+    Application->Initialize(BmiProgram());
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

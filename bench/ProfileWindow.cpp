@@ -5,6 +5,7 @@
 // "hand" profiles the window built by hand in plain Qt instead.
 #include "BMI.h"
 #include "HandBuilt.h"
+#include "Identity.h"
 
 #include <QWidget>
 
@@ -17,7 +18,7 @@
 int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application->Initialize();
+    Application->Initialize(BmiProgram());
     const bool byHand = argc > 1 && std::strcmp(argv[1], "hand") == 0;
     auto build = [byHand] {
         if (byHand)

@@ -2,6 +2,7 @@
 // none in the same file, and against no file at all, each through a store
 // made afresh as the program makes one when the history window opens.
 #include "History.h"
+#include "Identity.h"
 #include "Records.h"
 
 #include <QApplication>
@@ -153,7 +154,7 @@ int main(int argc, char **argv)
         return 1;
     fill();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application->Initialize();
+    Application->Initialize(BmiProgram());
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,6 +1,7 @@
 // Start-up harness: the program's own window from its definition, shown,
 // with no greeting; the process exits when the window first paints.
 #include "BMI.h"
+#include "Identity.h"
 
 #include <QEvent>
 #include <QObject>
@@ -23,7 +24,7 @@ protected:
 
 int main()
 {
-    Application->Initialize();
+    Application->Initialize(BmiProgram());
     Application->CreateForm(Form1);
     Form1->OnActivate = nullptr;
     ExitOnFirstPaint exitOnPaint;

@@ -77,7 +77,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     seedExpectation = std::getenv("BMI_FORM_SEED_EXPECT");
-    Application->Initialize();
+    TProgramInfo program;
+    program.Name = "form_fuzzer";
+    program.DesktopId = "org.example.FormFuzzer";
+    Application->Initialize(program);
     return 0;
 }
 

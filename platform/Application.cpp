@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "GraphicsQt.h"
 #include "MessageBox.h"
 #include "ModalDialog.h"
 #include "Toolkit.h"
@@ -33,9 +34,16 @@ TApplication::~TApplication()
     SetDispatchHandler(nullptr);
 }
 
-void TApplication::Initialize()
+void TApplication::Initialize(const TProgramInfo &program)
 {
-    StartToolkit([this] { Terminate(); }, [this](std::exception_ptr exception) { HandleException(exception); });
+    if (program.Name.empty() || program.DesktopId.empty()) {
+        std::fprintf(stderr, "Application->Initialize needs the program's Name and DesktopId: fill both in the "
+                             "TProgramInfo it is given\n");
+        std::abort();
+    }
+    SetTypefaces(program.FontSubstitutes, program.FontFallbacks);
+    StartToolkit(program, [this] { Terminate(); },
+                 [this](std::exception_ptr exception) { HandleException(exception); });
 }
 
 TForm *TApplication::AddForm(const std::function<std::unique_ptr<TForm>()> &make)

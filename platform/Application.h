@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Forms.h"
+#include "ProgramInfo.h"
 
 #include <exception>
 #include <memory>
@@ -13,7 +14,9 @@ public:
     TApplication();
     ~TApplication() override;
 
-    void Initialize();
+    // Starts the toolkit for the program described, before any form is
+    // created. The name and the desktop id are required.
+    void Initialize(const TProgramInfo &program);
 
     template <class F>
     void CreateForm(F *&reference)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace {
@@ -63,18 +64,23 @@ QPalette::ColorRole systemColorRole(TColor color)
     }
 }
 
-// Traditional Chinese typefaces first, so that a character shared with
-// Simplified or Japanese text keeps its Traditional shape. Kai is the brush
-// style the window's decorative typefaces ask for; Ming is what a plain UI
-// face falls back to for Han text.
-const QStringList kKaiFallback = {"AR PL UKai TW", "AR PL UMing TW", "Noto Sans CJK TC"};
-const QStringList kMingFallback = {"AR PL UMing TW", "AR PL UKai TW", "Noto Sans CJK TC"};
+// The program's typefaces, as it described them when it started.
+std::map<String, QStringList> substitutes;
+QStringList fallbacks;
+
+QStringList toFamilies(const std::vector<String> &names)
+{
+    QStringList families;
+    for (const String &name : names)
+        families.append(QString::fromStdString(name));
+    return families;
+}
 
 QStringList familiesFor(const String &name)
 {
+    if (const auto found = substitutes.find(name); found != substitutes.end())
+        return found->second;
     const QString family = QString::fromStdString(name);
-    if (family == QStringLiteral("華康竹風體W4") || family == QStringLiteral("華康寶風體W4"))
-        return kKaiFallback;
     if (family == QStringLiteral("MS Sans Serif")) {
         // A fixed Latin face, whatever the locale: the desktop's own font
         // resolves through the locale, to a Chinese face with taller digits
@@ -86,12 +92,10 @@ QStringList familiesFor(const String &name)
         static const QStringList families =
             QStringList{QStringLiteral("DejaVu Sans"),
                         QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family()}
-            + kMingFallback;
+            + fallbacks;
         return families;
     }
-    QStringList families{family};
-    families += kMingFallback;
-    return families;
+    return QStringList{family} + fallbacks;
 }
 
 } // namespace
@@ -165,6 +169,14 @@ QColor LegibleTextOn(const QColor &color, const QColor &background, const QFont 
     // A fifth more than the bare ratio, since the thin strokes of small
     // text rarely reach the full colour on screen.
     return LegibleOn(color, background, (large ? 3.0 : 4.5) * 1.2);
+}
+
+void SetTypefaces(const std::map<String, std::vector<String>> &faces, const std::vector<String> &after)
+{
+    fallbacks = toFamilies(after);
+    substitutes.clear();
+    for (const auto &[face, standIns] : faces)
+        substitutes[face] = toFamilies(standIns) + fallbacks;
 }
 
 QFont ToQFont(const TFont &font)

@@ -1,8 +1,9 @@
 #include "BMI.h"
+#include "Identity.h"
 
 int main()
 {
-    Application->Initialize();
+    Application->Initialize(BmiProgram());
     Application->CreateForm(Form1);
     Application->Run();
     return 0;

@@ -16,10 +16,20 @@
 
 namespace {
 
-const char kNoDisplay[] =
-    "BMI needs a graphical desktop: check that DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) names a running one.\n";
-const char kDisplayLost[] =
-    "BMI has ended because its display went away: the X server or Wayland compositor it was shown on stopped.\n";
+// The program's name, which each sentence begins with; set before Qt can say anything.
+std::string programName;
+
+std::string noDisplay()
+{
+    return programName
+           + " needs a graphical desktop: check that DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) names a running one.\n";
+}
+
+std::string displayLost()
+{
+    return programName
+           + " has ended because its display went away: the X server or Wayland compositor it was shown on stopped.\n";
+}
 
 // What Qt said while it looked for a display, to be passed on once it has
 // found one. Qt's Wayland plugin speaks from a thread of its own too.
@@ -82,9 +92,9 @@ bool heldWhileConnecting(QtMsgType type, const QMessageLogContext &context, cons
     // A name that Qt does not know is a mistake in the setting, whether or
     // not a display is running.
     if (!unknownPlatform.isEmpty())
-        endWith("BMI cannot start: Qt has no platform plugin named \"" + unknownPlatform.toStdString()
+        endWith(programName + " cannot start: Qt has no platform plugin named \"" + unknownPlatform.toStdString()
                 + "\"; set QT_QPA_PLATFORM to xcb or wayland, or leave it unset.\n");
-    endWith(kNoDisplay);
+    endWith(noDisplay());
 }
 
 void watch(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -92,14 +102,15 @@ void watch(QtMsgType type, const QMessageLogContext &context, const QString &mes
     if (!connected && heldWhileConnecting(type, context, message))
         return;
     if (type != QtFatalMsg && tellsOfLostDisplay(message))
-        endWith(kDisplayLost);
+        endWith(displayLost());
     passOn(type, context, message);
 }
 
 } // namespace
 
-void WatchDisplayConnection()
+void WatchDisplayConnection(const std::string &program)
 {
+    programName = program;
     passOn = qInstallMessageHandler(watch);
 }
 
@@ -108,7 +119,7 @@ void WatchDisplayLoss()
     // Qt aborts at the first window it is asked to create without a screen
     // (the framebuffer platform without a framebuffer); that is no display.
     if (QGuiApplication::screens().isEmpty())
-        endWith(kNoDisplay);
+        endWith(noDisplay());
     QList<THeldMessage> held;
     {
         std::lock_guard<std::mutex> lock(heldLock);

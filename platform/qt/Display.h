@@ -3,11 +3,13 @@
 // it runs. For the layer's own sources only.
 #pragma once
 
+#include <string>
+
 // Call before Qt's application object is created. What Qt says while it
 // looks for a display is held back; if it finds none, the program ends with
-// status 1 and one sentence saying what is missing, or that the platform
-// asked for is one Qt does not have.
-void WatchDisplayConnection();
+// status 1 and one sentence, which begins with the program's name, saying
+// what is missing, or that the platform asked for is one Qt does not have.
+void WatchDisplayConnection(const std::string &program);
 
 // Call once Qt's application object exists. Without a screen the program
 // ends as without a display; otherwise what was held back is passed on, and

@@ -6,6 +6,9 @@
 #include <QColor>
 #include <QFont>
 
+#include <map>
+#include <vector>
+
 // A colour, system colours resolved on the desktop's palette.
 QColor ToQColor(TColor color);
 
@@ -21,6 +24,11 @@ QColor LegibleOn(const QColor &color, const QColor &background, double ratio);
 // lower ratio for large text and a fifth to spare.
 QColor LegibleTextOn(const QColor &color, const QColor &background, const QFont &font);
 
-// The typeface that stands in for a font name, with a fallback list pinned so
-// that Han characters always take Traditional Chinese shapes.
+// The typefaces the program asks for: those that stand in for each face its
+// form definitions name, and those after any face for the characters it
+// lacks. Set once, before the first font is converted.
+void SetTypefaces(const std::map<String, std::vector<String>> &faces, const std::vector<String> &after);
+
+// The typeface that stands in for a font name, with the program's fallback
+// list pinned so that its script always takes the shapes the program chose.
 QFont ToQFont(const TFont &font);

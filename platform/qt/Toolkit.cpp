@@ -104,51 +104,57 @@ void watchTerminationSignals(QObject *parent, std::function<void()> terminate)
     }
 }
 
-// Without a font for Traditional Chinese every caption shows as boxes; the
+// Without a font for the program's script every caption shows as boxes; the
 // program still runs, and says once what would mend it.
-void warnIfNoChineseFont()
+void warnIfScriptMissing(const TProgramInfo &program)
 {
-    QTextLayout layout(QStringLiteral("身體質量指數"), QFont(QStringLiteral("AR PL UMing TW")));
+    if (program.ScriptSample.empty())
+        return;
+    QFont font;
+    QStringList families;
+    for (const String &family : program.FontFallbacks)
+        families.append(QString::fromStdString(family));
+    font.setFamilies(families);
+    QTextLayout layout(QString::fromStdString(program.ScriptSample), font);
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
     for (const QGlyphRun &run : layout.glyphRuns())
         for (const quint32 glyph : run.glyphIndexes())
             if (glyph == 0) {
-                std::fputs("BMI: no font for Traditional Chinese is installed, so its texts show as boxes; install "
-                           "the package fonts-arphic-uming (or fonts-noto-cjk).\n",
-                           stderr);
+                const String line = program.Name + ": " + program.NoFontAdvice + "\n";
+                std::fputs(line.c_str(), stderr);
                 return;
             }
 }
 
 } // namespace
 
-void StartToolkit(std::function<void()> terminate, std::function<void(std::exception_ptr)> report)
+void StartToolkit(const TProgramInfo &program, std::function<void()> terminate,
+                  std::function<void(std::exception_ptr)> report)
 {
     if (QCoreApplication::instance())
         return;
     // The program reads no command line of its own; the toolkit is given just
     // the program's path, so that its title can be derived from the file name.
-    static std::string path = [] {
-        std::error_code error;
-        const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-        return error ? std::string("BMI") : exe.string();
-    }();
+    static std::string path;
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    path = error ? program.Name : exe.string();
     static int argc = 1;
     static char *argv[] = {path.data(), nullptr};
     // Qt aborts, core dump and all, when it finds no display to show windows
     // on, and crashes on its way out when the display goes away later; a
     // person needs to hear what is missing instead.
-    WatchDisplayConnection();
+    WatchDisplayConnection(program.Name);
     auto *app = new TQtApplication(argc, argv, terminate, std::move(report));
     WatchDisplayLoss();
-    warnIfNoChineseFont();
+    warnIfScriptMissing(program);
     app->setQuitOnLastWindowClosed(false);
     // Docks and task lists tie the running windows to the desktop entry by
     // this name: the application id on Wayland, and the entry's
     // StartupWMClass (the program file's name) on X11.
-    QGuiApplication::setDesktopFileName(QStringLiteral(BMI_APP_ID));
+    QGuiApplication::setDesktopFileName(QString::fromStdString(program.DesktopId));
     // The program's icon comes in several sizes, so each place takes the
     // sharpest. Each file's name ends in its size, so none is decoded before
     // it is needed. The window system is handed every size of a window's

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "ProgramUnderTest.h"
 
 #include <QTemporaryDir>
 
@@ -19,6 +20,6 @@ int main(int argc, char **argv)
         return 1;
     // The same application object as the program's, so that the tests see
     // its exception report and its activation rules.
-    Application->Initialize();
+    Application->Initialize(ProgramUnderTest());
     return RUN_ALL_TESTS();
 }

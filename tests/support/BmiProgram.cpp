@@ -1,0 +1,7 @@
+#include "Identity.h"
+#include "ProgramUnderTest.h"
+
+const TProgramInfo &ProgramUnderTest()
+{
+    return BmiProgram();
+}
