@@ -2,7 +2,6 @@
 
 #include "GraphicsQt.h"
 
-#include <QHash>
 #include <QImage>
 #include <QPalette>
 #include <QPushButton>
@@ -17,24 +16,6 @@ namespace {
 constexpr int kMaxLength = 32767;
 constexpr int kMaxFontHeight = 1000;
 
-// The colour that most of an image is drawn in: a control's background,
-// which its text covers only a little of.
-QColor commonestColor(const QImage &image)
-{
-    QHash<QRgb, int> counts;
-    QRgb commonest = 0;
-    int most = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y) | 0xFF000000u;
-            if (const int count = ++counts[pixel]; count > most) {
-                most = count;
-                commonest = pixel;
-            }
-        }
-    return QColor::fromRgb(commonest);
-}
-
 // The colour of a button's face as its style draws it, taken from a button
 // of at most a modest size: styles draw the whole face at once, so even a
 // part of a huge button would cost an image of its full size.
@@ -45,7 +26,7 @@ QColor drawnButtonFace(const QWidget &button)
     probe.setPalette(button.palette());
     probe.setFont(button.font());
     probe.resize(std::min(button.width(), 160), std::min(button.height(), 80));
-    return commonestColor(probe.grab().toImage());
+    return CommonestColor(probe.grab().toImage());
 }
 
 // A plain tip in lines of at most kTipLineLength characters, a character

@@ -7,9 +7,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -119,10 +121,46 @@ QColor ToQColor(TColor color)
 
 namespace {
 
+// The linear light of a channel, WCAG 2's formula.
+double linearChannel(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// A 16-bit channel as QColor::redF() gives it, in single precision: the
+// luminance has always been worked out from these, and stays the same.
+double channelF(quint16 v)
+{
+    return static_cast<double>(static_cast<float>(v) / 65535.0f);
+}
+
+// Every 8-bit channel's linear light, worked out once: the legibility of
+// each control's text is checked against several backgrounds as the window
+// is built, and a power is costly.
+const std::array<double, 256> &linearChannels()
+{
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> values{};
+        for (int v = 0; v < 256; ++v)
+            values[std::size_t(v)] = linearChannel(channelF(quint16(v * 257)));
+        return values;
+    }();
+    return table;
+}
+
+// A 16-bit channel that is an 8-bit one widened (v * 257), as every colour
+// of a palette or an image is, comes from the table; finer ones are worked
+// out.
+double linearChannel16(quint16 v)
+{
+    return v % 257 == 0 ? linearChannels()[v / 257] : linearChannel(channelF(v));
+}
+
 double relativeLuminance(const QColor &color)
 {
-    auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+    const QRgba64 c = color.rgba64();
+    return 0.2126 * linearChannel16(c.red()) + 0.7152 * linearChannel16(c.green())
+           + 0.0722 * linearChannel16(c.blue());
 }
 
 } // namespace
@@ -134,6 +172,13 @@ double ContrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+namespace {
+
+// The steps from the colour to black or white, each a hundredth of the way.
+constexpr int kMixSteps = 100;
+
+} // namespace
+
 QColor LegibleOn(const QColor &color, const QColor &background, double ratio)
 {
     if (ContrastRatio(color, background) >= ratio)
@@ -142,16 +187,110 @@ QColor LegibleOn(const QColor &color, const QColor &background, double ratio)
     // small steps, so that the hue stays and the change is the least that
     // does.
     const QColor target = relativeLuminance(background) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
-    QColor mixed = color;
     // Whole 8-bit channels, as the screen shows them, so that rounding cannot
     // take the result back under the ratio.
     auto toward = [](int from, int to, double t) { return int(std::lround(from + (to - from) * t)); };
-    for (int step = 1; step <= 100 && ContrastRatio(mixed, background) < ratio; ++step) {
-        const double t = step / 100.0;
-        mixed = QColor(toward(color.red(), target.red(), t), toward(color.green(), target.green(), t),
-                       toward(color.blue(), target.blue(), t));
+    auto mixedAt = [&](int step) {
+        const double t = step / double(kMixSteps);
+        return QColor(toward(color.red(), target.red(), t), toward(color.green(), target.green(), t),
+                      toward(color.blue(), target.blue(), t));
+    };
+    // The least step that reaches the ratio, found by halving: every channel
+    // moves one way, so the colour's luminance does too, and once past the
+    // background's the contrast only grows; before that it stays under the
+    // ratio, since it started under it. Without such a step, the target.
+    int low = 0, high = kMixSteps;
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        if (ContrastRatio(mixedAt(middle), background) >= ratio)
+            high = middle;
+        else
+            low = middle;
     }
-    return mixed;
+    return mixedAt(high);
+}
+
+namespace {
+
+// The counts of an image's colours: few colours, looked up often, so an open
+// table of their own, grown as they come.
+class TColorCounts
+{
+public:
+    // Adds n to the colour's count and returns the new count.
+    int Add(QRgb color, int n)
+    {
+        if ((used_ + 1) * 2 > slots_.size())
+            grow();
+        TSlot &slot = find(slots_, color);
+        if (slot.Count == 0) {
+            slot.Color = color;
+            ++used_;
+        }
+        return slot.Count += n;
+    }
+
+private:
+    struct TSlot
+    {
+        QRgb Color = 0;
+        int Count = 0;
+    };
+
+    static TSlot &find(std::vector<TSlot> &table, QRgb color)
+    {
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t i = (color * 2654435761u) & mask;; i = (i + 1) & mask)
+            if (table[i].Count == 0 || table[i].Color == color)
+                return table[i];
+    }
+
+    void grow()
+    {
+        std::vector<TSlot> larger(slots_.size() * 2);
+        for (const TSlot &slot : slots_)
+            if (slot.Count > 0)
+                find(larger, slot.Color) = slot;
+        slots_.swap(larger);
+    }
+
+    std::vector<TSlot> slots_ = std::vector<TSlot>(64);
+    std::size_t used_ = 0;
+};
+
+} // namespace
+
+QColor CommonestColor(const QImage &image)
+{
+    // The pixels as QImage::pixel gives them, read a scan line at a time.
+    const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
+    const bool direct = premultiplied || image.format() == QImage::Format_ARGB32
+                        || image.format() == QImage::Format_RGB32;
+    TColorCounts counts;
+    QRgb commonest = 0;
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = direct ? reinterpret_cast<const QRgb *>(image.constScanLine(y)) : nullptr;
+        auto pixel = [&](int x) {
+            const QRgb p = !direct ? image.pixel(x, y) : premultiplied ? qUnpremultiply(line[x]) : line[x];
+            return p | 0xFF000000u;
+        };
+        // A run of one colour is counted at once: no other colour's count
+        // changes within it, so the colour that gets to the most first is
+        // the same as when each pixel is counted on its own.
+        for (int x = 0; x < image.width();) {
+            const QRgb color = pixel(x);
+            int run = 1;
+            while (x + run < image.width() && pixel(x + run) == color)
+                ++run;
+            if (const int count = counts.Add(color, run); count > most) {
+                most = count;
+                commonest = color;
+            }
+            x += run;
+        }
+    }
+    return QColor::fromRgb(commonest);
 }
 
 namespace {

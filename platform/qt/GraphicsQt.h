@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 
 #include <map>
 #include <vector>
@@ -23,6 +24,12 @@ QColor LegibleOn(const QColor &color, const QColor &background, double ratio);
 // Text in color and font made legible on background: WCAG 2 AA, with the
 // lower ratio for large text and a fifth to spare.
 QColor LegibleTextOn(const QColor &color, const QColor &background, const QFont &font);
+
+// The colour that most of an image is drawn in, its alpha ignored: a
+// control's background, which its text covers only a little of. Of colours
+// drawn equally often, the one that got there first, in the order of the
+// scan lines.
+QColor CommonestColor(const QImage &image);
 
 // The typefaces the program asks for: those that stand in for each face its
 // form definitions name, and those after any face for the characters it
