@@ -9,6 +9,37 @@
 
 #include <cassert>
 
+struct TCanvas::TFontCache
+{
+    TFont For;
+    QFont Font;
+    QFontMetrics Metrics;
+};
+
+namespace {
+
+// Whether two fonts make the same toolkit font: the colour is the pen's
+// business, and the character set picks no typeface.
+bool sameFace(const TFont &a, const TFont &b)
+{
+    return a.Name == b.Name && a.Height == b.Height && a.Style.Bold == b.Style.Bold && a.Style.Italic == b.Style.Italic
+           && a.Style.Underline == b.Style.Underline && a.Style.StrikeOut == b.Style.StrikeOut;
+}
+
+} // namespace
+
+TCanvas::TCanvas() = default;
+TCanvas::~TCanvas() = default;
+
+const TCanvas::TFontCache &TCanvas::Fonts() const
+{
+    if (!fonts_ || !sameFace(fonts_->For, Font)) {
+        const QFont font = ToQFont(Font);
+        fonts_.reset(new TFontCache{Font, font, QFontMetrics(font)});
+    }
+    return *fonts_;
+}
+
 QPainter &TCanvas::Painter() const
 {
     assert(painter_ && "a canvas is drawn on only while its control's OnPaint handler runs");
@@ -19,6 +50,8 @@ void TCanvas::Begin(QPainter &painter, const QWidget &widget)
 {
     painter_ = &painter;
     widget_ = &widget;
+    // Each paint asks afresh, as the fonts installed may have changed.
+    fonts_.reset();
     painter_->setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -81,8 +114,8 @@ void TCanvas::LineTo(int x, int y)
 void TCanvas::TextOut(int x, int y, const String &text)
 {
     QPainter &painter = Painter();
-    const QFont font = ToQFont(Font);
-    const QFontMetrics metrics(font);
+    const QFont &font = Fonts().Font;
+    const QFontMetrics &metrics = Fonts().Metrics;
     const QString shown = QString::fromStdString(text);
     const QRect box(x, y, metrics.horizontalAdvance(shown), metrics.height());
     QColor behind = widget_->palette().color(widget_->backgroundRole());
@@ -98,10 +131,10 @@ void TCanvas::TextOut(int x, int y, const String &text)
 
 int TCanvas::TextWidth(const String &text) const
 {
-    return QFontMetrics(ToQFont(Font)).horizontalAdvance(QString::fromStdString(text));
+    return Fonts().Metrics.horizontalAdvance(QString::fromStdString(text));
 }
 
 int TCanvas::TextHeight(const String &text) const
 {
-    return QFontMetrics(ToQFont(Font)).size(Qt::TextSingleLine, QString::fromStdString(text)).height();
+    return Fonts().Metrics.size(Qt::TextSingleLine, QString::fromStdString(text)).height();
 }

@@ -5,6 +5,7 @@
 
 #include "Graphics.h"
 
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -43,6 +44,11 @@ struct TPen
 class TCanvas
 {
 public:
+    TCanvas();
+    ~TCanvas();
+    TCanvas(const TCanvas &) = delete;
+    TCanvas &operator=(const TCanvas &) = delete;
+
     TBrush Brush;
     TPen Pen;
     TFont Font;
@@ -75,7 +81,14 @@ private:
     void UsePen();
     void UseBrush();
 
+    // The toolkit's font and metrics for Font, made again only when Font
+    // names another face, size or style: a picture measures and writes
+    // many texts in few fonts.
+    struct TFontCache;
+    const TFontCache &Fonts() const;
+
     QPainter *painter_ = nullptr;
     const QWidget *widget_ = nullptr;
     TPoint penPosition_;
+    mutable std::unique_ptr<TFontCache> fonts_;
 };
