@@ -67,8 +67,11 @@ QPalette::ColorRole systemColorRole(TColor color)
 // Simplified or Japanese text keeps its Traditional shape. Kai is the brush
 // style the window's decorative typefaces ask for; Ming is what a plain UI
 // face falls back to for Han text.
-const QStringList kKaiFallback = {"AR PL UKai TW", "AR PL UMing TW", "Noto Sans CJK TC"};
-const QStringList kMingFallback = {"AR PL UMing TW", "AR PL UKai TW", "Noto Sans CJK TC"};
+// Each list ends in the colour emoji font: Qt draws an emoji that a font
+// found by its own fallback gives in one colour, and an emoji in a name is
+// meant to look as it does everywhere else.
+const QStringList kKaiFallback = {"AR PL UKai TW", "AR PL UMing TW", "Noto Sans CJK TC", "Noto Color Emoji"};
+const QStringList kMingFallback = {"AR PL UMing TW", "AR PL UKai TW", "Noto Sans CJK TC", "Noto Color Emoji"};
 
 QStringList familiesFor(const String &name)
 {

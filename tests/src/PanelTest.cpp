@@ -333,6 +333,20 @@ TEST_F(NameLine, ShowsAnyNameFromTheLeadingEdgeCutAtItsLogicalEnd)
     }
 }
 
+// An emoji in a name is drawn in its own colours, not in the line's green.
+TEST_F(NameLine, ShowsEmojiInColour)
+{
+    Greet("😀 王小明");
+    const QImage image = form->Label6->Handle()->grab().toImage();
+    int yellow = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            yellow += c.saturation() > 100 && c.value() > 150 && c.hue() >= 35 && c.hue() <= 60;
+        }
+    EXPECT_GT(yellow, 10);
+}
+
 TEST_F(NameLine, StaysHiddenForAnEmptyNameAndTheUntouchedDefault)
 {
     for (const QString name : {"", "請輸入姓名"}) {
