@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTextBoundaryFinder>
 
@@ -123,9 +124,11 @@ void TLabel::ShowCaption()
     // Eliding needs the final font and width, which a loading label lacks.
     label->setText(isolatedLine(text, label->fontMetrics(), Width(), label->layoutDirection(),
                                 !autoSize_ && IsLoaded()));
-    // Assistive technology hears the whole text, without the marks that
-    // only place it.
-    label->setAccessibleName(text);
+    // Assistive technology hears the whole text, without the isolates
+    // that only place its parts.
+    QString heard = text;
+    heard.remove(QRegularExpression(QStringLiteral("[\u2066-\u2069]")));
+    label->setAccessibleName(heard);
 }
 
 void TLabel::SetEndEllipsis(bool endEllipsis)
