@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "AccessibleRoles.h"
 #include "GraphicsQt.h"
 
 #include <QImage>
@@ -56,6 +57,7 @@ QString tipLines(const QString &text)
 
 TControl::TControl(TComponent *owner, QWidget *widget, TControl *parent) : TComponent(owner), widget_(widget)
 {
+    InstallAccessibleRoles();
     if (parent)
         SetParent(parent);
 }

@@ -46,21 +46,23 @@ std::size_t byteLength(const QString &text)
     return bytes;
 }
 
-bool isLineBreak(QChar c)
+// Tabs from a spreadsheet, line and paragraph separators and every other
+// control character (C0, DEL and C1) would show as a gap, a box or nothing
+// in a one-line name, so each is taken as a space, as line breaks are.
+bool isControl(QChar c)
 {
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\v') || c == QLatin1Char('\f')
-           || c == QChar(0x85) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
-// The box holds one line: every line break in text that reaches it, a CR LF
-// pair included, becomes one space.
+// The box holds one line: every control character in text that reaches it,
+// a CR LF pair taken as one line break, becomes one space.
 QString oneLine(const QString &text, int *pos = nullptr)
 {
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (!isLineBreak(c)) {
+        if (!isControl(c)) {
             result += c;
             continue;
         }

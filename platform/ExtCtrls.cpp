@@ -1,5 +1,7 @@
 #include "ExtCtrls.h"
 
+#include "AccessibleRoles.h"
+
 #include <QPainter>
 #include <QWidget>
 
@@ -33,6 +35,8 @@ private:
 TPaintBox::TPaintBox(TComponent *owner, TControl *parent)
     : TControl(owner, new TPaintBoxWidget([this](QPainter &painter) { Paint(painter); }, ParentWidget(parent)), parent)
 {
+    // A paint box shows a picture; its hint says in words what it shows.
+    SetAccessibleRole(*Handle(), QAccessible::Graphic);
 }
 
 void TPaintBox::Invalidate()

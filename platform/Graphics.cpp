@@ -314,8 +314,11 @@ void SetTypefaces(const std::map<String, std::vector<String>> &faces, const std:
 {
     fallbacks = toFamilies(after);
     substitutes.clear();
-    for (const auto &[face, standIns] : faces)
-        substitutes[face] = toFamilies(standIns) + fallbacks;
+    for (const auto &[face, standIns] : faces) {
+        QStringList families = toFamilies(standIns) + fallbacks;
+        families.removeDuplicates();
+        substitutes[face] = families;
+    }
 }
 
 QFont ToQFont(const TFont &font)

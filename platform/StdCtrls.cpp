@@ -1,5 +1,7 @@
 #include "StdCtrls.h"
 
+#include "AccessibleRoles.h"
+
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -7,11 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -39,6 +44,58 @@ protected:
     }
 };
 
+// A one-line caption starts at the window's leading edge, whatever
+// direction its own text runs in, so that the line does not jump from side
+// to side between names: a text that runs against the window's direction is
+// led by a mark of the window's direction and isolated in its own, the
+// direction of its first strong character. When it does not fit, it is cut
+// at its logical end, a whole grapheme at a time, and the ellipsis goes
+// inside the isolate, so that it stands where the text was cut, on the left
+// of a right-to-left name.
+QString isolatedLine(const QString &text, const QFontMetrics &metrics, int width, Qt::LayoutDirection direction,
+                     bool elide)
+{
+    const bool against = text.isRightToLeft() != (direction == Qt::RightToLeft);
+    QString lead;
+    QString end;
+    if (against && !text.isEmpty()) {
+        lead = direction == Qt::RightToLeft ? QStringLiteral("\u200F\u2068") : QStringLiteral("\u200E\u2068");
+        end = QChar(0x2069);
+    }
+    const QString whole = lead + text + end;
+    if (!elide || metrics.horizontalAdvance(whole) <= width)
+        return whole;
+    std::vector<qsizetype> cuts;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0 && at < text.size(); at = graphemes.toNextBoundary())
+        cuts.push_back(at);
+    const auto shown = [&](qsizetype length) { return lead + text.left(length) + QChar(0x2026) + end; };
+    // The longest start that fits with its ellipsis; width grows with the
+    // length, so the search halves the candidates each time.
+    qsizetype fits = 0;
+    std::size_t low = 0;
+    std::size_t high = cuts.size();
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (metrics.horizontalAdvance(shown(cuts[middle])) <= width) {
+            fits = cuts[middle];
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return shown(fits);
+}
+
+// Marked before anything can ask assistive technology about it, so that
+// it never gets Qt's own description, which offers editing while disabled.
+QLineEdit *newEditWidget(QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    SetAccessibleRole(*edit, QAccessible::EditableText);
+    return edit;
+}
+
 } // namespace
 
 TLabel::TLabel(TComponent *owner, TControl *parent) : TControl(owner, new QLabel(ParentWidget(parent)), parent)
@@ -60,11 +117,18 @@ void TLabel::ShowCaption()
 {
     auto *label = static_cast<QLabel *>(Handle());
     const QString text = toQString(Caption());
-    // Eliding needs the final font and width, which a loading label lacks.
-    if (endEllipsis_ && !wordWrap_ && !autoSize_ && IsLoaded())
-        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, Width()));
-    else
+    if (!endEllipsis_ || wordWrap_) {
         label->setText(text);
+        return;
+    }
+    // Eliding needs the final font and width, which a loading label lacks.
+    label->setText(isolatedLine(text, label->fontMetrics(), Width(), label->layoutDirection(),
+                                !autoSize_ && IsLoaded()));
+    // Assistive technology hears the whole text, without the isolates
+    // that only place its parts.
+    QString heard = text;
+    heard.remove(QRegularExpression(QStringLiteral("[\u2066-\u2069]")));
+    label->setAccessibleName(heard);
 }
 
 void TLabel::SetEndEllipsis(bool endEllipsis)
@@ -142,7 +206,7 @@ const TPropertyTable &TLabel::Properties()
     return table;
 }
 
-TEdit::TEdit(TComponent *owner, TControl *parent) : TControl(owner, new QLineEdit(ParentWidget(parent)), parent)
+TEdit::TEdit(TComponent *owner, TControl *parent) : TControl(owner, newEditWidget(ParentWidget(parent)), parent)
 {
     auto *edit = static_cast<QLineEdit *>(Handle());
     // A one-line box taller than its text keeps the text on its first line.
@@ -198,6 +262,16 @@ void TEdit::SetReadOnly(bool readOnly)
     static_cast<QLineEdit *>(Handle())->setReadOnly(readOnly);
 }
 
+String TEdit::TextHint() const
+{
+    return static_cast<QLineEdit *>(Handle())->placeholderText().toStdString();
+}
+
+void TEdit::SetTextHint(const String &hint)
+{
+    static_cast<QLineEdit *>(Handle())->setPlaceholderText(toQString(hint));
+}
+
 void TEdit::AdjustSize()
 {
     if (!autoSize_)
@@ -216,6 +290,7 @@ const TPropertyTable &TEdit::Properties()
         {"Text", Setter(&TEdit::SetText, ReadText)},
         {"AutoSize", Setter(&TEdit::SetAutoSize, ReadBoolean)},
         {"ReadOnly", Setter(&TEdit::SetReadOnly, ReadBoolean)},
+        {"TextHint", Setter(&TEdit::SetTextHint, ReadText)},
         {"OnChange", Event(&TEdit::OnChange)},
     });
     return table;

@@ -16,7 +16,9 @@ public:
     void SetAutoSize(bool autoSize);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool wordWrap);
-    // A one-line caption too long for the label ends in "…" instead of being cut.
+    // A one-line caption too long for the label ends in "…" instead of being
+    // cut. Such a caption always starts at the window's leading edge, in the
+    // direction of its own text, and its accessible name is the whole caption.
     bool EndEllipsis() const { return endEllipsis_; }
     void SetEndEllipsis(bool endEllipsis);
     // The control that the label names: its accessible name comes from the
@@ -52,6 +54,9 @@ public:
     void SetAutoSize(bool autoSize);
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
+    // Shown in grey while the box is empty: what will appear there, or what to type.
+    String TextHint() const;
+    void SetTextHint(const String &hint);
 
     bool CanFocus() const override { return true; }
     void AdjustSize() override;

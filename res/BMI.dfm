@@ -447,6 +447,7 @@ object Form1: TForm1
       Font.Style = []
       ReadOnly = True
       TabOrder = 0
+      TextHint = '輸入身高與體重後按「分析」'
     end
   end
   object Button2: TButton

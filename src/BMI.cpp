@@ -164,6 +164,7 @@ void TForm1::ShowResult(int heightCm, int weightKg)
     Label17->SetCaption(notes);
     Label17->SetVisible(!notes.empty());
     PaintBox1->SetVisible(standard != nullptr);
+    PaintBox1->SetHint(standard ? DescribeBandPicture(shown_, heightCm) : "");
     PaintBox1->Invalidate();
     // Only a result with a category is worth keeping.
     Button3->SetEnabled(standard != nullptr);
@@ -186,6 +187,7 @@ void TForm1::ClearResult()
     Label7->SetVisible(false);
     Label17->SetVisible(false);
     PaintBox1->SetVisible(false);
+    PaintBox1->SetHint("");
     Edit3->SetText("");
 }
 

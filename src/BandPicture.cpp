@@ -76,7 +76,8 @@ void DrawBandPicture(TCanvas &Canvas, int Width, const TAssessment &Assessment, 
         Canvas.Polygon({{end, middle - arrow / 2}, {end, middle + arrow / 2}, {Width - 1, middle}});
     }
 
-    // The cut-offs under the bar.
+    // The cut-offs under the bar, and the figures where the scale ends,
+    // each kept inside the bar's length.
     Canvas.Brush.Style = TBrushStyle::Clear;
     Canvas.Font.Color = clWindowText;
     const int labelTop = barBottom + arrow + 3;
@@ -84,6 +85,9 @@ void DrawBandPicture(TCanvas &Canvas, int Width, const TAssessment &Assessment, 
         const String label = CutOffText(standard.CutOffs[edge - 1]);
         Canvas.TextOut(BandEdge(scale, edge) - Canvas.TextWidth(label) / 2, labelTop, label);
     }
+    Canvas.TextOut(scale.Left, labelTop, CutOffText(standard.ScaleLow));
+    const String high = CutOffText(standard.ScaleHigh);
+    Canvas.TextOut(scale.Left + scale.Width - Canvas.TextWidth(high), labelTop, high);
 
     // The healthy weight for the height, and whose bands these are.
     const int healthyTop = labelTop + line + line / 2;
@@ -91,4 +95,23 @@ void DrawBandPicture(TCanvas &Canvas, int Width, const TAssessment &Assessment, 
                    "身高 " + std::to_string(HeightCm) + " 公分的健康體重："
                        + WeightRangeText(Assessment.HealthyMin, Assessment.HealthyMax));
     Canvas.TextOut(scale.Left, healthyTop + line + line / 2, standard.Note);
+}
+
+String DescribeBandPicture(const TAssessment &Assessment, int HeightCm)
+{
+    assert(Assessment.Standard && "DescribeBandPicture needs an assessment with a category");
+    const TStandard &standard = *Assessment.Standard;
+    const TCategory &category = standard.Categories[Assessment.Category];
+    String text = "BMI 分類圖，" + standard.Note + "。BMI " + FigureText(Assessment.Hundredths) + " 落在"
+                  + category.Name + "（" + CategoryRange(standard, Assessment.Category) + "）";
+    if (Assessment.Hundredths < standard.ScaleLow)
+        text += "，低於圖的刻度";
+    else if (Assessment.Hundredths > standard.ScaleHigh)
+        text += "，高於圖的刻度";
+    text += "。身高 " + std::to_string(HeightCm) + " 公分的健康體重 "
+            + WeightRangeText(Assessment.HealthyMin, Assessment.HealthyMax) + "。刻度從 "
+            + CutOffText(standard.ScaleLow) + " 到 " + CutOffText(standard.ScaleHigh) + "：";
+    for (std::size_t band = 0; band < standard.Categories.size(); ++band)
+        text += (band ? "、" : "") + standard.Categories[band].Name;
+    return text + "。";
 }

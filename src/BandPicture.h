@@ -46,3 +46,8 @@ TMarker MarkerPosition(const TBandScale &Scale, const TStandard &Standard, long 
 // Draws the picture of an assessment with a category across a canvas Width
 // wide, in rows as high as the canvas font's lines: about eight of them.
 void DrawBandPicture(TCanvas &Canvas, int Width, const TAssessment &Assessment, int HeightCm);
+
+// The picture in words, for a screen reader: the standard it is by, the band
+// the index falls in, the healthy weight for the height, and the scale with
+// its bands from the lightest to the heaviest.
+String DescribeBandPicture(const TAssessment &Assessment, int HeightCm);

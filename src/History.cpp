@@ -38,6 +38,13 @@ const TStandard &standardToday(const TRecord &latest)
     return then ? *then : AdultStandard();
 }
 
+// Text set apart as a bidirectional isolate, in the direction of its first
+// strong character, whatever stands around it.
+String Isolated(const String &text)
+{
+    return "\u2068" + text + "\u2069";
+}
+
 } // namespace
 
 TForm2::TForm2(TComponent *Owner, const String &Name, TRecordStore &Store)
@@ -61,7 +68,9 @@ TForm2::TForm2(TComponent *Owner, const String &Name, TRecordStore &Store)
         Handler("PaintBox1Paint", &TForm2::PaintBox1Paint),
         Handler("StringGrid1MoreRows", &TForm2::StringGrid1MoreRows),
     });
-    Label1->SetCaption(name_ + " 的 BMI 紀錄");
+    // The name is set apart in its own direction, so that a right-to-left
+    // name does not turn the heading's own words around.
+    Label1->SetCaption(Isolated(name_) + " 的 BMI 紀錄");
     Label1->SetHint(name_);
     for (int col = 0; col < StringGrid1->ColCount(); ++col) {
         StringGrid1->SetCell(col, 0, kHeadings[col]);
@@ -154,7 +163,7 @@ void TForm2::Button1Click(TObject *)
 void TForm2::Button2Click(TObject *)
 {
     const int count = store_.Count(name_, newestSeen_);
-    const String question = "確定要刪除「" + name_ + "」的全部 " + std::to_string(count) + " 筆紀錄嗎？";
+    const String question = "確定要刪除「" + Isolated(name_) + "」的全部 " + std::to_string(count) + " 筆紀錄嗎？";
     if (Application->MessageBox(question, "全部刪除", MB_YESNO) != IDYES)
         return;
     const int deleted = store_.DeleteAll(name_, newestSeen_);

@@ -1,5 +1,6 @@
 #include "ModalDialog.h"
 
+#include "AccessibleRoles.h"
 #include "Forms.h"
 
 #include <QApplication>
@@ -293,6 +294,7 @@ QWindow *tieToOwner(QWidget &window)
     if (terminated())
         abortForTermination();
     QWindow *owner = ownerWindow();
+    InstallAccessibleRoles();
     window.setWindowModality(Qt::ApplicationModal);
     window.winId();
     if (owner)

@@ -13,7 +13,9 @@ Usage (PID is the program's process id):
   atspi.py markup PID             prints every accessible name or description
                                   in the program's tree that holds markup
   atspi.py buttons PID            prints the names of the showing push buttons
-  atspi.py set-text PID TEXT      replaces the text of the focused text box
+  atspi.py set-text PID TEXT      replaces the text of the focused text box;
+                                  prints "set", or "refused" when the box
+                                  offers no editing or declines it
   atspi.py set-text-of PID NAME TEXT
                                   replaces the text of the showing text box
                                   named NAME, focused or not
@@ -27,6 +29,9 @@ Usage (PID is the program's process id):
                                   box named NAME
   atspi.py descriptions PID       prints "role<TAB>name<TAB>description" for
                                   every showing node that has a description
+  atspi.py windows PID            prints "role<TAB>name<TAB>states" for every
+                                  showing window of the program, e.g.
+                                  "dialog<TAB>姓名確認<TAB>active modal ..."
   atspi.py overlaps PID           prints "name<TAB>name" for every two showing
                                   controls of one parent whose rectangles on
                                   the screen overlap; nothing when none do
@@ -146,6 +151,16 @@ def buttons(pid):
         print(node.name)
 
 
+def replace_text(node, text):
+    """Prints "set", or "refused" when the box offers no editing or declines it."""
+    try:
+        editable = node.queryEditableText()
+    except NotImplementedError:
+        print("refused (the box offers no editing)")
+        return
+    print("set" if editable.setTextContents(text) else "refused")
+
+
 def set_text(pid, text):
     """Replaces the text of the focused text box, as a screen reader's edit command does."""
     found = find(pid, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
@@ -153,7 +168,7 @@ def set_text(pid, text):
     if not found:
         print("no focused text box", file=sys.stderr)
         sys.exit(2)
-    print("set" if found[0].queryEditableText().setTextContents(text) else "refused")
+    replace_text(found[0], text)
 
 
 def text_box(pid, name):
@@ -169,8 +184,7 @@ def set_text_of(pid, name, text):
     """Replaces the text of a box found by its name. Where no window can be
     active (a compositor without a keyboard), no box has the focus, so the
     box is found by what a screen reader calls it instead."""
-    done = text_box(pid, name).queryEditableText().setTextContents(text)
-    print("set" if done else "refused")
+    replace_text(text_box(pid, name), text)
 
 
 def text_of(pid, name):
@@ -215,6 +229,16 @@ def descriptions(pid):
                 print(f"{n.getRoleName()}\t{n.name}\t{' '.join(n.description.split())}")
 
 
+def windows(pid):
+    """The program's windows as a screen reader lists them: the application's
+    own children, each with its role, caption and states."""
+    for app in find(pid, lambda n: n.getRole() == pyatspi.ROLE_APPLICATION):
+        for i in range(app.childCount):
+            window = app.getChildAtIndex(i)
+            if window is not None and showing(window):
+                print(f"{window.getRoleName()}\t{window.name}\t{' '.join(state_names(window))}")
+
+
 def overlaps(pid):
     """Two controls of one parent that overlap on the screen hide part of
     each other, whatever each one's own size says."""
@@ -257,6 +281,7 @@ def main(argv):
         "listen": (listen, 2),
         "overlaps": (overlaps, 1),
         "descriptions": (descriptions, 1),
+        "windows": (windows, 1),
     }
     if len(argv) < 2 or argv[1] not in commands or len(argv) - 2 != commands[argv[1]][1]:
         print(__doc__, file=sys.stderr)

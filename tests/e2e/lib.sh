@@ -416,7 +416,8 @@ greet() {
 # given in turn. Every key but the last must answer No and bring the name
 # box back; the last must answer Yes. While each dialog is up, the command
 # in GREETING_HOOK (if any) runs with the dialog's kind (greeting, name-box
-# or confirmation) and window id.
+# or confirmation) and window id. GREETING_NAME is what is typed, 陳大文
+# unless set; set empty, nothing is typed (a hook may put the name in).
 GREETING_HOOK=
 walk_greeting() {
     local dialog key
@@ -426,7 +427,7 @@ walk_greeting() {
     xdotool key --clearmodifiers Return
     dialog=$(wait_window 請輸入使用者名稱) || return 1
     greeting_hook name-box "$dialog"
-    xdotool type --delay 80 陳大文
+    [ -z "${GREETING_NAME-陳大文}" ] || xdotool type --delay 80 "${GREETING_NAME-陳大文}"
     while :; do
         xdotool key --clearmodifiers Return
         dialog=$(wait_window 姓名確認) || return 1

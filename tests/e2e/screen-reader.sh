@@ -5,7 +5,8 @@
 # was clicked (the button takes the focus) or pressed through assistive
 # technology (the focus stays in the entry). A child's age, months, sex and
 # waist typed from the keyboard alone give the children's standard, which
-# the voiced result names and the panel reads back; on a high-resolution
+# the voiced result names and the panel reads back; the band picture is
+# described in words for each result; on a high-resolution
 # screen and a small one with a panel, no two controls overlap.
 # Usage: screen-reader.sh BMI
 set -u
@@ -106,6 +107,23 @@ a_childs_entries_typed_by_keys_give_the_childrens_standard() {
     ended
 }
 
+# The band picture says in words what it shows, for each result: the
+# standard, the band the index falls in, and the healthy weight.
+the_picture_is_described() {
+    local result height weight want described
+    started || return 1
+    for result in '170 65 BMI 22.49 落在正常範圍' '170 75 BMI 25.95 落在過重' '170 40 BMI 13.84 落在體重過輕（BMI < 18.5），低於圖的刻度'; do
+        read -r height weight want <<<"$result"
+        atspi set-text-of "$APP_PID" 請輸入身高： "$height" >/dev/null
+        atspi set-text-of "$APP_PID" 請輸入體重： "$weight" >/dev/null
+        atspi press "$APP_PID" 分析 >/dev/null
+        within_ms 5000 0.1 eval 'described=$(atspi descriptions "$APP_PID" | grep "^image")'
+        echo "$described"
+        [[ $described == *成人標準* && $described == *"$want"* && $described == *"身高 170 公分的健康體重 54～69 公斤"* ]] || return 1
+    done
+    ended
+}
+
 # Every control of a result with all its lines, as a screen reader finds them on the screen.
 nothing_overlaps() {
     local overlapping
@@ -137,6 +155,7 @@ check "the entry boxes tell their units" entries_tell_their_units
 check "a click on 「分析」 is heard at once" a_click_on_analyse_is_heard_at_once
 check "a press through assistive technology is heard at once" a_press_through_assistive_technology_is_heard_at_once
 check "a child's entries typed by keys give the children's standard" a_childs_entries_typed_by_keys_give_the_childrens_standard
+check "the picture is described in words" the_picture_is_described
 check "nothing overlaps at 96 dpi" nothing_overlaps
 on_desktop 2560x2048x24 192 0 || exit 1
 check "nothing overlaps at 192 dpi" nothing_overlaps

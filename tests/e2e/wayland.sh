@@ -233,7 +233,7 @@ scenario() {
 greeting_is_up() {
     wait_window_state Form1 shown || return 1
     wait_window_state "$TITLE" shown || return 1
-    readable "filler:Form1" "dialog:$TITLE" "label:歡迎使用BIM運算程式" "push button:OK"
+    readable "frame:Form1" "dialog:$TITLE" "label:歡迎使用BIM運算程式" "push button:OK"
 }
 
 # The name box asks, from its start text.

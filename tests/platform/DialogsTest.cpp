@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFileDialog>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -200,9 +201,9 @@ TEST(InputBox, RefusesWholeAnInputThatDoesNotFit)
     }
 }
 
-// The box holds one line: a line break that reaches it by any route becomes
-// a space, so the name never holds one.
-TEST(InputBox, LineBreaksBecomeSpaces)
+// The box holds one line: a line break or a tab that reaches it by any
+// route becomes a space, so the name never holds one.
+TEST(InputBox, LineBreaksAndTabsBecomeSpaces)
 {
     const struct
     {
@@ -211,17 +212,17 @@ TEST(InputBox, LineBreaksBecomeSpaces)
     } cases[] = {
         {"pasted",
          [](QLineEdit *e) {
-             QApplication::clipboard()->setText("a\nb\r\nc\u2028d");
+             QApplication::clipboard()->setText("a\tb\r\nc\u2028d");
              pressKey(e, Qt::Key_V, Qt::ControlModifier);
          }},
         {"committed by an input method",
          [](QLineEdit *e) {
              QInputMethodEvent commit;
-             commit.setCommitString("a\nb\r\nc\u2028d");
+             commit.setCommitString("a\nb\r\nc\td");
              QApplication::sendEvent(e, &commit);
          }},
         // As an assistive technology's edit does.
-        {"set from code", [](QLineEdit *e) { e->setText("a\nb\r\nc\u2028d"); }},
+        {"set from code", [](QLineEdit *e) { e->setText("a\nb\tc\u2029d"); }},
     };
     for (const auto &c : cases) {
         WhenModal([&](QWidget *dialog) {
@@ -231,6 +232,96 @@ TEST(InputBox, LineBreaksBecomeSpaces)
         });
         EXPECT_EQ(InputBox("caption", "prompt", ""), "a b c d") << c.name;
     }
+}
+
+// Names pasted from a spreadsheet, a document or a terminal: every control
+// character becomes one space (a CR LF pair one in all), in any script, and
+// the name is counted as typed; joiners and direction marks are no controls
+// and stay.
+TEST(InputBox, PastedControlCharactersBecomeSpaces)
+{
+    const struct
+    {
+        QString pasted;
+        QString kept;
+        std::size_t bytes;
+    } cases[] = {
+        {"王\t小明", "王 小明", 7},
+        {"陳大文 王小明 \t李四", "陳大文 王小明  李四", 19},
+        {"\t王小明\t", " 王小明 ", 8},
+        {"a\rb\nc\r\nd\n\re", "a b c d  e", 10},
+        {"甲\u2028乙\u2029丙", "甲 乙 丙", 8},
+        {"x" + QString(QChar(0)) + "y\x1b\x7f\u0085\u009b\vz\f", "x y     z ", 10},
+        {"שלום\tעליכם", "שלום עליכם", 19},
+        {"陳\u2029محمد\r\nAli", "陳 محمد Ali", 15},
+        {"👨\u200d👩\u200d👧\t\u200f王", "👨\u200d👩\u200d👧 \u200f王", 15},
+    };
+    for (const auto &c : cases) {
+        WhenModal([&](QWidget *dialog) {
+            EditOf(dialog)->clear();
+            QApplication::clipboard()->setText(c.pasted);
+            pressKey(EditOf(dialog), Qt::Key_V, Qt::ControlModifier);
+            ClickButton(dialog, "OK");
+        });
+        const String name = InputBox("caption", "prompt", "");
+        EXPECT_EQ(QString::fromStdString(name), c.kept) << c.pasted.toStdString();
+        EXPECT_EQ(AnsiByteLength(name), c.bytes) << c.pasted.toStdString();
+    }
+}
+
+// A screen reader hears that the name box and the message boxes hold the
+// program until they are answered.
+TEST(InputBox, TheDialogsSayTheyAreModal)
+{
+    for (const auto &open : std::vector<std::function<void()>>{
+             [] { InputBox("請輸入使用者名稱", "姓名輸入   ", "請輸入姓名"); },
+             [] { ShowMessage("歡迎使用BIM運算程式"); },
+         }) {
+        QAccessible::Role role = QAccessible::NoRole;
+        bool modal = false;
+        WhenModal([&](QWidget *dialog) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(dialog);
+            role = accessible->role();
+            modal = accessible->state().modal;
+            dialog->close();
+        });
+        open();
+        EXPECT_EQ(role, QAccessible::Dialog);
+        EXPECT_TRUE(modal);
+    }
+}
+
+// How many pixels of an image are a saturated yellow, the colour of an
+// emoji face, which no text or frame of the dialogs is drawn in.
+int YellowPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.saturation() > 100 && c.value() > 150 && c.hue() >= 35 && c.hue() <= 60;
+        }
+    return count;
+}
+
+// An emoji in a name shows in colour in the name box and in a message box.
+TEST(InputBox, EmojiShowInColour)
+{
+    int inBox = 0;
+    int inMessage = 0;
+    WhenModal([&](QWidget *dialog) {
+        EditOf(dialog)->setText("😀 王小明");
+        inBox = YellowPixels(dialog->grab().toImage());
+        ClickButton(dialog, "OK");
+    });
+    InputBox("請輸入使用者名稱", "姓名輸入   ", "請輸入姓名");
+    WhenModal([&](QWidget *dialog) {
+        inMessage = YellowPixels(dialog->grab().toImage());
+        dialog->close();
+    });
+    ShowMessage("您的姓名是:😀 王小明");
+    EXPECT_GT(inBox, 10);
+    EXPECT_GT(inMessage, 10);
 }
 
 TEST(InputBox, TheBoxIsNamedByItsPrompt)

@@ -72,6 +72,33 @@ TEST(BandPicture, TheMarkerLiesInTheCategorysBand)
             }
 }
 
+// A screen reader hears what the picture shows: the standard, the band the
+// index falls in and whether it lies off the scale, the healthy weight for
+// the height, and the scale's ends and bands.
+TEST(BandPicture, DescribesInWordsWhatItShows)
+{
+    EXPECT_EQ(DescribeBandPicture(Assess(170, 65), 170),
+              "BMI 分類圖，分類依衛生福利部國民健康署成人標準，適用於 18 歲以上。BMI 22.49 落在正常範圍"
+              "（18.5 ≦ BMI < 24）。身高 170 公分的健康體重 54～69 公斤。刻度從 14 到 40：體重過輕、正常範圍、"
+              "過重、輕度肥胖、中度肥胖、重度肥胖。");
+    const struct
+    {
+        int height, weight;
+        TPerson person;
+        std::vector<String> parts;
+    } cases[] = {
+        {170, 40, {}, {"BMI 13.84 落在體重過輕（BMI < 18.5），低於圖的刻度。", "健康體重 54～69 公斤"}},
+        {160, 130, {}, {"BMI 50.78 落在重度肥胖（BMI ≧ 35），高於圖的刻度。", "身高 160 公分"}},
+        {124, 25, ReadPerson("7", "6", TSex::Female, ""),
+         {"兒童及青少年標準（女生 7.5 歲）", "BMI 16.25 落在正常範圍", "：體重過輕、正常範圍、過重、肥胖。"}},
+    };
+    for (const auto &c : cases) {
+        const String text = DescribeBandPicture(Assess(c.height, c.weight, c.person), c.height);
+        for (const String &part : c.parts)
+            EXPECT_NE(text.find(part), String::npos) << text << " lacks " << part;
+    }
+}
+
 class Picture : public WindowFixture
 {
 protected:

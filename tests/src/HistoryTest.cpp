@@ -219,6 +219,28 @@ TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
     EXPECT_FALSE(bytes.contains("22.49")) << "the deleted result is not exported";
 }
 
+// A right-to-left name keeps the heading's own words in their order: the
+// name is set apart in its own direction, and a screen reader hears the
+// heading without the marks.
+TEST_F(Keeping, TheHeadingSetsARightToLeftNameApart)
+{
+    UserName = "שלום עליכם";
+    QString shown;
+    QString heard;
+    WhenModal([&](QWidget *window) {
+        for (QLabel *label : window->findChildren<QLabel *>())
+            if (label->text().contains("的 BMI 紀錄")) {
+                shown = label->text();
+                heard = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            }
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    EXPECT_EQ(shown, "\u2068שלום עליכם\u2069 的 BMI 紀錄");
+    EXPECT_FALSE(shown.isRightToLeft());
+    EXPECT_EQ(heard, "שלום עליכם 的 BMI 紀錄");
+}
+
 TEST_F(Keeping, TheRecordWindowOfNoResultsSaysSoAndEscClosesIt)
 {
     bool opened = false;

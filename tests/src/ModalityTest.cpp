@@ -57,9 +57,10 @@ void tryEveryRoute(TForm1 &form, QWidget *dialog, Blocked &blocked)
         accessible(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         blocked.pressesRanNothing &= !static_cast<QPushButton *>(button->Handle())->isDown();
     }
-    // What a screen reader's edit commands do with a box.
+    // What a screen reader's edit commands do with a box: a blocked box
+    // offers no editing, and a value set all the same is not taken.
     QAccessibleInterface *edit = accessible(form.Edit1);
-    edit->editableTextInterface()->insertText(0, "9");
+    blocked.editsRefused &= edit->editableTextInterface() == nullptr;
     edit->setText(QAccessible::Value, "9");
     blocked.editsRefused &= form.Edit1->Text() == "170";
     QApplication::processEvents();

@@ -5,8 +5,10 @@
 #include "WindowFixture.h"
 
 #include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -191,6 +193,47 @@ TEST_F(Panel, AnnouncesTheResultThroughTheFocusedControl)
                                                "依兒童及青少年標準（女生 7.5 歲）。兒童及青少年的腰圍在此沒有判斷標準");
 }
 
+// Assistive technology is told what each part is: the window a frame named
+// by its caption, the band picture a picture described in words once it
+// shows a result, and a box the user cannot edit one that refuses editing.
+TEST_F(Panel, TellsAssistiveTechnologyWhatEachPartIs)
+{
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form->Handle());
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Form1");
+
+    QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(form->PaintBox1->Handle());
+    EXPECT_EQ(picture->role(), QAccessible::Graphic);
+    Analyse("170", "65");
+    EXPECT_TRUE(picture->text(QAccessible::Description).startsWith("BMI 分類圖，分類依衛生福利部國民健康署成人標準"))
+        << picture->text(QAccessible::Description).toStdString();
+    form->Edit2->SetText("66");
+    EXPECT_EQ(picture->text(QAccessible::Description), "") << "a picture no longer shown describes nothing";
+
+    QAccessibleInterface *result = QAccessible::queryAccessibleInterface(form->Edit3->Handle());
+    QAccessibleInterface *height = QAccessible::queryAccessibleInterface(form->Edit1->Handle());
+    EXPECT_EQ(result->editableTextInterface(), nullptr);
+    EXPECT_TRUE(result->state().readOnly);
+    ASSERT_NE(height->editableTextInterface(), nullptr);
+    height->editableTextInterface()->replaceText(0, height->textInterface()->characterCount(), "181");
+    EXPECT_EQ(form->Edit1->Text(), "181");
+    EXPECT_EQ(height->textInterface()->text(0, 3), "181");
+    form->Edit1->SetEnabled(false);
+    EXPECT_EQ(height->editableTextInterface(), nullptr);
+    height->setText(QAccessible::Value, "999");
+    EXPECT_EQ(form->Edit1->Text(), "181");
+}
+
+// Before any result the result box says in grey what will appear there.
+TEST_F(Panel, TheResultBoxSaysWhatWillAppearThere)
+{
+    auto *box = static_cast<QLineEdit *>(form->Edit3->Handle());
+    EXPECT_EQ(box->text(), "");
+    EXPECT_EQ(box->placeholderText(), "輸入身高與體重後按「分析」");
+    Analyse("170", "65");
+    EXPECT_NE(box->text(), "");
+}
+
 // A tip in plain words is shown on one line, not wrapped every few characters.
 TEST_F(Panel, PlainTipsStayPlainText)
 {
@@ -247,6 +290,61 @@ TEST_F(NameLine, ElidesALongNameAndKeepsItWholeInTheTip)
             EXPECT_LE(line.toUcs4().size(), 60);
         EXPECT_EQ(lines.join(QString()), longName);
     }
+}
+
+// The leftmost column holding ink of the picture, or its width when it is blank.
+int LeftmostInk(const QImage &image)
+{
+    const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != background)
+                return x;
+    return image.width();
+}
+
+// Whatever its direction, a name starts at the line's leading edge, its own
+// text isolated, and a long one is cut at its logical end, where 「…」
+// stands; a screen reader hears the whole name.
+TEST_F(NameLine, ShowsAnyNameFromTheLeadingEdgeCutAtItsLogicalEnd)
+{
+    const QString rtl = QStringLiteral("שלום עליכם");
+    const QString mixed = QStringLiteral("مريم 陳 שלום עליכם");
+    const QString emoji = QStringLiteral("👨\u200d👩\u200d👧 王小明");
+    const QString names[] = {rtl, mixed, emoji, QStringLiteral("陳大文"), QStringLiteral("Ali"),
+                             rtl.repeated(6), mixed.repeated(4), emoji.repeated(5), QString("陳").repeated(40)};
+    auto *label = static_cast<QLabel *>(form->Label6->Handle());
+    for (const QString &name : names) {
+        Greet(name);
+        // A name that runs right to left is set apart from the window's
+        // left-to-right line; any other runs with it.
+        const QString shown = label->text();
+        const bool isolated = shown.startsWith(QStringLiteral("\u200E\u2068")) && shown.endsWith(QChar(0x2069));
+        EXPECT_EQ(isolated, name.isRightToLeft()) << name.toStdString();
+        const QString inner = isolated ? shown.mid(2, shown.size() - 3) : shown;
+        if (inner != name) {
+            EXPECT_TRUE(inner.endsWith(QChar(0x2026))) << name.toStdString();
+            EXPECT_TRUE(name.startsWith(inner.chopped(1))) << name.toStdString();
+            EXPECT_GT(inner.size(), 1) << name.toStdString();
+        }
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->width()) << name.toStdString();
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), name) << name.toStdString();
+        EXPECT_LT(LeftmostInk(label->grab().toImage()), 8) << name.toStdString();
+    }
+}
+
+// An emoji in a name is drawn in its own colours, not in the line's green.
+TEST_F(NameLine, ShowsEmojiInColour)
+{
+    Greet("😀 王小明");
+    const QImage image = form->Label6->Handle()->grab().toImage();
+    int yellow = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            yellow += c.saturation() > 100 && c.value() > 150 && c.hue() >= 35 && c.hue() <= 60;
+        }
+    EXPECT_GT(yellow, 10);
 }
 
 TEST_F(NameLine, StaysHiddenForAnEmptyNameAndTheUntouchedDefault)
