@@ -51,12 +51,16 @@ void DrawBandPicture(TCanvas &Canvas, int Width, const TAssessment &Assessment, 
         Canvas.Brush = {category.Color, TBrushStyle::Solid};
         Canvas.FillRect(rect);
         Canvas.Font.Color = clWhite;
+        // The full name where it fits, else the short one; each measured once.
         const int room = rect.Right - rect.Left - 2;
-        String name = category.Name;
-        if (Canvas.TextWidth(name) > room)
-            name = category.ShortName;
-        if (Canvas.TextWidth(name) <= room)
-            Canvas.TextOut((rect.Left + rect.Right - Canvas.TextWidth(name)) / 2, barTop + (line + 1) / 2, name);
+        const String *name = &category.Name;
+        int width = Canvas.TextWidth(*name);
+        if (width > room) {
+            name = &category.ShortName;
+            width = Canvas.TextWidth(*name);
+        }
+        if (width <= room)
+            Canvas.TextOut((rect.Left + rect.Right - width) / 2, barTop + (line + 1) / 2, *name);
     }
 
     // The marker: pointers above and below the bar, which leave the names

@@ -145,6 +145,15 @@ def name_of_focused_edit(pid):
     print(found[0].name)
 
 
+def text_of_focused_edit(pid):
+    found = find(pid, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+                 and n.getState().contains(pyatspi.STATE_FOCUSED))
+    if not found:
+        print("no focused text box", file=sys.stderr)
+        sys.exit(2)
+    print(found[0].queryText().getText(0, -1))
+
+
 def buttons(pid):
     """The names of the showing push buttons, one a line, as a screen reader reads them."""
     for node in find(pid, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing(n)):
@@ -271,6 +280,7 @@ def main(argv):
         "press": (press, 2),
         "states": (states, 2),
         "name-of-focused-edit": (name_of_focused_edit, 1),
+        "text-of-focused-edit": (text_of_focused_edit, 1),
         "markup": (markup, 1),
         "buttons": (buttons, 1),
         "set-text": (set_text, 2),

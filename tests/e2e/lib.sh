@@ -403,6 +403,27 @@ ended() {
     expect_exit 0 || { echo "「結束程式」 did not end the program"; return 1; }
 }
 
+# Types text into the focused box. xdotool types a character that the
+# keyboard lacks by remapping a spare key for it, and a loaded program can
+# read that key after the mapping has moved on and lose the character; where
+# the accessibility bus runs, the box is read back, and emptied and typed
+# again until it holds the text.
+type_into_focus() {
+    local try
+    for try in 1 2 3; do
+        xdotool type --delay 80 "$1"
+        [ -n "${A11Y_LAUNCHER_PID:-}" ] || return 0
+        within_ms 3000 0.1 focused_text_is "$1" && return 0
+        echo "typing $1 gave $(atspi text-of-focused-edit "$APP_PID" 2>&1) (try $try)" >&2
+        xdotool key --clearmodifiers ctrl+a BackSpace
+    done
+    return 1
+}
+
+focused_text_is() {
+    [ "$(atspi text-of-focused-edit "$APP_PID" 2>/dev/null)" = "$1" ]
+}
+
 # Answers the greeting of the program just started with a name; prints the
 # main window's id. (It runs in a subshell, so it does not start the program.)
 greet() {
@@ -427,7 +448,7 @@ walk_greeting() {
     xdotool key --clearmodifiers Return
     dialog=$(wait_window 請輸入使用者名稱) || return 1
     greeting_hook name-box "$dialog"
-    [ -z "${GREETING_NAME-陳大文}" ] || xdotool type --delay 80 "${GREETING_NAME-陳大文}"
+    [ -z "${GREETING_NAME-陳大文}" ] || type_into_focus "${GREETING_NAME-陳大文}" || return 1
     while :; do
         xdotool key --clearmodifiers Return
         dialog=$(wait_window 姓名確認) || return 1
