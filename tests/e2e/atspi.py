@@ -136,22 +136,21 @@ def states(pid, name):
     print(" ".join(state_names(button(pid, name))))
 
 
-def name_of_focused_edit(pid):
+def focused_edit(pid):
     found = find(pid, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
                  and n.getState().contains(pyatspi.STATE_FOCUSED))
     if not found:
         print("no focused text box", file=sys.stderr)
         sys.exit(2)
-    print(found[0].name)
+    return found[0]
+
+
+def name_of_focused_edit(pid):
+    print(focused_edit(pid).name)
 
 
 def text_of_focused_edit(pid):
-    found = find(pid, lambda n: n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
-                 and n.getState().contains(pyatspi.STATE_FOCUSED))
-    if not found:
-        print("no focused text box", file=sys.stderr)
-        sys.exit(2)
-    print(found[0].queryText().getText(0, -1))
+    print(focused_edit(pid).queryText().getText(0, -1))
 
 
 def buttons(pid):

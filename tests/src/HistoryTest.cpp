@@ -131,6 +131,38 @@ int rows(QTableView *table)
     return table->model()->rowCount();
 }
 
+// The trend picture, found by the description a screen reader reads.
+QWidget *pictureOf(QWidget *window)
+{
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (w->accessibleDescription().startsWith("BMI 趨勢"))
+            return w;
+    ADD_FAILURE() << "no description of the points";
+    return nullptr;
+}
+
+// Exports through the save dialog to the file at path.
+void ExportTo(QWidget *window, const QString &path)
+{
+    WhenModal([&](QWidget *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(path);
+        static_cast<QDialog *>(files)->accept();
+    });
+    ClickButton(window, "匯出 CSV…");
+}
+
+// Deletes all after the question, which must count the results.
+void DeleteAll(QWidget *window, int count)
+{
+    WhenModal([count](QWidget *box) {
+        EXPECT_TRUE(Describe(box).text.contains(QString("全部 %1 筆").arg(count))) << Describe(box).text.toStdString();
+        ClickButton(box, "Yes");
+    });
+    ClickButton(window, "全部刪除");
+}
+
 QString labelText(QWidget *window, const QString &starting)
 {
     for (QLabel *label : window->findChildren<QLabel *>())
@@ -158,11 +190,8 @@ TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
         EXPECT_EQ(cell(table, 0, 4), "過重");
         EXPECT_EQ(cell(table, 0, 5), "依成人標準");
         // The picture tells its points in words, and draws them on the adults' bands.
-        QWidget *picture = nullptr;
-        for (QWidget *w : window->findChildren<QWidget *>())
-            if (w->accessibleDescription().startsWith("BMI 趨勢"))
-                picture = w;
-        ASSERT_NE(picture, nullptr) << "no description of the points";
+        QWidget *picture = pictureOf(window);
+        ASSERT_NE(picture, nullptr);
         EXPECT_TRUE(picture->accessibleDescription().contains("22.49（正常範圍）"));
         EXPECT_TRUE(picture->accessibleDescription().contains("25.95（過重）"));
         const QImage image = picture->grab().toImage();
@@ -183,14 +212,7 @@ TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
         ASSERT_EQ(rows(table), 1);
         EXPECT_EQ(cell(table, 0, 3), "25.95");
 
-        // Export through the save dialog.
-        WhenModal([&](QWidget *dialog) {
-            auto *files = qobject_cast<QFileDialog *>(dialog);
-            ASSERT_NE(files, nullptr);
-            files->selectFile(csv);
-            static_cast<QDialog *>(files)->accept();
-        });
-        ClickButton(window, "匯出 CSV…");
+        ExportTo(window, csv);
         EXPECT_TRUE(QFile::exists(csv));
         EXPECT_FALSE(labelText(window, "已匯出").isEmpty());
 
@@ -198,11 +220,7 @@ TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
         WhenModal([](QWidget *box) { ClickButton(box, "No"); });
         ClickButton(window, "全部刪除");
         EXPECT_EQ(rows(table), 1) << "No keeps them";
-        WhenModal([](QWidget *box) {
-            EXPECT_TRUE(Describe(box).text.contains("全部 1 筆"));
-            ClickButton(box, "Yes");
-        });
-        ClickButton(window, "全部刪除");
+        DeleteAll(window, 1);
         EXPECT_EQ(rows(table), 0);
         EXPECT_FALSE(labelText(window, "已刪除 1 筆紀錄").isEmpty());
         ClickButton(window, "關閉");
@@ -291,10 +309,7 @@ TEST_F(Keeping, ALongRecordIsReadAsScrolledAndDeletedAndExportedWhole)
         QTableView *table = tableOf(window);
         EXPECT_EQ(rows(table), 100) << "one page at first";
         EXPECT_FALSE(labelText(window, "BMI 趨勢（最近 100 筆）").isEmpty());
-        QWidget *picture = nullptr;
-        for (QWidget *w : window->findChildren<QWidget *>())
-            if (w->accessibleDescription().startsWith("BMI 趨勢"))
-                picture = w;
+        QWidget *picture = pictureOf(window);
         ASSERT_NE(picture, nullptr);
         EXPECT_TRUE(picture->accessibleDescription().startsWith("BMI 趨勢，最近 100 筆："));
         for (int expected : {200, 250, 250}) {
@@ -304,18 +319,8 @@ TEST_F(Keeping, ALongRecordIsReadAsScrolledAndDeletedAndExportedWhole)
         }
         EXPECT_EQ(cell(table, 249, 0), "2000-01-02 00:00") << "the oldest last";
 
-        WhenModal([&](QWidget *dialog) {
-            auto *files = qobject_cast<QFileDialog *>(dialog);
-            ASSERT_NE(files, nullptr);
-            files->selectFile(csv);
-            static_cast<QDialog *>(files)->accept();
-        });
-        ClickButton(window, "匯出 CSV…");
-        WhenModal([](QWidget *box) {
-            EXPECT_TRUE(Describe(box).text.contains("全部 250 筆")) << Describe(box).text.toStdString();
-            ClickButton(box, "Yes");
-        });
-        ClickButton(window, "全部刪除");
+        ExportTo(window, csv);
+        DeleteAll(window, 250);
         EXPECT_EQ(rows(table), 0);
         EXPECT_FALSE(labelText(window, "已刪除 250 筆紀錄").isEmpty());
         ClickButton(window, "關閉");
