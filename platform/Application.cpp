@@ -21,17 +21,12 @@
 // the process ends with them.
 TApplication *Application = new TApplication;
 
-TApplication::TApplication() : TComponent(nullptr)
-{
-    SetDispatchHandler(this);
-    SetFormHost(this);
-}
+TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication()
 {
     DestroyForms();
     SetFormHost(nullptr);
-    SetDispatchHandler(nullptr);
 }
 
 void TApplication::Initialize(const TProgramInfo &program)
@@ -41,6 +36,9 @@ void TApplication::Initialize(const TProgramInfo &program)
                              "TProgramInfo it is given\n");
         std::abort();
     }
+    // Installed here, once the toolkit is about to exist, rather than by the
+    // object's construction at static initialisation.
+    SetFormHost(this);
     SetTypefaces(program.FontSubstitutes, program.FontFallbacks);
     StartToolkit(program, [this] { Terminate(); },
                  [this](std::exception_ptr exception) { HandleException(exception); });

@@ -30,6 +30,7 @@ TFormHost *FormHost()
 void SetFormHost(TFormHost *host)
 {
     formHost = host;
+    SetDispatchHandler(host);
 }
 
 // The top-level widget of a form. It tells the application when the form is

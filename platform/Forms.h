@@ -28,7 +28,8 @@ public:
     virtual void FormDestroyed(TForm *form) = 0;
 };
 
-// The installed host, or nullptr before an application exists.
+// The installed host, or nullptr before the application is initialised.
+// Installing it also makes it the handler of what Dispatch cannot deal with.
 TFormHost *FormHost();
 void SetFormHost(TFormHost *host);
 
