@@ -10,8 +10,6 @@
 #include <map>
 #include <utility>
 
-class TControl;
-
 // What a property setter may ask of the loader: the form's handler of a
 // name, and the component of a name once every component exists.
 class TLoadContext
@@ -25,8 +23,9 @@ public:
 };
 
 // A setter raises Exception with a message about the value; the loader adds
-// the line.
-using TPropertySetter = std::function<void(TControl &, const TFormValue &, TLoadContext &)>;
+// the line. It is handed the component as the class whose table holds it,
+// which every table's rows take it to be.
+using TPropertySetter = std::function<void(TComponent &, const TFormValue &, TLoadContext &)>;
 using TPropertyTable = std::map<String, TPropertySetter>;
 
 int ReadInteger(const TFormValue &value);
@@ -59,8 +58,8 @@ TPropertyTable ExtendProperties(const TPropertyTable &base,
     for (const char *name : without)
         table.erase(name);
     for (const auto &[name, setter] : rows)
-        table[name] = [setter = setter](TControl &control, const TFormValue &value, TLoadContext &context) {
-            setter(static_cast<T &>(control), value, context);
+        table[name] = [setter = setter](TComponent &component, const TFormValue &value, TLoadContext &context) {
+            setter(static_cast<T &>(component), value, context);
         };
     return table;
 }
