@@ -7,11 +7,9 @@
 #include <QPolygon>
 #include <QWidget>
 
-#include <cassert>
-
 QPainter &TCanvas::Painter() const
 {
-    assert(painter_ && "a canvas is drawn on only while its control's OnPaint handler runs");
+    Verify(painter_, "TCanvas used outside a paint: draw on a control's Canvas only from within its OnPaint handler");
     return *painter_;
 }
 

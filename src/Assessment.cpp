@@ -1,6 +1,6 @@
 #include "Assessment.h"
 
-#include <cassert>
+#include "SysUtils.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ TPerson ReadPerson(const String &Years, const String &Months, TSex Sex, const St
 
 TAssessment Assess(int HeightCm, int WeightKg, const TPerson &Person)
 {
-    assert(HeightCm > 0 && WeightKg > 0 && "Assess needs a height and a weight greater than zero");
+    Verify(HeightCm > 0 && WeightKg > 0, "Assess: pass a height and a weight greater than zero (refuse others first)");
     const TWide heightSquared = TWide(HeightCm) * HeightCm;
 
     TAssessment result;

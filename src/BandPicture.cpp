@@ -1,7 +1,8 @@
 #include "BandPicture.h"
 
+#include "SysUtils.h"
+
 #include <algorithm>
-#include <cassert>
 
 TPictureLayout PictureLayout(int Width, int LineHeight, int Bands)
 {
@@ -12,7 +13,7 @@ TPictureLayout PictureLayout(int Width, int LineHeight, int Bands)
 
 int BandEdge(const TBandScale &Scale, int Band)
 {
-    assert(Band >= 0 && Band <= Scale.Bands && "BandEdge takes a band from 0 to the number of bands");
+    Verify(Band >= 0 && Band <= Scale.Bands, "BandEdge: pass a band from 0 to the scale's number of bands");
     return Scale.Left + Scale.Width * Band / Scale.Bands;
 }
 
@@ -34,7 +35,7 @@ TMarker MarkerPosition(const TBandScale &Scale, const TStandard &Standard, long 
 
 void DrawBandPicture(TCanvas &Canvas, int Width, const TAssessment &Assessment, int HeightCm)
 {
-    assert(Assessment.Standard && "DrawBandPicture needs an assessment with a category");
+    Verify(Assessment.Standard, "DrawBandPicture: pass an assessment with a category (check Standard before drawing)");
     const TStandard &standard = *Assessment.Standard;
     const int bands = int(standard.Categories.size());
     const int line = Canvas.TextHeight("0");

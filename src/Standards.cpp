@@ -140,11 +140,9 @@ const TStandard &AdultStandard()
 const TStandard &ChildStandard(TSex Sex, int HalfYears)
 {
     static const TChildTables tables = readChildTables();
-    if (Sex == TSex::None || HalfYears < 4 || HalfYears > 35) {
-        std::fprintf(stderr, "ChildStandard needs a sex and an age from 2 to under 18 years, not %d half-years\n",
-                     HalfYears);
-        std::abort();
-    }
+    if (Sex == TSex::None || HalfYears < 4 || HalfYears > 35)
+        ProgrammingError("ChildStandard: pass a sex and an age from 2 to under 18 years, not " +
+                         std::to_string(HalfYears) + " half-years");
     return (Sex == TSex::Male ? tables.boys : tables.girls)[std::size_t(HalfYears - 4)];
 }
 
