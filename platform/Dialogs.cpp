@@ -74,12 +74,7 @@ QString oneLine(const QString &text, int *pos = nullptr)
     return result;
 }
 
-// Keeps the edit box to one line within its byte limit, whichever way text
-// arrives: typed, pasted, dropped or committed by an input method. What was
-// just put in ends at the cursor, so text that passes the limit is cut from
-// there backwards, a whole character at a time. When nothing of it would be
-// left, the input is refused whole, so that the text and the selection it
-// would have replaced stay as they were.
+// The number of leading units that a and b share.
 qsizetype commonPrefix(const QString &a, const QString &b)
 {
     const qsizetype shorter = std::min(a.size(), b.size());
@@ -89,6 +84,12 @@ qsizetype commonPrefix(const QString &a, const QString &b)
     return n;
 }
 
+// Keeps the edit box to one line within its byte limit, whichever way text
+// arrives: typed, pasted, dropped or committed by an input method. What was
+// just put in ends at the cursor, so text that passes the limit is cut from
+// there backwards, a whole character at a time. When nothing of it would be
+// left, the input is refused whole, so that the text and the selection it
+// would have replaced stay as they were.
 class TOneLineByteLimitValidator : public QValidator
 {
 public:
