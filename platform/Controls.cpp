@@ -17,6 +17,10 @@ namespace {
 constexpr int kMaxLength = 32767;
 constexpr int kMaxFontHeight = 1000;
 
+// The largest button that is drawn to learn the colour of a button's face.
+constexpr int kProbeWidth = 160;
+constexpr int kProbeHeight = 80;
+
 // The colour that most of an image is drawn in: a control's background,
 // which its text covers only a little of.
 QColor commonestColor(const QImage &image)
@@ -44,7 +48,7 @@ QColor drawnButtonFace(const QWidget &button)
     probe.setStyle(button.style());
     probe.setPalette(button.palette());
     probe.setFont(button.font());
-    probe.resize(std::min(button.width(), 160), std::min(button.height(), 80));
+    probe.resize(std::min(button.width(), kProbeWidth), std::min(button.height(), kProbeHeight));
     return commonestColor(probe.grab().toImage());
 }
 

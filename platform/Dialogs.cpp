@@ -25,6 +25,10 @@ namespace {
 
 constexpr std::size_t kInputBoxLimit = 255;
 
+// The input box is wide enough for this many average characters before it
+// scrolls, about a long name in Latin letters.
+constexpr int kInputBoxColumns = 40;
+
 // The bytes that the unit at i of text takes in the code page, counted
 // without encoding the text again: one for a unit below U+0080, two for any
 // other character, a surrogate pair included (its second unit counts none).
@@ -181,7 +185,7 @@ String InputBox(const String &caption, const String &prompt, const String &defau
     // too long for the box keeps the start that fits.
     edit->setText(QString::fromStdString(defaultText));
     edit->selectAll();
-    edit->setMinimumWidth(QFontMetrics(edit->font()).averageCharWidth() * 40);
+    edit->setMinimumWidth(QFontMetrics(edit->font()).averageCharWidth() * kInputBoxColumns);
     // The prompt names the box for assistive technology, without the blanks
     // that pad it on screen.
     promptLabel->setBuddy(edit);

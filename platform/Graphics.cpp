@@ -115,6 +115,14 @@ QColor ToQColor(TColor color)
 
 namespace {
 
+// Against a background of this relative luminance, black and white text
+// have about the same contrast; above it black reads better, below it white.
+constexpr double kEvenContrastLuminance = 0.18;
+
+// A faint colour is moved towards black or white in this many steps at most,
+// the last of which reaches black or white itself.
+constexpr int kMixSteps = 100;
+
 double relativeLuminance(const QColor &color)
 {
     auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
@@ -137,13 +145,14 @@ QColor LegibleOn(const QColor &color, const QColor &background, double ratio)
     // Towards black on a light background, towards white on a dark one, in
     // small steps, so that the hue stays and the change is the least that
     // does.
-    const QColor target = relativeLuminance(background) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    const QColor target =
+        relativeLuminance(background) > kEvenContrastLuminance ? QColor(Qt::black) : QColor(Qt::white);
     QColor mixed = color;
     // Whole 8-bit channels, as the screen shows them, so that rounding cannot
     // take the result back under the ratio.
     auto toward = [](int from, int to, double t) { return int(std::lround(from + (to - from) * t)); };
-    for (int step = 1; step <= 100 && ContrastRatio(mixed, background) < ratio; ++step) {
-        const double t = step / 100.0;
+    for (int step = 1; step <= kMixSteps && ContrastRatio(mixed, background) < ratio; ++step) {
+        const double t = double(step) / kMixSteps;
         mixed = QColor(toward(color.red(), target.red(), t), toward(color.green(), target.green(), t),
                        toward(color.blue(), target.blue(), t));
     }
