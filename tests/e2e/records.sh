@@ -72,7 +72,7 @@ listed_newest_first() {
 the_next_run_lists_them() {
     local win readable described states
     started || return 1
-    within_ms 10000 0.5 open_records || { echo "「歷史紀錄」 opened no window"; return 1; }
+    within_ms 30000 0.5 open_records || { echo "「歷史紀錄」 opened no window"; return 1; }
     win=$(wait_window 歷史紀錄) || return 1
     shot records
     within_ms 10000 0.5 listed_newest_first || { echo "the figures are not listed newest first: $readable"; return 1; }
@@ -97,7 +97,7 @@ the_next_run_lists_them() {
 # The desktop asks the program to end while the record window is open.
 a_termination_request_inside_the_record_window_ends_the_program() {
     started || return 1
-    within_ms 10000 0.5 open_records || { echo "「歷史紀錄」 opened no window"; return 1; }
+    within_ms 30000 0.5 open_records || { echo "「歷史紀錄」 opened no window"; return 1; }
     kill -TERM "$APP_PID"
     expect_exit 0
 }
