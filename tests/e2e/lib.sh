@@ -426,6 +426,9 @@ walk_greeting() {
     xdotool key --clearmodifiers Return
     dialog=$(wait_window 請輸入使用者名稱) || return 1
     greeting_hook name-box "$dialog"
+    # Keys go to the active window: typed before the box is active, the
+    # first characters of the name would be lost on a loaded machine.
+    within_ms 10000 0.1 window_active "$dialog" || { echo "the name box did not become active" >&2; return 1; }
     xdotool type --delay 80 陳大文
     while :; do
         xdotool key --clearmodifiers Return
@@ -438,6 +441,11 @@ walk_greeting() {
         wait_window 請輸入使用者名稱 >/dev/null || { echo "'$key' did not answer No" >&2; return 1; }
     done
     wait_gone 姓名確認 || { echo "'$key' did not answer Yes" >&2; return 1; }
+}
+
+# True while the window $1 (a decimal id) is the active one.
+window_active() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
 }
 
 greeting_hook() {
