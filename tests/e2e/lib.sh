@@ -429,7 +429,14 @@ walk_greeting() {
     # Keys go to the active window: typed before the box is active, the
     # first characters of the name would be lost on a loaded machine.
     within_ms 10000 0.1 window_active "$dialog" || { echo "the name box did not become active" >&2; return 1; }
-    xdotool type --delay 80 陳大文
+    # A session that needs the name exactly (records.sh) sets it over the
+    # accessibility bus: xdotool types a character the keymap lacks through
+    # a keycode it remaps, and on a loaded machine one can be lost.
+    if [ -n "${NAME_OVER_ATSPI:-}" ]; then
+        [ "$(atspi set-text "$APP_PID" 陳大文)" = set ] || { echo "the name could not be set" >&2; return 1; }
+    else
+        xdotool type --delay 80 陳大文
+    fi
     while :; do
         xdotool key --clearmodifiers Return
         dialog=$(wait_window 姓名確認) || return 1

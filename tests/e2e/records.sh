@@ -105,6 +105,8 @@ a_termination_request_inside_the_record_window_ends_the_program() {
 start_desktop || exit 1
 start_accessibility || exit 1
 APP_ENV+=(XDG_DATA_HOME="$DATA" LANG=zh_TW.UTF-8 LANGUAGE=zh_TW)
+# Both runs must confirm the same name, so it is set whole, not typed.
+NAME_OVER_ATSPI=1
 check "two results are kept in a private folder" two_results_are_kept
 check "the next run of the same name lists them, described and drawn" the_next_run_lists_them
 check "a termination request inside the record window ends the program" \
