@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 
@@ -46,7 +45,7 @@ void TApplication::Initialize(const TProgramInfo &program)
 
 TForm *TApplication::AddForm(const std::function<std::unique_ptr<TForm>()> &make)
 {
-    assert(QCoreApplication::instance() && "call Application->Initialize() before CreateForm");
+    Verify(QCoreApplication::instance(), "TApplication::CreateForm called first: call Application->Initialize() before it");
     std::unique_ptr<TForm> form;
     try {
         form = make();
@@ -142,8 +141,8 @@ int TApplication::MessageBox(const String &text, const String &caption, int flag
 {
     const int buttons = flags & 0xF;
     const int icon = flags & 0xF0;
-    assert((buttons == MB_OK || buttons == MB_YESNO) && "MessageBox supports MB_OK and MB_YESNO");
-    assert((icon == 0 || icon == MB_ICONSTOP) && "MessageBox supports no icon or MB_ICONSTOP");
+    Verify(buttons == MB_OK || buttons == MB_YESNO, "TApplication::MessageBox: pass MB_OK or MB_YESNO as its buttons");
+    Verify(icon == 0 || icon == MB_ICONSTOP, "TApplication::MessageBox: pass no icon or MB_ICONSTOP");
     switch (RunMessageBox(QString::fromStdString(caption), QString::fromStdString(text), icon == MB_ICONSTOP,
                           buttons == MB_YESNO ? TMessageButtons::YesNo : TMessageButtons::Ok)) {
     case TMessageAnswer::Yes:

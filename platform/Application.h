@@ -36,7 +36,8 @@ public:
     // that answered it: MB_OK gives IDOK; MB_YESNO gives IDYES or IDNO.
     int MessageBox(const String &text, const String &caption, int flags);
 
-    // Reports the exception in flight (or the given one) to the user and returns.
+    // Reports the given exception to the user, or on standard error once the
+    // application is ending, and returns; an EAbort is not reported.
     void HandleException(std::exception_ptr exception) noexcept override;
     void ShowException(const std::exception &exception);
 

@@ -7,8 +7,6 @@
 #include <QPolygon>
 #include <QWidget>
 
-#include <cassert>
-
 struct TCanvas::TFontCache
 {
     TFont For;
@@ -42,7 +40,7 @@ const TCanvas::TFontCache &TCanvas::Fonts() const
 
 QPainter &TCanvas::Painter() const
 {
-    assert(painter_ && "a canvas is drawn on only while its control's OnPaint handler runs");
+    Verify(painter_, "TCanvas used outside a paint: draw on a control's Canvas only from within its OnPaint handler");
     return *painter_;
 }
 

@@ -17,6 +17,10 @@ namespace {
 constexpr int kMaxLength = 32767;
 constexpr int kMaxFontHeight = 1000;
 
+// The largest button that is drawn to learn the colour of a button's face.
+constexpr int kProbeWidth = 160;
+constexpr int kProbeHeight = 80;
+
 // The colour of a button's face as its style draws it, taken from a button
 // of at most a modest size: styles draw the whole face at once, so even a
 // part of a huge button would cost an image of its full size.
@@ -26,7 +30,7 @@ QColor drawnButtonFace(const QWidget &button)
     probe.setStyle(button.style());
     probe.setPalette(button.palette());
     probe.setFont(button.font());
-    probe.resize(std::min(button.width(), 160), std::min(button.height(), 80));
+    probe.resize(std::min(button.width(), kProbeWidth), std::min(button.height(), kProbeHeight));
     return CommonestColor(probe.grab().toImage());
 }
 

@@ -25,6 +25,10 @@ namespace {
 
 constexpr std::size_t kInputBoxLimit = 255;
 
+// The input box is wide enough for this many average characters before it
+// scrolls, about a long name in Latin letters.
+constexpr int kInputBoxColumns = 40;
+
 // The bytes that the unit at i of text takes in the code page, counted
 // without encoding the text again: one for a unit below U+0080, two for any
 // other character, a surrogate pair included (its second unit counts none).
@@ -76,12 +80,7 @@ QString oneLine(const QString &text, int *pos = nullptr)
     return result;
 }
 
-// Keeps the edit box to one line within its byte limit, whichever way text
-// arrives: typed, pasted, dropped or committed by an input method. What was
-// just put in ends at the cursor, so text that passes the limit is cut from
-// there backwards, a whole character at a time. When nothing of it would be
-// left, the input is refused whole, so that the text and the selection it
-// would have replaced stay as they were.
+// The number of leading units that a and b share.
 qsizetype commonPrefix(const QString &a, const QString &b)
 {
     const qsizetype shorter = std::min(a.size(), b.size());
@@ -91,6 +90,12 @@ qsizetype commonPrefix(const QString &a, const QString &b)
     return n;
 }
 
+// Keeps the edit box to one line within its byte limit, whichever way text
+// arrives: typed, pasted, dropped or committed by an input method. What was
+// just put in ends at the cursor, so text that passes the limit is cut from
+// there backwards, a whole character at a time. When nothing of it would be
+// left, the input is refused whole, so that the text and the selection it
+// would have replaced stay as they were.
 class TOneLineByteLimitValidator : public QValidator
 {
 public:
@@ -182,7 +187,7 @@ String InputBox(const String &caption, const String &prompt, const String &defau
     // too long for the box keeps the start that fits.
     edit->setText(QString::fromStdString(defaultText));
     edit->selectAll();
-    edit->setMinimumWidth(QFontMetrics(edit->font()).averageCharWidth() * 40);
+    edit->setMinimumWidth(QFontMetrics(edit->font()).averageCharWidth() * kInputBoxColumns);
     // The prompt names the box for assistive technology, without the blanks
     // that pad it on screen.
     promptLabel->setBuddy(edit);

@@ -11,7 +11,8 @@ void ShowMessage(const String &text);
 // an edit box that starts with defaultText, all of it selected. OK returns
 // the edit box's text; Cancel, Esc or closing the dialog return defaultText.
 // The box holds at most 255 bytes of text as the Traditional Chinese code
-// page counts them (see AnsiByteLength).
+// page (950) counts them: one byte for a character below U+0080 and two for
+// any other, including one outside the Basic Multilingual Plane.
 String InputBox(const String &caption, const String &prompt, const String &defaultText);
 
 // Asks where to save a file, in the desktop's save dialog, modally. Filter

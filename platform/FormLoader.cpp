@@ -65,7 +65,7 @@ public:
             BuildControl(child, form_);
 
         for (const auto &[name, member] : fields_)
-            if (!assigned_.count(name))
+            if (!components_.count(name))
                 throw EReadError(root.line, "the definition creates no " + member->fieldClass + " " + name
                                                 + " for the form's published field");
         for (const auto &[name, line, then] : references_) {
@@ -101,7 +101,6 @@ private:
         TControl *control = form_.Adopt(cls->create(&form_, &parent));
         control->SetName(object.name);
         ApplyProperties(*control, object, cls->properties());
-        assigned_.insert(object.name);
         components_[object.name] = control;
         pending_.emplace_back(control, field->second);
 
@@ -131,8 +130,9 @@ private:
     std::map<String, const TPublished *> fields_;
     std::map<String, const TPublished *> handlers_;
     std::set<String> names_;
-    std::set<String> assigned_;
     std::vector<std::pair<TComponent *, const TPublished *>> pending_;
+    // The controls that the definition created, by name: each published field
+    // must be among them, and references are resolved against them.
     std::map<String, TComponent *> components_;
     struct TPendingReference
     {

@@ -1,7 +1,6 @@
 #include "FormReader.h"
 
 #include <cctype>
-#include <climits>
 #include <string_view>
 
 EReadError::EReadError(int line, const String &message)
@@ -10,6 +9,11 @@ EReadError::EReadError(int line, const String &message)
 }
 
 namespace {
+
+// Significant digits of a number: eighteen always fit a long long, whatever
+// the sign, and leave room far beyond the 32 bits that any property takes,
+// so that a number past a property's range reaches that property's check.
+constexpr int kMostDigits = 18;
 
 bool isIdentStart(char c)
 {
@@ -205,11 +209,15 @@ private:
         }
         if (pos_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[pos_])))
             Fail("digits are expected after the sign");
+        // The reader only keeps the number whole; whether it fits is the
+        // business of the property that takes it, whose message names its
+        // own range, so any number a property might take is read here.
         long long value = 0;
+        int digits = 0;
         while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
             value = value * 10 + (text_[pos_] - '0');
-            if (value > INT_MAX)
-                Fail("the number is too large");
+            if (value != 0 && ++digits > kMostDigits)
+                Fail("the number has more than " + std::to_string(kMostDigits) + " digits");
             ++pos_;
         }
         if (pos_ < text_.size() && isIdentChar(text_[pos_]))

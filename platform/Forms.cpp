@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 
 namespace {
@@ -115,10 +113,7 @@ void TForm::Show()
 void TForm::ShowModal()
 {
     TFormHost *host = FormHost();
-    if (!host) {
-        std::fprintf(stderr, "TForm::ShowModal needs an application: call Application->Initialize() first\n");
-        std::abort();
-    }
+    Verify(host, "TForm::ShowModal needs an application: call Application->Initialize() first");
     host->ShowModal(this);
 }
 

@@ -55,7 +55,9 @@ public:
     static const TPropertyTable &Properties();
     static const char *ClassName() { return "TForm"; }
 
-    // The factor by which the layout was scaled when it was loaded.
+    // The factor by which the layout is scaled from its design: to the
+    // font's measured height when it was loaded, and by every ChangeScale
+    // since, such as the shrinking that makes it fit the screen.
     double ScaleFactor() const { return scale_; }
 
     void SetBounds(int left, int top, int width, int height) override;

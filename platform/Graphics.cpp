@@ -121,6 +121,10 @@ QColor ToQColor(TColor color)
 
 namespace {
 
+// Against a background of this relative luminance, black and white text
+// have about the same contrast; above it black reads better, below it white.
+constexpr double kEvenContrastLuminance = 0.18;
+
 // The linear light of a channel, WCAG 2's formula.
 double linearChannel(double c)
 {
@@ -186,7 +190,7 @@ QColor LegibleOn(const QColor &color, const QColor &background, double ratio)
     // Towards black on a light background, towards white on a dark one, in
     // small steps, so that the hue stays and the change is the least that
     // does.
-    const QColor target = relativeLuminance(background) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    const QColor target = relativeLuminance(background) > kEvenContrastLuminance ? QColor(Qt::black) : QColor(Qt::white);
     // Whole 8-bit channels, as the screen shows them, so that rounding cannot
     // take the result back under the ratio.
     auto toward = [](int from, int to, double t) { return int(std::lround(from + (to - from) * t)); };

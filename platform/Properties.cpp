@@ -30,17 +30,15 @@ void expectKind(const TFormValue &value, TFormValue::Kind kind)
 int ReadInteger(const TFormValue &value)
 {
     expectKind(value, TFormValue::Kind::Integer);
-    if (value.integer < INT_MIN || value.integer > INT_MAX)
-        throw Exception("the number is out of range");
-    return static_cast<int>(value.integer);
+    return ReadIntegerIn(value, INT_MIN, INT_MAX);
 }
 
 int ReadIntegerIn(const TFormValue &value, int lowest, int highest)
 {
-    const int number = ReadInteger(value);
-    if (number < lowest || number > highest)
+    expectKind(value, TFormValue::Kind::Integer);
+    if (value.integer < lowest || value.integer > highest)
         throw Exception("must lie between " + std::to_string(lowest) + " and " + std::to_string(highest));
-    return number;
+    return static_cast<int>(value.integer);
 }
 
 String ReadText(const TFormValue &value)

@@ -281,7 +281,8 @@ void TEdit::AdjustSize()
     // than the style needs around one line, or a style with a thicker frame
     // would cut the typed text.
     const int lineHeight = QFontMetrics(Handle()->font()).height();
-    SetBounds(Left(), Top(), Width(), std::max(lineHeight + 6, Handle()->minimumSizeHint().height()));
+    constexpr int kFrameAndMargins = 6;
+    SetBounds(Left(), Top(), Width(), std::max(lineHeight + kFrameAndMargins, Handle()->minimumSizeHint().height()));
 }
 
 const TPropertyTable &TEdit::Properties()

@@ -1,6 +1,8 @@
 #include "SysUtils.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 
 namespace {
@@ -83,15 +85,9 @@ int StrToInt(const String &text)
     return static_cast<std::int32_t>(bits);
 }
 
-std::size_t AnsiByteLength(const String &text)
+void ProgrammingError(const String &message)
 {
-    std::size_t bytes = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80)
-            bytes += 1;
-        else if (byte >= 0xC0) // the lead byte of a multi-byte character
-            bytes += 2;
-    }
-    return bytes;
+    std::fprintf(stderr, "Programming error: %s\n", message.c_str());
+    std::fflush(stderr);
+    std::abort();
 }

@@ -46,10 +46,19 @@ public:
 // 32 bits and is taken as those bits. Raises EConvertError otherwise.
 int StrToInt(const String &text);
 
-// The length of text in the Traditional Chinese code page (950): one byte
-// for a character below U+0080 and two for any other, including one outside
-// the Basic Multilingual Plane.
-std::size_t AnsiByteLength(const String &text);
+// Stops the program at a programming error, in every build: it writes the
+// message, which should tell the caller what it forgot to do, to standard
+// error and aborts, so that a misused call never runs on with bad state.
+[[noreturn]] void ProgrammingError(const String &message);
+
+// Checks a precondition that only a fault in the calling code can break.
+// Unlike assert it is never compiled out, since every build ships with
+// NDEBUG; message says what the caller must do instead.
+inline void Verify(bool condition, const char *message)
+{
+    if (!condition)
+        ProgrammingError(message);
+}
 
 // Runs an action when the program's static objects are torn down, after the
 // application has destroyed its windows. A unit declares one at namespace

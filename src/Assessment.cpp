@@ -1,6 +1,6 @@
 #include "Assessment.h"
 
-#include <cassert>
+#include "SysUtils.h"
 
 namespace {
 
@@ -71,106 +71,106 @@ String waistNote(int waistCm, TSex sex, const TStandard &adult)
 
 } // namespace
 
-TPerson ReadPerson(const String &Years, const String &Months, TSex Sex, const String &WaistCm)
+TPerson ReadPerson(const String &years, const String &months, TSex sex, const String &waistCm)
 {
     TPerson person;
-    person.Sex = Sex;
-    const TNumberEntry years = readNumber(Years, 0, 130);
-    const TNumberEntry months = readNumber(Months, 0, 11);
-    const TNumberEntry waist = readNumber(WaistCm, 30, 250);
-    if (!years.Readable)
+    person.Sex = sex;
+    const TNumberEntry yearsRead = readNumber(years, 0, 130);
+    const TNumberEntry monthsRead = readNumber(months, 0, 11);
+    const TNumberEntry waist = readNumber(waistCm, 30, 250);
+    if (!yearsRead.Readable)
         person.Problem = "年齡須為 0～130 的整數（歲），或留空";
-    else if (!months.Readable)
+    else if (!monthsRead.Readable)
         person.Problem = "月數須為 0～11 的整數，或留空";
-    else if (months.Value && !years.Value)
+    else if (monthsRead.Value && !yearsRead.Value)
         person.Problem = "填了月數也請填年齡（歲），未滿 1 歲填 0";
     else if (!waist.Readable)
         person.Problem = "腰圍須為 30～250 的整數（公分），或留空";
-    person.Years = years.Value;
-    person.Months = months.Value.value_or(0);
+    person.Years = yearsRead.Value;
+    person.Months = monthsRead.Value.value_or(0);
     person.WaistCm = waist.Value;
     return person;
 }
 
-TAssessment Assess(int HeightCm, int WeightKg, const TPerson &Person)
+TAssessment Assess(int heightCm, int weightKg, const TPerson &person)
 {
-    assert(HeightCm > 0 && WeightKg > 0 && "Assess needs a height and a weight greater than zero");
-    const TWide heightSquared = TWide(HeightCm) * HeightCm;
+    Verify(heightCm > 0 && weightKg > 0, "Assess: pass a height and a weight greater than zero (refuse others first)");
+    const TWide heightSquared = TWide(heightCm) * heightCm;
 
     TAssessment result;
-    result.Hundredths = static_cast<long long>(TWide(1000000) * WeightKg / heightSquared);
+    result.Hundredths = static_cast<long long>(TWide(1000000) * weightKg / heightSquared);
     result.OnRecord = result.Hundredths >= kLowestOnRecord && result.Hundredths <= kHighestOnRecord;
-    result.Plausible = result.OnRecord && HeightCm >= 50 && HeightCm <= 272 && WeightKg >= 2 && WeightKg <= 650;
-    if (!Person.Problem.empty()) {
-        result.Reason = Person.Problem;
+    result.Plausible = result.OnRecord && heightCm >= 50 && heightCm <= 272 && weightKg >= 2 && weightKg <= 650;
+    if (!person.Problem.empty()) {
+        result.Reason = person.Problem;
         return result;
     }
 
-    const std::optional<int> halfYears = completedHalfYears(Person.Years, Person.Months);
+    const std::optional<int> halfYears = completedHalfYears(person.Years, person.Months);
     const bool child = halfYears && *halfYears < kAdultHalfYears;
     if (child && *halfYears < kChildHalfYears)
         result.Reason = "未滿 2 歲不以 BMI 判斷，請用兒童生長曲線評估";
     else if (!result.Plausible)
         result.Reason = "數值超出常見範圍，請確認身高（公分）與體重（公斤）";
-    else if (child && Person.Sex == TSex::None)
+    else if (child && person.Sex == TSex::None)
         result.Reason = "2 到 18 歲請選擇性別，以兒童及青少年標準判斷";
     else
-        result.Standard = StandardForAge(Person.Years, Person.Months, Person.Sex);
+        result.Standard = StandardForAge(person.Years, person.Months, person.Sex);
 
     if (const TStandard *standard = result.Standard) {
         result.Category = CategoryOf(*standard, result.Hundredths);
         const int healthy = standard->Healthy;
         result.HealthyMin = healthy == 0 ? 1 : lightestReaching(heightSquared, standard->CutOffs[healthy - 1]);
         result.HealthyMax = lightestReaching(heightSquared, standard->CutOffs[healthy]) - 1;
-        if (WeightKg > result.HealthyMax)
-            result.Excess = WeightKg - result.HealthyMax;
-        else if (WeightKg < result.HealthyMin)
-            result.Excess = WeightKg - result.HealthyMin;
-        if (!Person.Years)
+        if (weightKg > result.HealthyMax)
+            result.Excess = weightKg - result.HealthyMax;
+        else if (weightKg < result.HealthyMin)
+            result.Excess = weightKg - result.HealthyMin;
+        if (!person.Years)
             result.Notes.push_back("未滿 18 歲請填年齡與性別");
     }
-    if (Person.WaistCm)
+    if (person.WaistCm)
         result.Notes.push_back(child ? "兒童及青少年的腰圍在此沒有判斷標準"
-                                     : waistNote(*Person.WaistCm, Person.Sex, AdultStandard()));
+                                     : waistNote(*person.WaistCm, person.Sex, AdultStandard()));
     return result;
 }
 
-const TStandard *StandardForAge(std::optional<int> Years, int Months, TSex Sex)
+const TStandard *StandardForAge(std::optional<int> years, int months, TSex sex)
 {
-    const std::optional<int> halfYears = completedHalfYears(Years, Months);
+    const std::optional<int> halfYears = completedHalfYears(years, months);
     if (!halfYears || *halfYears >= kAdultHalfYears)
         return &AdultStandard();
-    if (*halfYears < kChildHalfYears || Sex == TSex::None)
+    if (*halfYears < kChildHalfYears || sex == TSex::None)
         return nullptr;
-    return &ChildStandard(Sex, *halfYears);
+    return &ChildStandard(sex, *halfYears);
 }
 
-String FigureText(long long Hundredths)
+String FigureText(long long hundredths)
 {
-    const long long fraction = Hundredths % 100;
-    return std::to_string(Hundredths / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
+    const long long fraction = hundredths % 100;
+    return std::to_string(hundredths / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
 }
 
-String WeightRangeText(int Lowest, int Highest)
+String WeightRangeText(int lowest, int highest)
 {
     // The full-width tilde is how Taiwanese text writes a range, and it is
     // as wide as the Chinese around it in every font of the panel.
-    if (Lowest == Highest)
-        return std::to_string(Lowest) + " 公斤";
-    return std::to_string(Lowest) + "～" + std::to_string(Highest) + " 公斤";
+    if (lowest == highest)
+        return std::to_string(lowest) + " 公斤";
+    return std::to_string(lowest) + "～" + std::to_string(highest) + " 公斤";
 }
 
-String DescribeAssessment(const TAssessment &Assessment)
+String DescribeAssessment(const TAssessment &assessment)
 {
-    if (!Assessment.Standard)
-        return Assessment.Reason;
-    const TStandard &standard = *Assessment.Standard;
-    String text = standard.Categories[Assessment.Category].Name + " (" + CategoryRange(standard, Assessment.Category)
-                  + ")，健康體重 " + WeightRangeText(Assessment.HealthyMin, Assessment.HealthyMax) + "，";
-    if (Assessment.Excess > 0)
-        text += "超出 " + std::to_string(Assessment.Excess) + " 公斤";
-    else if (Assessment.Excess < 0)
-        text += "不足 " + std::to_string(-Assessment.Excess) + " 公斤";
+    if (!assessment.Standard)
+        return assessment.Reason;
+    const TStandard &standard = *assessment.Standard;
+    String text = standard.Categories[assessment.Category].Name + " (" + CategoryRange(standard, assessment.Category)
+                  + ")，健康體重 " + WeightRangeText(assessment.HealthyMin, assessment.HealthyMax) + "，";
+    if (assessment.Excess > 0)
+        text += "超出 " + std::to_string(assessment.Excess) + " 公斤";
+    else if (assessment.Excess < 0)
+        text += "不足 " + std::to_string(-assessment.Excess) + " 公斤";
     else
         text += "在範圍內";
     return text;

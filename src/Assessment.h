@@ -25,7 +25,7 @@ struct TPerson
 
 // Reads the texts of the age in years and months and of the waist: each
 // empty, or a whole number in its range (0-130 years, 0-11 months, 30-250 cm).
-TPerson ReadPerson(const String &Years, const String &Months, TSex Sex, const String &WaistCm);
+TPerson ReadPerson(const String &years, const String &months, TSex sex, const String &waistCm);
 
 struct TAssessment
 {
@@ -51,18 +51,18 @@ struct TAssessment
 };
 
 // Height and weight must be greater than zero.
-TAssessment Assess(int HeightCm, int WeightKg, const TPerson &Person = {});
+TAssessment Assess(int heightCm, int weightKg, const TPerson &person = {});
 
 // The standard for a person of that age and sex: the adults' without an
 // age or from 18 on, the children's row of the completed half-years from 2
 // to under 18 with a sex; nullptr under 2, or for a child without a sex.
-const TStandard *StandardForAge(std::optional<int> Years, int Months, TSex Sex);
+const TStandard *StandardForAge(std::optional<int> years, int months, TSex sex);
 
 // "22.49" for 2249 hundredths.
-String FigureText(long long Hundredths);
+String FigureText(long long hundredths);
 // "54～69 公斤", or "5 公斤" for a range of one weight.
-String WeightRangeText(int Lowest, int Highest);
+String WeightRangeText(int lowest, int highest);
 
 // One line for the result box: the category with its range, the healthy
 // weight and the distance from it; or why there is no category.
-String DescribeAssessment(const TAssessment &Assessment);
+String DescribeAssessment(const TAssessment &assessment);

@@ -129,8 +129,9 @@ TSex TForm1::ChosenSex() const
     return TSex::None;
 }
 
-// The panel's heading would only repeat the group's caption, so it stays
-// hidden and serves as the result box's name for screen readers.
+// Fills the panel from the entries' assessment and announces it: the figure
+// in its category's colour, the result line, the notes and the picture, and
+// 「儲存紀錄」 only where there is a category to keep.
 void TForm1::ShowResult(int heightCm, int weightKg)
 {
     shownPerson_ = ReadPerson(Edit4->Text(), Edit5->Text(), ChosenSex(), Edit6->Text());
@@ -247,12 +248,12 @@ void TForm1::Button4Click(TObject *)
     history.ShowModal();
 }
 
-double BodyMassIndex(int HeightCm, int WeightKg)
+double BodyMassIndex(int heightCm, int weightKg)
 {
     // The divisor 100 is a single-precision constant, widened like every
     // other operand; only the final quotient is rounded to double.
-    const long double metres = static_cast<long double>(HeightCm) / static_cast<long double>(100.0f);
+    const long double metres = static_cast<long double>(heightCm) / static_cast<long double>(100.0f);
     const long double square = metres * metres;
-    const long double index = static_cast<long double>(WeightKg) / square;
+    const long double index = static_cast<long double>(weightKg) / square;
     return static_cast<double>(index);
 }

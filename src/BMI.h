@@ -88,4 +88,4 @@ extern double BMIValue;
 // kilograms, both greater than zero: weight / (height / 100)^2, with every
 // intermediate result in 80-bit extended precision and the result rounded
 // to double once.
-double BodyMassIndex(int HeightCm, int WeightKg);
+double BodyMassIndex(int heightCm, int weightKg);

@@ -1,44 +1,45 @@
 #include "BandPicture.h"
 
+#include "SysUtils.h"
+
 #include <algorithm>
-#include <cassert>
 
-TPictureLayout PictureLayout(int Width, int LineHeight, int Bands)
+TPictureLayout PictureLayout(int width, int lineHeight, int bands)
 {
-    const int arrow = std::max(4, LineHeight * 2 / 3);
+    const int arrow = std::max(4, lineHeight * 2 / 3);
     const int end = arrow + 2;
-    return {{end, std::max(0, Width - 2 * end), Bands}, arrow, arrow + 2, arrow + 2 + LineHeight * 2};
+    return {{end, std::max(0, width - 2 * end), bands}, arrow, arrow + 2, arrow + 2 + lineHeight * 2};
 }
 
-int BandEdge(const TBandScale &Scale, int Band)
+int BandEdge(const TBandScale &scale, int band)
 {
-    assert(Band >= 0 && Band <= Scale.Bands && "BandEdge takes a band from 0 to the number of bands");
-    return Scale.Left + Scale.Width * Band / Scale.Bands;
+    Verify(band >= 0 && band <= scale.Bands, "BandEdge: pass a band from 0 to the scale's number of bands");
+    return scale.Left + scale.Width * band / scale.Bands;
 }
 
-TMarker MarkerPosition(const TBandScale &Scale, const TStandard &Standard, long long Hundredths)
+TMarker MarkerPosition(const TBandScale &scale, const TStandard &standard, long long hundredths)
 {
-    if (Hundredths < Standard.ScaleLow)
-        return {Scale.Left, -1};
-    if (Hundredths > Standard.ScaleHigh)
-        return {Scale.Left + Scale.Width, 1};
-    const int band = CategoryOf(Standard, Hundredths);
-    const int last = int(Standard.CutOffs.size());
-    const long long low = band == 0 ? Standard.ScaleLow : Standard.CutOffs[band - 1];
-    const long long high = band == last ? Standard.ScaleHigh : Standard.CutOffs[band];
-    const long long left = BandEdge(Scale, band);
-    const long long right = BandEdge(Scale, band + 1);
-    const long long x = left + (right - left) * (Hundredths - low) / (high - low);
+    if (hundredths < standard.ScaleLow)
+        return {scale.Left, -1};
+    if (hundredths > standard.ScaleHigh)
+        return {scale.Left + scale.Width, 1};
+    const int band = CategoryOf(standard, hundredths);
+    const int last = int(standard.CutOffs.size());
+    const long long low = band == 0 ? standard.ScaleLow : standard.CutOffs[band - 1];
+    const long long high = band == last ? standard.ScaleHigh : standard.CutOffs[band];
+    const long long left = BandEdge(scale, band);
+    const long long right = BandEdge(scale, band + 1);
+    const long long x = left + (right - left) * (hundredths - low) / (high - low);
     return {static_cast<int>(x), 0};
 }
 
-void DrawBandPicture(TCanvas &Canvas, int Width, const TAssessment &Assessment, int HeightCm)
+void DrawBandPicture(TCanvas &canvas, int width, const TAssessment &assessment, int heightCm)
 {
-    assert(Assessment.Standard && "DrawBandPicture needs an assessment with a category");
-    const TStandard &standard = *Assessment.Standard;
+    Verify(assessment.Standard, "DrawBandPicture: pass an assessment with a category (check Standard before drawing)");
+    const TStandard &standard = *assessment.Standard;
     const int bands = int(standard.Categories.size());
-    const int line = Canvas.TextHeight("0");
-    const TPictureLayout layout = PictureLayout(Width, line, bands);
+    const int line = canvas.TextHeight("0");
+    const TPictureLayout layout = PictureLayout(width, line, bands);
     const TBandScale &scale = layout.Scale;
     const int arrow = layout.Arrow;
     const int barTop = layout.BarTop;
@@ -48,72 +49,72 @@ void DrawBandPicture(TCanvas &Canvas, int Width, const TAssessment &Assessment, 
     for (int band = 0; band < bands; ++band) {
         const TCategory &category = standard.Categories[band];
         const TRect rect{BandEdge(scale, band), barTop, BandEdge(scale, band + 1), barBottom};
-        Canvas.Brush = {category.Color, TBrushStyle::Solid};
-        Canvas.FillRect(rect);
-        Canvas.Font.Color = clWhite;
+        canvas.Brush = {category.Color, TBrushStyle::Solid};
+        canvas.FillRect(rect);
+        canvas.Font.Color = clWhite;
         // The full name where it fits, else the short one; each measured once.
         const int room = rect.Right - rect.Left - 2;
         const String *name = &category.Name;
-        int width = Canvas.TextWidth(*name);
+        int width = canvas.TextWidth(*name);
         if (width > room) {
             name = &category.ShortName;
-            width = Canvas.TextWidth(*name);
+            width = canvas.TextWidth(*name);
         }
         if (width <= room)
-            Canvas.TextOut((rect.Left + rect.Right - width) / 2, barTop + (line + 1) / 2, *name);
+            canvas.TextOut((rect.Left + rect.Right - width) / 2, barTop + (line + 1) / 2, *name);
     }
 
     // The marker: pointers above and below the bar, which leave the names
     // in it whole, and beside the bar an arrow where the index lies past the
     // end of the scale.
-    const TMarker marker = MarkerPosition(scale, standard, Assessment.Hundredths);
-    Canvas.Pen = {clWindowText, 1};
-    Canvas.Brush = {clWindowText, TBrushStyle::Solid};
-    Canvas.Polygon({{marker.X - arrow / 2, 0}, {marker.X + arrow / 2, 0}, {marker.X, arrow}});
-    Canvas.Polygon({{marker.X - arrow / 2, barBottom + arrow + 1}, {marker.X + arrow / 2, barBottom + arrow + 1},
+    const TMarker marker = MarkerPosition(scale, standard, assessment.Hundredths);
+    canvas.Pen = {clWindowText, 1};
+    canvas.Brush = {clWindowText, TBrushStyle::Solid};
+    canvas.Polygon({{marker.X - arrow / 2, 0}, {marker.X + arrow / 2, 0}, {marker.X, arrow}});
+    canvas.Polygon({{marker.X - arrow / 2, barBottom + arrow + 1}, {marker.X + arrow / 2, barBottom + arrow + 1},
                     {marker.X, barBottom + 1}});
     const int middle = (barTop + barBottom) / 2;
     if (marker.OffScale < 0)
-        Canvas.Polygon({{scale.Left - 2, middle - arrow / 2}, {scale.Left - 2, middle + arrow / 2}, {0, middle}});
+        canvas.Polygon({{scale.Left - 2, middle - arrow / 2}, {scale.Left - 2, middle + arrow / 2}, {0, middle}});
     else if (marker.OffScale > 0) {
         const int end = scale.Left + scale.Width + 2;
-        Canvas.Polygon({{end, middle - arrow / 2}, {end, middle + arrow / 2}, {Width - 1, middle}});
+        canvas.Polygon({{end, middle - arrow / 2}, {end, middle + arrow / 2}, {width - 1, middle}});
     }
 
     // The cut-offs under the bar, and the figures where the scale ends,
     // each kept inside the bar's length.
-    Canvas.Brush.Style = TBrushStyle::Clear;
-    Canvas.Font.Color = clWindowText;
+    canvas.Brush.Style = TBrushStyle::Clear;
+    canvas.Font.Color = clWindowText;
     const int labelTop = barBottom + arrow + 3;
     for (int edge = 1; edge < bands; ++edge) {
         const String label = CutOffText(standard.CutOffs[edge - 1]);
-        Canvas.TextOut(BandEdge(scale, edge) - Canvas.TextWidth(label) / 2, labelTop, label);
+        canvas.TextOut(BandEdge(scale, edge) - canvas.TextWidth(label) / 2, labelTop, label);
     }
-    Canvas.TextOut(scale.Left, labelTop, CutOffText(standard.ScaleLow));
+    canvas.TextOut(scale.Left, labelTop, CutOffText(standard.ScaleLow));
     const String high = CutOffText(standard.ScaleHigh);
-    Canvas.TextOut(scale.Left + scale.Width - Canvas.TextWidth(high), labelTop, high);
+    canvas.TextOut(scale.Left + scale.Width - canvas.TextWidth(high), labelTop, high);
 
     // The healthy weight for the height, and whose bands these are.
     const int healthyTop = labelTop + line + line / 2;
-    Canvas.TextOut(scale.Left, healthyTop,
-                   "身高 " + std::to_string(HeightCm) + " 公分的健康體重："
-                       + WeightRangeText(Assessment.HealthyMin, Assessment.HealthyMax));
-    Canvas.TextOut(scale.Left, healthyTop + line + line / 2, standard.Note);
+    canvas.TextOut(scale.Left, healthyTop,
+                   "身高 " + std::to_string(heightCm) + " 公分的健康體重："
+                       + WeightRangeText(assessment.HealthyMin, assessment.HealthyMax));
+    canvas.TextOut(scale.Left, healthyTop + line + line / 2, standard.Note);
 }
 
-String DescribeBandPicture(const TAssessment &Assessment, int HeightCm)
+String DescribeBandPicture(const TAssessment &assessment, int heightCm)
 {
-    assert(Assessment.Standard && "DescribeBandPicture needs an assessment with a category");
-    const TStandard &standard = *Assessment.Standard;
-    const TCategory &category = standard.Categories[Assessment.Category];
-    String text = "BMI 分類圖，" + standard.Note + "。BMI " + FigureText(Assessment.Hundredths) + " 落在"
-                  + category.Name + "（" + CategoryRange(standard, Assessment.Category) + "）";
-    if (Assessment.Hundredths < standard.ScaleLow)
+    Verify(assessment.Standard, "DescribeBandPicture: pass an assessment with a category (check Standard before describing)");
+    const TStandard &standard = *assessment.Standard;
+    const TCategory &category = standard.Categories[assessment.Category];
+    String text = "BMI 分類圖，" + standard.Note + "。BMI " + FigureText(assessment.Hundredths) + " 落在"
+                  + category.Name + "（" + CategoryRange(standard, assessment.Category) + "）";
+    if (assessment.Hundredths < standard.ScaleLow)
         text += "，低於圖的刻度";
-    else if (Assessment.Hundredths > standard.ScaleHigh)
+    else if (assessment.Hundredths > standard.ScaleHigh)
         text += "，高於圖的刻度";
-    text += "。身高 " + std::to_string(HeightCm) + " 公分的健康體重 "
-            + WeightRangeText(Assessment.HealthyMin, Assessment.HealthyMax) + "。刻度從 "
+    text += "。身高 " + std::to_string(heightCm) + " 公分的健康體重 "
+            + WeightRangeText(assessment.HealthyMin, assessment.HealthyMax) + "。刻度從 "
             + CutOffText(standard.ScaleLow) + " 到 " + CutOffText(standard.ScaleHigh) + "：";
     for (std::size_t band = 0; band < standard.Categories.size(); ++band)
         text += (band ? "、" : "") + standard.Categories[band].Name;

@@ -17,8 +17,8 @@ struct TBandScale
     int Bands = 0;
 };
 
-// Where the bar lies in a picture Width wide whose text lines are
-// LineHeight high: two lines high, under the pointer's Arrow, with room left
+// Where the bar lies in a picture width wide whose text lines are
+// lineHeight high: two lines high, under the pointer's Arrow, with room left
 // at both ends for the arrows that mark an index off the scale.
 struct TPictureLayout
 {
@@ -28,10 +28,10 @@ struct TPictureLayout
     int BarBottom = 0;
 };
 
-TPictureLayout PictureLayout(int Width, int LineHeight, int Bands);
+TPictureLayout PictureLayout(int width, int lineHeight, int bands);
 
-// The x of the left edge of a band, or of the bar's right end for Scale.Bands.
-int BandEdge(const TBandScale &Scale, int Band);
+// The x of the left edge of a band, or of the bar's right end for scale.Bands.
+int BandEdge(const TBandScale &scale, int band);
 
 struct TMarker
 {
@@ -41,13 +41,13 @@ struct TMarker
     int OffScale = 0;
 };
 
-TMarker MarkerPosition(const TBandScale &Scale, const TStandard &Standard, long long Hundredths);
+TMarker MarkerPosition(const TBandScale &scale, const TStandard &standard, long long hundredths);
 
-// Draws the picture of an assessment with a category across a canvas Width
+// Draws the picture of an assessment with a category across a canvas width
 // wide, in rows as high as the canvas font's lines: about eight of them.
-void DrawBandPicture(TCanvas &Canvas, int Width, const TAssessment &Assessment, int HeightCm);
+void DrawBandPicture(TCanvas &canvas, int width, const TAssessment &assessment, int heightCm);
 
 // The picture in words, for a screen reader: the standard it is by, the band
 // the index falls in, the healthy weight for the height, and the scale with
 // its bands from the lightest to the heaviest.
-String DescribeBandPicture(const TAssessment &Assessment, int HeightCm);
+String DescribeBandPicture(const TAssessment &assessment, int heightCm);

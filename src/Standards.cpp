@@ -137,38 +137,36 @@ const TStandard &AdultStandard()
     return adult;
 }
 
-const TStandard &ChildStandard(TSex Sex, int HalfYears)
+const TStandard &ChildStandard(TSex sex, int halfYears)
 {
     static const TChildTables tables = readChildTables();
-    if (Sex == TSex::None || HalfYears < 4 || HalfYears > 35) {
-        std::fprintf(stderr, "ChildStandard needs a sex and an age from 2 to under 18 years, not %d half-years\n",
-                     HalfYears);
-        std::abort();
-    }
-    return (Sex == TSex::Male ? tables.boys : tables.girls)[std::size_t(HalfYears - 4)];
+    if (sex == TSex::None || halfYears < 4 || halfYears > 35)
+        ProgrammingError("ChildStandard: pass a sex and an age from 2 to under 18 years, not " +
+                         std::to_string(halfYears) + " half-years");
+    return (sex == TSex::Male ? tables.boys : tables.girls)[std::size_t(halfYears - 4)];
 }
 
-String CutOffText(long long Hundredths)
+String CutOffText(long long hundredths)
 {
-    const String whole = std::to_string(Hundredths / 100);
-    const long long tenths = Hundredths % 100 / 10;
+    const String whole = std::to_string(hundredths / 100);
+    const long long tenths = hundredths % 100 / 10;
     return tenths ? whole + "." + std::to_string(tenths) : whole;
 }
 
-String CategoryRange(const TStandard &Standard, int Category)
+String CategoryRange(const TStandard &standard, int category)
 {
-    const int last = int(Standard.Categories.size()) - 1;
-    if (Category == 0)
-        return "BMI < " + CutOffText(Standard.CutOffs.front());
-    if (Category == last)
-        return "BMI ≧ " + CutOffText(Standard.CutOffs.back());
-    return CutOffText(Standard.CutOffs[Category - 1]) + " ≦ BMI < " + CutOffText(Standard.CutOffs[Category]);
+    const int last = int(standard.Categories.size()) - 1;
+    if (category == 0)
+        return "BMI < " + CutOffText(standard.CutOffs.front());
+    if (category == last)
+        return "BMI ≧ " + CutOffText(standard.CutOffs.back());
+    return CutOffText(standard.CutOffs[category - 1]) + " ≦ BMI < " + CutOffText(standard.CutOffs[category]);
 }
 
-int CategoryOf(const TStandard &Standard, long long Hundredths)
+int CategoryOf(const TStandard &standard, long long hundredths)
 {
     int category = 0;
-    for (long long cutOff : Standard.CutOffs)
-        category += Hundredths >= cutOff;
+    for (long long cutOff : standard.CutOffs)
+        category += hundredths >= cutOff;
     return category;
 }

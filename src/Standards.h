@@ -44,14 +44,14 @@ const TStandard &AdultStandard();
 
 // The standard for a child of Sex (not None) whose age in completed half-years
 // lies from 4 (2 years) to 35 (17 years and 11 months).
-const TStandard &ChildStandard(TSex Sex, int HalfYears);
+const TStandard &ChildStandard(TSex sex, int halfYears);
 
 // "18.5", or "24" for a whole number, for a cut-off in hundredths with at
 // most one decimal.
-String CutOffText(long long Hundredths);
+String CutOffText(long long hundredths);
 
 // "18.5 ≦ BMI < 24", "BMI < 18.5" or "BMI ≧ 35" for a category of Standard.
-String CategoryRange(const TStandard &Standard, int Category);
+String CategoryRange(const TStandard &standard, int category);
 
 // The category of Standard that a figure in hundredths falls in.
-int CategoryOf(const TStandard &Standard, long long Hundredths);
+int CategoryOf(const TStandard &standard, long long hundredths);

@@ -22,6 +22,19 @@ namespace {
 
 constexpr int kWrapFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
 
+// The free area that a dialog is fitted to when Qt knows no screen at all,
+// a small laptop's, so that a box made then still fits most screens.
+constexpr int kNoScreenWidth = 1280;
+constexpr int kNoScreenHeight = 768;
+
+// A text is never squeezed into less height than this, however small the
+// screen, so that a few lines of it always show.
+constexpr int kLeastTextHeight = 100;
+
+// The window manager's buttons beside a dialog's caption take about this
+// many lines of its text in width.
+constexpr int kTitleButtonsInLines = 12;
+
 int wrappedHeight(const QString &text, const QFontMetrics &metrics, int width)
 {
     return metrics.boundingRect(QRect(0, 0, width, 0), kWrapFlags, text).height();
@@ -243,7 +256,7 @@ QScreen *DialogScreen()
 int TextWidthLimit(const QLayout &layout, int besideText)
 {
     const QScreen *screen = DialogScreen();
-    const int half = screen ? screen->availableGeometry().width() / 2 : 640;
+    const int half = (screen ? screen->availableGeometry().width() : kNoScreenWidth) / 2;
     const QMargins margins = layout.contentsMargins();
     return std::max(1, half - margins.left() - margins.right() - besideText);
 }
@@ -251,7 +264,7 @@ int TextWidthLimit(const QLayout &layout, int besideText)
 int TextHeightLimit()
 {
     const QScreen *screen = DialogScreen();
-    return std::max(100, (screen ? screen->availableGeometry().height() : 768) * 2 / 3);
+    return std::max(kLeastTextHeight, (screen ? screen->availableGeometry().height() : kNoScreenHeight) * 2 / 3);
 }
 
 TWrappingLabel::TWrappingLabel(const QString &text, int widthLimit, int heightLimit)
@@ -313,7 +326,8 @@ int ExecModal(QDialog &dialog)
         titleFont.setBold(true);
         const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
         buttons->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle())
-                                 + 12 * dialog.fontMetrics().height() - margins.left() - margins.right());
+                                 + kTitleButtonsInLines * dialog.fontMetrics().height() - margins.left()
+                                 - margins.right());
     }
     dialog.adjustSize();
     TCentring centring(dialog, owner);

@@ -448,7 +448,19 @@ walk_greeting() {
     xdotool key --clearmodifiers Return
     dialog=$(wait_window 請輸入使用者名稱) || return 1
     greeting_hook name-box "$dialog"
-    [ -z "${GREETING_NAME-陳大文}" ] || type_into_focus "${GREETING_NAME-陳大文}" || return 1
+    # Keys go to the active window: typed before the box is active, the
+    # first characters of the name would be lost on a loaded machine.
+    within_ms 10000 0.1 window_active "$dialog" || { echo "the name box did not become active" >&2; return 1; }
+    local name=${GREETING_NAME-陳大文}
+    # A session that needs the name exactly and not the typing (records.sh)
+    # may set it over the accessibility bus instead.
+    if [ -z "$name" ]; then
+        :
+    elif [ -n "${NAME_OVER_ATSPI:-}" ]; then
+        [ "$(atspi set-text "$APP_PID" "$name")" = set ] || { echo "the name could not be set" >&2; return 1; }
+    else
+        type_into_focus "$name" || { echo "the name box did not take $name" >&2; return 1; }
+    fi
     while :; do
         xdotool key --clearmodifiers Return
         dialog=$(wait_window 姓名確認) || return 1
@@ -460,6 +472,11 @@ walk_greeting() {
         wait_window 請輸入使用者名稱 >/dev/null || { echo "'$key' did not answer No" >&2; return 1; }
     done
     wait_gone 姓名確認 || { echo "'$key' did not answer Yes" >&2; return 1; }
+}
+
+# True while the window $1 (a decimal id) is the active one.
+window_active() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
 }
 
 greeting_hook() {

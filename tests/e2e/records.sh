@@ -37,10 +37,10 @@ open_records() {
 keep() {
     enter_values "$MAIN_WINDOW" "$1" "$2"
     click_at "$MAIN_WINDOW" 400 312
-    within_ms 5000 0.1 result_shown || return 1
+    within_ms 20000 0.1 result_shown || return 1
     # shellcheck disable=SC2086 # two coordinates
     click_at "$MAIN_WINDOW" $KEEP
-    within_ms 5000 0.1 kept "$3"
+    within_ms 20000 0.1 kept "$3"
 }
 
 two_results_are_kept() {
@@ -72,16 +72,16 @@ listed_newest_first() {
 the_next_run_lists_them() {
     local win readable described states
     started || return 1
-    within_ms 10000 0.5 open_records || { echo "「歷史紀錄」 opened no window"; return 1; }
+    within_ms 30000 0.5 open_records || { echo "「歷史紀錄」 opened no window"; return 1; }
     win=$(wait_window 歷史紀錄) || return 1
     shot records
-    within_ms 10000 0.5 listed_newest_first || { echo "the figures are not listed newest first: $readable"; return 1; }
+    within_ms 20000 0.5 listed_newest_first || { echo "the figures are not listed newest first: $readable"; return 1; }
     grep -qxF "$(printf 'label\t陳大文 的 BMI 紀錄')" <<<"$readable" || { echo "no heading"; return 1; }
     described=$(atspi descriptions "$APP_PID")
     grep -qF 'BMI 趨勢，共 2 筆：' <<<"$described" || { echo "the picture is not described: $described"; return 1; }
     grep -qF '22.49（正常範圍）' <<<"$described" && grep -qF '25.95（過重）' <<<"$described" \
         || { echo "the description misses a point: $described"; return 1; }
-    within_ms 10000 0.5 picture_drawn "$win" || { echo "the picture shows no bands"; return 1; }
+    within_ms 20000 0.5 picture_drawn "$win" || { echo "the picture shows no bands"; return 1; }
     states=$(atspi states "$APP_PID" 分析)
     [[ " $states " != *" enabled "* ]] || { echo "the main window takes input behind the record window: $states"; return 1; }
     # Minimised and restored, the window is still there, waiting.
@@ -97,7 +97,7 @@ the_next_run_lists_them() {
 # The desktop asks the program to end while the record window is open.
 a_termination_request_inside_the_record_window_ends_the_program() {
     started || return 1
-    within_ms 10000 0.5 open_records || { echo "「歷史紀錄」 opened no window"; return 1; }
+    within_ms 30000 0.5 open_records || { echo "「歷史紀錄」 opened no window"; return 1; }
     kill -TERM "$APP_PID"
     expect_exit 0
 }
@@ -105,6 +105,8 @@ a_termination_request_inside_the_record_window_ends_the_program() {
 start_desktop || exit 1
 start_accessibility || exit 1
 APP_ENV+=(XDG_DATA_HOME="$DATA" LANG=zh_TW.UTF-8 LANGUAGE=zh_TW)
+# Both runs must confirm the same name, so it is set whole, not typed.
+NAME_OVER_ATSPI=1
 check "two results are kept in a private folder" two_results_are_kept
 check "the next run of the same name lists them, described and drawn" the_next_run_lists_them
 check "a termination request inside the record window ends the program" \

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real program on a real X server with a window manager, driven by xdotool.
+# The real program on a real X server with a window manager, driven by
+# xdotool; the result panel is read back over the accessibility bus.
 # Usage: run.sh path/to/BMI [folder for screenshots]
 set -u
 APP=$1
@@ -11,29 +12,29 @@ greeting_runs_in_order_and_blocks_the_window() {
     local win dialog
     win=$(wait_window Form1) || return 1
     dialog=$(wait_window "$TITLE") || return 1
-    sleep 0.5
+    settle
     shot greeting
     # The window under the dialog refuses clicks: "結束程式" does not end the program.
     click_at "$win" 490 733
-    sleep 0.5
+    settle
     kill -0 "$APP_PID" 2>/dev/null || { echo "the exit button worked behind the greeting"; return 1; }
     xdotool windowactivate --sync "$dialog" key --clearmodifiers Return
     dialog=$(wait_window 請輸入使用者名稱) || return 1
-    sleep 0.3
+    settle
     shot name-dialog
     xdotool type --delay 20 Alice
     xdotool key --clearmodifiers Return
     dialog=$(wait_window 姓名確認) || return 1
-    sleep 0.3
+    settle
     shot confirmation
     # Esc does not answer the confirmation, and neither does a close request
     # from the window manager (Alt+F4 in openbox, like its close button).
     xdotool key --clearmodifiers Escape
     xdotool key --clearmodifiers alt+F4
-    sleep 0.5
+    settle
     [ -n "$(windows_titled '^姓名確認$')" ] || { echo "Esc or close answered the box"; return 1; }
     click_at "$win" 490 733
-    sleep 0.3
+    settle
     kill -0 "$APP_PID" 2>/dev/null || { echo "the exit button worked behind the confirmation"; return 1; }
     # No asks again, Yes ends the loop.
     xdotool key --clearmodifiers n
@@ -50,7 +51,7 @@ greeting_runs_in_order_and_blocks_the_window() {
 # screenshot of it under the name given and answers it with Enter.
 answer_message() {
     wait_window "$TITLE" >/dev/null || return 1
-    sleep 0.3
+    settle
     shot "$1"
     xdotool key --clearmodifiers Return
 }
@@ -72,7 +73,7 @@ greeting_does_not_come_back() {
     local other_pid=$! other
     other=$(wait_window other) || return 1
     xdotool windowactivate --sync "$other"
-    sleep 0.3
+    settle
     xdotool windowactivate --sync "$win"
     kill "$other_pid" 2>/dev/null
     no_greeting_dialog || { echo "the greeting came back after switching programs"; return 1; }
@@ -80,26 +81,42 @@ greeting_does_not_come_back() {
     expect_exit 0
 }
 
-# Types a height and a weight into the window and presses "分析".
+# Types a height and a weight into the window and presses "分析"; the
+# caller waits for what that brings.
 analyse() {
     local win=$1
     enter_values "$win" "$2" "$3"
     click_at "$win" 400 312
-    sleep 0.3
+}
+
+# True when the result panel, read over the accessibility bus as a screen
+# reader reads it, shows the figure $1 (empty for none) and the result line
+# $2. PANEL_SEEN keeps what it read, for the report of a panel that never
+# came to say it.
+panel_shows() {
+    local readable
+    PANEL_SEEN="line '$(atspi text-of "$APP_PID" 分析結果)'"
+    readable=$(atspi readable "$APP_PID")
+    PANEL_SEEN+=", figure '$(grep -m1 -oP '^label\tBMI \K.*' <<<"$readable")'"
+    [ "$PANEL_SEEN" = "line '$2', figure '$1'" ]
+}
+
+# Analyses the entries $2 and $3 in the window $1 and waits up to 10 s for
+# the panel to show the figure $4 and the line $5; keeps a screenshot named $6.
+analysis_shows() {
+    analyse "$1" "$2" "$3"
+    within_ms 10000 0.2 panel_shows "$4" "$5" || { echo "$2 cm, $3 kg: the panel shows $PANEL_SEEN"; return 1; }
+    shot "$6"
 }
 
 result_panel_shows_each_kind_of_result() {
     local win
     start_app
     win=$(greet) || return 1
-    analyse "$win" 170 65
-    shot panel-normal
-    analyse "$win" 170 75
-    shot panel-overweight
-    analyse "$win" 300 65
-    shot panel-implausible
-    analyse "$win" -170 65
-    shot panel-negative
+    analysis_shows "$win" 170 65 22.49 '正常範圍 (18.5 ≦ BMI < 24)，健康體重 54～69 公斤，在範圍內' panel-normal || return 1
+    analysis_shows "$win" 170 75 25.95 '過重 (24 ≦ BMI < 27)，健康體重 54～69 公斤，超出 6 公斤' panel-overweight || return 1
+    analysis_shows "$win" 300 65 7.22 '數值超出常見範圍，請確認身高（公分）與體重（公斤）' panel-implausible || return 1
+    analysis_shows "$win" -170 65 '' '身高與體重須為正整數（公分、公斤）' panel-negative || return 1
     no_greeting_dialog || { echo "a dialog opened during the analyses"; return 1; }
     click_at "$win" 490 733
     expect_exit 0
@@ -109,7 +126,7 @@ exit_button_ends_the_program() {
     local win
     start_app
     win=$(greet) || return 1
-    sleep 0.3
+    settle
     shot main-window
     click_at "$win" 490 733
     expect_exit 0
@@ -143,6 +160,8 @@ alt_f4_ends_the_program() {
 
 start_desktop || exit 1
 trap stop_desktop EXIT
+# The result panel is read back as a screen reader reads it.
+start_accessibility || exit 1
 
 check "the greeting, name dialog and confirmation come in order and block the window" \
     greeting_runs_in_order_and_blocks_the_window

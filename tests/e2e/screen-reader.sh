@@ -15,15 +15,19 @@ set -u
 APP=$1
 failures=0
 
-# Listens for what a screen reader hears while the command given runs, and
-# prints it once the listening time is over.
+# Listens for what a screen reader hears while the command $2 runs, until
+# it hears the line $1 or 4 s have passed after the command, and prints
+# what it heard.
 heard_while() {
-    local log=$E2E_TMP/heard
-    atspi listen "$APP_PID" 4 >"$log" &
+    local want=$1 log=$E2E_TMP/heard
+    shift
+    atspi listen "$APP_PID" 30 >"$log" &
     local listener=$!
     within_ms 5000 0.1 grep -q '^listening' "$log"
     "$@"
-    wait "$listener"
+    within_ms 4000 0.1 grep -qxF "$want" "$log"
+    kill "$listener" 2>/dev/null
+    wait "$listener" 2>/dev/null
     sed 1d "$log"
 }
 
@@ -39,13 +43,11 @@ entries_tell_their_units() {
 click_analyse() {
     enter_values "$MAIN_WINDOW" 170 65
     click_at "$MAIN_WINDOW" 400 312
-    sleep 1
 }
 
 press_analyse_from_the_weight_box() {
     enter_values "$MAIN_WINDOW" 170 75
     atspi press "$APP_PID" 分析 >/dev/null
-    sleep 1
 }
 
 # True when, while the command $2 runs in a freshly greeted program, a
@@ -54,7 +56,7 @@ heard_at_once() {
     local want=$1 heard
     shift
     started || return 1
-    heard=$(heard_while "$@")
+    heard=$(heard_while "$want" "$@")
     echo "$heard"
     grep -qxF "$want" <<<"$heard" && ended
 }
@@ -85,19 +87,19 @@ type_a_girl_by_keys() {
     xdotool key --clearmodifiers Tab Right space Tab
     xdotool type --delay 20 60
     xdotool key --clearmodifiers Tab Return
-    sleep 1
 }
 
 WANT_RESULT='正常範圍 (13.7 ≦ BMI < 18)，健康體重 22～27 公斤，在範圍內'
 WANT_WAIST='兒童及青少年的腰圍在此沒有判斷標準'
 
 a_childs_entries_typed_by_keys_give_the_childrens_standard() {
-    local heard result readable
+    local heard result readable want
     started || return 1
-    heard=$(heard_while type_a_girl_by_keys)
+    want=$(printf 'push button\t分析\tfocused\tBMI 16.25，%s，依兒童及青少年標準（女生 7.5 歲）。%s' \
+        "$WANT_RESULT" "$WANT_WAIST")
+    heard=$(heard_while "$want" type_a_girl_by_keys)
     echo "$heard"
-    grep -qxF "$(printf 'push button\t分析\tfocused\tBMI 16.25，%s，依兒童及青少年標準（女生 7.5 歲）。%s' \
-        "$WANT_RESULT" "$WANT_WAIST")" <<<"$heard" || return 1
+    grep -qxF "$want" <<<"$heard" || return 1
     result=$(atspi text-of "$APP_PID" 分析結果)
     readable=$(atspi readable "$APP_PID")
     echo "result box: $result"

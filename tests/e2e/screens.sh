@@ -16,7 +16,7 @@ layout_is_doubled_once() {
     start_desktop 2560x2048x24 192 || return 1
     start_app
     win=$(greet) || return 1
-    sleep 0.3
+    settle
     shot high-dpi
     width=$(xwininfo -id "$win" | awk '/Width:/ {print $2}')
     [ "$width" -ge 1070 ] && [ "$width" -le 1090 ] || { echo "client width $width, not about 2 x 541"; return 1; }

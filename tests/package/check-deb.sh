@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a configured build folder, unpacks it into
-# a scratch folder and checks what it holds and what it depends on.
-# Usage: check-deb.sh BUILD_DIR
+# Unpacks the Debian package that build-deb.sh made into a scratch folder
+# and checks what it holds and what it depends on.
+# Usage: check-deb.sh PACKAGE_DIR
 set -euo pipefail
-build=$1
 source=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-(cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; exit 1; }
-deb=$(ls "$scratch"/out/*.deb)
-echo "built $(basename "$deb")"
+deb=$(ls "$1"/*.deb)
+echo "checking $(basename "$deb")"
 
 failures=0
 expect() {

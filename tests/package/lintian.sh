@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a configured build folder and runs lintian,
-# Debian's package checker, on it: any error or warning fails. Informational
-# and pedantic notes are shown but pass; those expected today are listed
-# below with the reason each stays. Usage: lintian.sh BUILD_DIR
+# Runs lintian, Debian's package checker, on the package that build-deb.sh
+# made: any error or warning fails. Informational and pedantic notes are
+# shown but pass; those expected today are listed below with the reason
+# each stays. Usage: lintian.sh PACKAGE_DIR
 set -euo pipefail
-build=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-(cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) || { cat "$scratch/cpack.log"; exit 1; }
-deb=$(ls "$scratch"/out/*.deb)
+deb=$(ls "$1"/*.deb)
 echo "built $(basename "$deb")"
 
 # Notes that pass, and why they stay:

@@ -1,6 +1,8 @@
 #include "Application.h"
+#include "FormLoader.h"
 #include "StdCtrls.h"
 
+#include "Modal.h"
 #include "ProgramUnderTest.h"
 #include "TestForm.h"
 
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -74,6 +77,48 @@ TEST(Application, ServesAProgramOtherThanTheCalculator)
     EXPECT_EQ(form.Button1->Handle()->font().families(), QStringList{"Some Face"});
     static_cast<QAbstractButton *>(form.Button1->Handle())->click();
     EXPECT_EQ(form.clicks, 1);
+}
+
+// A form that cannot be built: its definition is not among the program's
+// resources, or has a property its class does not know.
+class TUnloadableForm : public TForm
+{
+public:
+    static inline bool resourceMissing = false;
+
+    explicit TUnloadableForm(TComponent *owner) : TForm(owner)
+    {
+        if (resourceMissing)
+            LoadFromResource("TNOSUCHFORM", {});
+        else
+            TFormLoader::Load(*this, "TUNLOADABLEFORM", "TUnloadableForm",
+                              "object Test: TUnloadableForm\n  Wide = 1\nend\n", {});
+    }
+};
+
+// The program cannot go on without its window: the report box shows what
+// is wrong, and once it is answered the program ends with status 1. The
+// answerer writes what the box showed, so the order is seen too.
+TEST(ApplicationDeathTest, AFormThatCannotBeBuiltEndsWithStatus1AfterItsMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::pair<bool, const char *> cases[] = {
+        {false, "shown: TUNLOADABLEFORM line 2: TUnloadableForm has no property Wide"},
+        {true, "shown: [^\n]*form definition TNOSUCHFORM is not among the program's resources"},
+    };
+    for (const auto &[missing, says] : cases) {
+        EXPECT_EXIT(
+            {
+                TUnloadableForm::resourceMissing = missing;
+                WhenModal([](QWidget *dialog) {
+                    std::fprintf(stderr, "shown: %s\n", Describe(dialog).text.toStdString().c_str());
+                    ClickButton(dialog, "OK");
+                });
+                TUnloadableForm *form = nullptr;
+                Application->CreateForm(form);
+            },
+            ::testing::ExitedWithCode(1), says);
+    }
 }
 
 } // namespace

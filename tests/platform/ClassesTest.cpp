@@ -74,4 +74,32 @@ TEST(Dispatch, GoesThroughTheInstalledHandler)
     EXPECT_EQ(recorder.reports, 1);
 }
 
+// With no handler installed, handlers run and what leaves one is written to
+// the standard error, never shown and never passed on.
+TEST(Dispatch, WithNoHandlerInstalledWritesWhatLeavesAHandlerToStandardError)
+{
+    int runs = 0;
+    const TNotifyEvent handlers[] = {
+        [&runs](TObject *) { ++runs; },
+        [&runs](TObject *) {
+            ++runs;
+            throw EConvertError("'x' is not a valid integer value");
+        },
+        [&runs](TObject *) {
+            ++runs;
+            throw 42;
+        },
+    };
+    SetDispatchHandler(nullptr);
+    ::testing::internal::CaptureStderr();
+    for (const TNotifyEvent &handler : handlers)
+        Dispatch(handler, nullptr);
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    SetDispatchHandler(Application);
+    ProcessEventsUntilIdle();
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(written, "'x' is not a valid integer value\nAn exception of an unknown kind was raised\n");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 } // namespace

@@ -30,6 +30,17 @@ void pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
 const QString kHan = QStringLiteral("體");          // two bytes in the code page
 const QString kOutsideBmp = QString::fromUcs4(U"𠀀"); // two UTF-16 units, two bytes
 
+// The length of text in the Traditional Chinese code page, restated here
+// from the rule rather than taken from the box: one byte for a character
+// below U+0080 and two for any other.
+std::size_t codePageBytes(const String &text)
+{
+    std::size_t bytes = 0;
+    for (const auto c : QString::fromStdString(text).toUcs4())
+        bytes += c < 0x80 ? 1 : 2;
+    return bytes;
+}
+
 TEST(InputBox, ShowsCaptionPromptAndSelectedDefault)
 {
     SeenDialog seen;
@@ -156,7 +167,7 @@ TEST(InputBox, HoldsAtMost255Bytes)
         const String result = InputBox("caption", "prompt", "");
         EXPECT_EQ(text, c.expected) << c.name;
         EXPECT_EQ(QString::fromStdString(result), c.expected) << c.name;
-        EXPECT_LE(AnsiByteLength(result), 255u) << c.name;
+        EXPECT_LE(codePageBytes(result), 255u) << c.name;
     }
 }
 
@@ -265,7 +276,7 @@ TEST(InputBox, PastedControlCharactersBecomeSpaces)
         });
         const String name = InputBox("caption", "prompt", "");
         EXPECT_EQ(QString::fromStdString(name), c.kept) << c.pasted.toStdString();
-        EXPECT_EQ(AnsiByteLength(name), c.bytes) << c.pasted.toStdString();
+        EXPECT_EQ(codePageBytes(name), c.bytes) << c.pasted.toStdString();
     }
 }
 

@@ -94,6 +94,18 @@ TEST(PaintBox, ReportsAFailingPaintOnceAfterThePaint)
     EXPECT_EQ(script.seen.size(), 2u) << "a new failure after a good paint is reported";
 }
 
+// Drawing on a canvas outside its paint handler is a fault of the caller,
+// and it stops the program with a message saying what to do, in this build
+// too, which like the program's is built with NDEBUG.
+TEST(CanvasDeathTest, DrawingOutsideThePaintHandlerStopsWithItsMessage)
+{
+    // Qt has threads running, so the child starts afresh rather than forking.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TPictureForm form;
+    EXPECT_DEATH(form.PaintBox1->Canvas().FillRect({0, 0, 1, 1}),
+                 "TCanvas used outside a paint: draw on a control's Canvas only from within its OnPaint handler");
+}
+
 // Text too faint for what is behind it comes out dark enough to be read; a
 // colour that can already be read is drawn as asked.
 TEST(Canvas, TextOutMakesFaintTextLegibleOnItsBrush)

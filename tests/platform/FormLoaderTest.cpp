@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 String replaceLine(int line, const String &text)
@@ -29,6 +31,18 @@ TEST(FormLoader, FillsFieldsAndBindsHandlersByName)
     EXPECT_EQ(form.Label1->Parent(), &form);
     Dispatch(form.Button1->OnClick, form.Button1);
     EXPECT_EQ(form.clicks, 1);
+}
+
+// A number property takes every 32-bit number, both ends included: the
+// reader passes any number a property might take, and the property's own
+// check, which names its limits, refuses the rest (FormLoaderRefuses).
+TEST(FormLoader, TakesBothEndsOfThe32BitRange)
+{
+    for (const int order : {INT_MIN, INT_MAX}) {
+        TTestForm form;
+        form.Load(replaceLine(8, "    TabOrder = " + std::to_string(order)));
+        EXPECT_EQ(form.Button1->TabOrder(), order);
+    }
 }
 
 struct BrokenForm
@@ -68,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Definitions, FormLoaderRefuses, ::testing::Values(
     BrokenForm{5, "    Caption = 5", 5, "expects a text"},
     BrokenForm{5, "    Font.Height = 0", 5, "Font.Height must lie between 1 and 1000"},
     BrokenForm{2, "  Width = 40000", 2, "Width must lie between 0 and 32767"},
+    BrokenForm{2, "  Width = 2147483648", 2, "Width must lie between 0 and 32767"},
+    BrokenForm{8, "    TabOrder = -2147483649", 8, "TabOrder must lie between -2147483648 and 2147483647"},
+    BrokenForm{8, "    TabOrder = 2147483648", 8, "TabOrder must lie between -2147483648 and 2147483647"},
     BrokenForm{2, "  PixelsPerInch = 0", 2, "PixelsPerInch must lie between"},
     BrokenForm{5, "    Font.Style = [fsWavy]", 5, "fsWavy"},
     BrokenForm{8, "    OnClick = Clack", 8, "no published handler Clack"},

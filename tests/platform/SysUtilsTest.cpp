@@ -60,13 +60,4 @@ INSTANTIATE_TEST_SUITE_P(Texts, StrToIntRefuses, ::testing::Values(
     "$", "x", "0x", "$G", "0x1G", "$-1", "$ 1", "2147483648", "-2147483649", "99999999999999999999",
     "$100000000", "0x1FFFFFFFF", "１７０", "一七〇", "%s%n%x", "<b>1</b>", "170\n"));
 
-TEST(AnsiByteLength, CountsOneByteForAsciiAndTwoForEveryOtherCharacter)
-{
-    const std::pair<const char *, std::size_t> cases[] = {
-        {"", 0}, {"abc", 3}, {"體重", 4}, {"a體", 3}, {"é", 2}, {"𠀀", 2}, {"ＢＭＩ", 6},
-    };
-    for (const auto &[text, bytes] : cases)
-        EXPECT_EQ(AnsiByteLength(text), bytes) << text;
-}
-
 } // namespace

@@ -6,8 +6,9 @@
 // every dialog, with presses and a close request on the blocked window in
 // between.
 //
-// The monkey keeps a model of what the window must show, computed here from
-// the rules rather than taken from the program's code. After every event it
+// The monkey keeps a model of what the window must show (MonkeyModel.h),
+// computed from the rules rather than taken from the program's code; this
+// file is the driver that sends the events and compares. After every event it
 // checks BMIValue (the index of the last pair of entries that were both
 // positive when "分析" ran), the result panel (the figure truncated to
 // hundredths; the standard that the age and sex call for, adults' or a row
@@ -28,10 +29,13 @@
 // Application->Run() must have returned with no dialog open, none opened
 // after the end began, the windows destroyed and BMIValue as the model says.
 //
-// BMI_MONKEY_SEED repeats a run; BMI_MONKEY_EVENTS sets its length.
+// The seed is fixed, so that a failure repeats on the next run; it is
+// printed with every run. BMI_MONKEY_SEED=<number> runs another seed,
+// BMI_MONKEY_SEED=random a fresh one; BMI_MONKEY_EVENTS sets the length.
 #include "BMI.h"
 
 #include "Modal.h"
+#include "MonkeyModel.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -67,399 +71,31 @@
 
 namespace {
 
+using namespace MonkeyModel;
+
+// The seed of a run when none is asked for. Any fixed number would repeat;
+// this one's run judges adults and children, reads waists and opens every
+// kind of message before it ends.
+constexpr std::uint64_t kDefaultSeed = 20261215;
+
 std::uint64_t envNumber(const char *name, std::uint64_t fallback)
 {
     const char *text = std::getenv(name);
     return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
+std::uint64_t Seed()
+{
+    const char *text = std::getenv("BMI_MONKEY_SEED");
+    if (text && std::string(text) == "random")
+        return std::random_device()();
+    return envNumber("BMI_MONKEY_SEED", kDefaultSeed);
+}
+
 const QStringList kTokens = {
     "0", "1", "7", "42", "170", "65", "-", "+", " ", "$", "0x", "x", "FF", "１７０", "體重", "%s%n%x",
     "<b>x</b>", "2147483648", "-2147483648", ".", "\t", "ｘ", QString::fromUcs4(U"𠀀"),
 };
-
-// ---------------------------------------------------------------------------
-// The rules of the result panel, restated from what the window is meant to
-// show. Everything is decided in whole numbers, as the entries are whole.
-
-// The index times 100, truncated toward zero: weight / (height / 100)^2 * 100
-// is 1,000,000 weight / height^2. For positive 32-bit entries the numerator
-// stays below 2^52 and height^2 below 2^62, so 64 bits hold both.
-long long Hundredths(long long heightCm, long long weightKg)
-{
-    return 1000000 * weightKg / (heightCm * heightCm);
-}
-
-QString FigureCaption(long long hundredths)
-{
-    return QString::asprintf("BMI %lld.%02lld", hundredths / 100, hundredths % 100);
-}
-
-enum class Sex { None, Male, Female };
-
-// A standard: the edges between its categories in hundredths of the index,
-// from the lightest category up, and the categories' names. The edges are
-// whole hundredths, so a truncated figure reaches an edge exactly when the
-// index itself does: the figure shown decides the category.
-struct Standard
-{
-    std::vector<long long> edges;
-    QStringList names;
-};
-
-// In both standards the second category is the healthy one.
-constexpr int kNormalBand = 1;
-
-// Taiwan's adult bands, from "too light" to "severely obese".
-const Standard kAdults{{1850, 2400, 2700, 3000, 3500},
-                       {"體重過輕", "正常範圍", "過重", "輕度肥胖", "中度肥胖", "重度肥胖"}};
-
-// A value of the children's table, written with one decimal, in hundredths.
-long long TableHundredths(const std::string &text)
-{
-    const std::size_t point = text.find('.');
-    if (point == std::string::npos || point + 2 != text.size())
-        throw std::runtime_error("not a value with one decimal: " + text);
-    return std::stoll(text.substr(0, point)) * 100 + (text[point + 1] - '0') * 10;
-}
-
-// Taiwan's table for children and adolescents, read from the project's copy
-// of it: for each sex and each age from 2 to 17.5 in half years, the edges
-// where 正常範圍, 過重 and 肥胖 begin. An unreadable file leaves it empty,
-// which the test reports before it starts.
-const std::map<std::pair<Sex, int>, std::vector<long long>> &ChildRows()
-{
-    static const auto rows = [] {
-        std::map<std::pair<Sex, int>, std::vector<long long>> read;
-        std::ifstream file(BMI_CHILD_TABLE);
-        std::string line;
-        while (std::getline(file, line)) {
-            if (line.empty() || line[0] == '#' || line.rfind("sex,", 0) == 0)
-                continue;
-            std::istringstream fields(line);
-            std::string sex, age, under, overweight, obese;
-            std::getline(fields, sex, ',');
-            std::getline(fields, age, ',');
-            std::getline(fields, under, ',');
-            std::getline(fields, overweight, ',');
-            std::getline(fields, obese, ',');
-            const long long halfYears = TableHundredths(age) / 50;
-            read[{sex == "M" ? Sex::Male : Sex::Female, int(halfYears)}] = {
-                TableHundredths(under), TableHundredths(overweight), TableHundredths(obese)};
-        }
-        return read;
-    }();
-    return rows;
-}
-
-// The standard that an age in completed half years and a sex call for: the
-// adult one with no age or from 18 on, a row of the children's table from 2
-// to under 18 with a sex chosen, and none otherwise.
-std::optional<Standard> StandardFor(std::optional<int> halfYears, Sex sex)
-{
-    if (!halfYears || *halfYears >= 36)
-        return kAdults;
-    if (*halfYears < 4 || sex == Sex::None)
-        return std::nullopt;
-    return Standard{ChildRows().at({sex, *halfYears}), {"體重過輕", "正常範圍", "過重", "肥胖"}};
-}
-
-int CategoryOf(const Standard &standard, long long hundredths)
-{
-    int category = 0;
-    while (category < int(standard.edges.size()) && hundredths >= standard.edges[category])
-        ++category;
-    return category;
-}
-
-// A cut-off as the ranges write it: one decimal, none for a whole number.
-QString CutOffText(long long hundredths)
-{
-    if (hundredths % 100 == 0)
-        return QString::number(hundredths / 100);
-    return QString("%1.%2").arg(hundredths / 100).arg(hundredths % 100 / 10);
-}
-
-QString RangeText(const Standard &standard, int category)
-{
-    const int last = int(standard.edges.size());
-    if (category == 0)
-        return "BMI < " + CutOffText(standard.edges[0]);
-    if (category == last)
-        return "BMI ≧ " + CutOffText(standard.edges[last - 1]);
-    return CutOffText(standard.edges[category - 1]) + " ≦ BMI < " + CutOffText(standard.edges[category]);
-}
-
-// The lightest whole weight whose figure reaches an edge at this height.
-int LightestReaching(int heightCm, long long edge)
-{
-    return int((edge * heightCm * heightCm + 999999) / 1000000);
-}
-
-// The whole weights in the healthy category at a height: from the lightest
-// that reaches its lower edge to the last one short of its upper edge.
-std::pair<int, int> HealthyRange(const Standard &standard, int heightCm)
-{
-    return {LightestReaching(heightCm, standard.edges[kNormalBand - 1]),
-            LightestReaching(heightCm, standard.edges[kNormalBand]) - 1};
-}
-
-// Adults have been recorded with indexes from about 7 to about 200.
-bool OnRecord(long long hundredths)
-{
-    return hundredths >= 700 && hundredths <= 20500;
-}
-
-bool Plausible(int heightCm, int weightKg)
-{
-    return heightCm >= 50 && heightCm <= 272 && weightKg >= 2 && weightKg <= 650
-           && OnRecord(Hundredths(heightCm, weightKg));
-}
-
-const QString kImplausible = "數值超出常見範圍，請確認身高（公分）與體重（公斤）";
-const QString kRefusal = "身高與體重須為正整數（公分、公斤）";
-const QString kEnterValues = "請輸入數值";
-const QString kBadYears = "年齡須為 0～130 的整數（歲），或留空";
-const QString kBadMonths = "月數須為 0～11 的整數，或留空";
-const QString kMonthsWithoutYears = "填了月數也請填年齡（歲），未滿 1 歲填 0";
-const QString kBadWaist = "腰圍須為 30～250 的整數（公分），或留空";
-const QString kUnderTwo = "未滿 2 歲不以 BMI 判斷，請用兒童生長曲線評估";
-const QString kChildWithoutSex = "2 到 18 歲請選擇性別，以兒童及青少年標準判斷";
-const QString kAskForAge = "未滿 18 歲請填年齡與性別";
-const QString kChildWaist = "兒童及青少年的腰圍在此沒有判斷標準";
-const QString kWaistWithoutSex = "腰圍須選擇性別才能判斷";
-
-// The text as typed is set apart as a bidirectional isolate, so that a
-// right-to-left mark typed into it cannot turn the report's own words around.
-QString ConversionReport(const QString &text)
-{
-    return "'" + QString(QChar(0x2068)) + text + QChar(0x2069) + "' is not a valid integer value.";
-}
-
-// A message box shows its text whole, or, when even wrapped it would not
-// fit the screen, its start and end around an ellipsis that stands for the
-// middle. On the test's 1280x1024 screen a box takes up to half the width
-// and two thirds of the height, and any text of a thousand characters fits.
-bool ShowsMessage(const QString &shown, const QString &message)
-{
-    if (shown == message)
-        return true;
-    const qsizetype cut = shown.indexOf(QChar(0x2026));
-    if (message.size() <= 1000 || cut < 0 || shown.indexOf(QChar(0x2026), cut + 1) >= 0)
-        return false;
-    const QString head = shown.left(cut);
-    const QString tail = shown.mid(cut + 1);
-    // The report's own words show in full on both sides of the cut.
-    static const QString words = QString(QChar(0x2069)) + "' is not a valid integer value.";
-    return head.size() >= 2 && tail.size() >= words.size() && head.size() + tail.size() < message.size()
-           && message.startsWith(head) && message.endsWith(tail);
-}
-
-QString Description(const Standard &standard, int heightCm, int weightKg)
-{
-    const int category = CategoryOf(standard, Hundredths(heightCm, weightKg));
-    const auto [lightest, heaviest] = HealthyRange(standard, heightCm);
-    const QString distance = weightKg > heaviest  ? QString("超出 %1 公斤").arg(weightKg - heaviest)
-                             : weightKg < lightest ? QString("不足 %1 公斤").arg(lightest - weightKg)
-                                                   : QString("在範圍內");
-    const QString healthy = lightest == heaviest ? QString::number(lightest)
-                                                  : QString("%1～%2").arg(lightest).arg(heaviest);
-    return QString("%1 (%2)，健康體重 %3 公斤，%4")
-        .arg(standard.names[category], RangeText(standard, category), healthy, distance);
-}
-
-// The entries as the window holds them when 「分析」 runs.
-struct Entries
-{
-    QString height;
-    QString weight;
-    QString years;
-    QString months;
-    QString waist;
-    Sex sex = Sex::None;
-};
-
-// An optional entry read: not given when empty but for blanks, else a
-// whole number of at most nine ASCII digits, blanks around it ignored, in
-// its range; anything else (signs, points, full-width digits) is unreadable.
-struct Optional
-{
-    bool readable = true;
-    std::optional<int> value;
-};
-
-Optional ReadOptional(const QString &text, int lowest, int highest)
-{
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    if (begin == end)
-        return {};
-    if (end - begin > 9)
-        return {false, {}};
-    int value = 0;
-    for (qsizetype i = begin; i < end; ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return {false, {}};
-        value = value * 10 + (text[i].unicode() - u'0');
-    }
-    if (value < lowest || value > highest)
-        return {false, {}};
-    return {true, value};
-}
-
-// The age in completed half years, when it is given: 7 years 5 months is
-// 14, 7 years 6 months 15.
-std::optional<int> HalfYears(const Optional &years, const Optional &months)
-{
-    if (!years.value)
-        return std::nullopt;
-    return *years.value * 2 + (months.value.value_or(0) >= 6 ? 1 : 0);
-}
-
-// What the result panel shows: the figure, the band picture, the result
-// box's text and the notes under the figure.
-struct Panel
-{
-    bool figureShown = false;
-    QString figure;
-    bool pictureShown = false;
-    QString text;
-    bool notesShown = false;
-    QString notes;
-
-    friend bool operator==(const Panel &a, const Panel &b)
-    {
-        return a.figureShown == b.figureShown && (!a.figureShown || a.figure == b.figure)
-               && a.pictureShown == b.pictureShown && a.text == b.text && a.notesShown == b.notesShown
-               && (!a.notesShown || a.notes == b.notes);
-    }
-};
-
-std::ostream &operator<<(std::ostream &out, const Panel &panel)
-{
-    out << "{figure " << (panel.figureShown ? '"' + panel.figure.toStdString() + '"' : std::string("hidden"))
-        << ", picture " << (panel.pictureShown ? "shown" : "hidden") << ", box \"" << panel.text.toStdString()
-        << "\", notes "
-        << (panel.notesShown ? '"' + QString(panel.notes).replace('\n', " / ").toStdString() + '"'
-                             : std::string("hidden"))
-        << "}";
-    return out;
-}
-
-// How a result was judged, for the run's summary.
-enum class Judged { Adult, Child, NoStandard, Problem };
-
-// The panel for positive height and weight. The first unreadable optional
-// entry takes the result line, with no verdict and no notes; the figure
-// shows whatever the optional entries say.
-Panel ResultPanel(int height, int weight, const Entries &entries, Judged &judged)
-{
-    Panel panel;
-    const long long hundredths = Hundredths(height, weight);
-    panel.figureShown = OnRecord(hundredths);
-    panel.figure = FigureCaption(hundredths);
-
-    const Optional years = ReadOptional(entries.years, 0, 130);
-    const Optional months = ReadOptional(entries.months, 0, 11);
-    const Optional waist = ReadOptional(entries.waist, 30, 250);
-    const QString problem = !years.readable               ? kBadYears
-                            : !months.readable             ? kBadMonths
-                            : months.value && !years.value ? kMonthsWithoutYears
-                            : !waist.readable              ? kBadWaist
-                                                           : QString();
-    judged = Judged::Problem;
-    if (!problem.isEmpty()) {
-        panel.text = problem;
-        return panel;
-    }
-
-    const std::optional<int> halfYears = HalfYears(years, months);
-    const bool minor = halfYears && *halfYears < 36;
-    const std::optional<Standard> standard = StandardFor(halfYears, entries.sex);
-    judged = Judged::NoStandard;
-    if (halfYears && *halfYears < 4) {
-        panel.text = kUnderTwo;
-    } else if (!Plausible(height, weight)) {
-        panel.text = kImplausible;
-    } else if (!standard) {
-        panel.text = kChildWithoutSex;
-    } else {
-        panel.text = Description(*standard, height, weight);
-        panel.pictureShown = true;
-        judged = minor ? Judged::Child : Judged::Adult;
-    }
-
-    QStringList notes;
-    if (panel.pictureShown && !halfYears)
-        notes << kAskForAge;
-    if (waist.value) {
-        if (minor) {
-            notes << kChildWaist;
-        } else if (entries.sex == Sex::None) {
-            notes << kWaistWithoutSex;
-        } else {
-            const bool male = entries.sex == Sex::Male;
-            const int limit = male ? 90 : 80;
-            const QString whose = male ? "男性" : "女性";
-            notes << (*waist.value >= limit
-                          ? QString("腰圍 %1 公分：腹部肥胖（%2腰圍 ≧ %3 公分）").arg(*waist.value).arg(whose).arg(limit)
-                          : QString("腰圍 %1 公分：在標準內（%2腰圍 < %3 公分）").arg(*waist.value).arg(whose).arg(limit));
-        }
-    }
-    panel.notesShown = !notes.isEmpty();
-    panel.notes = notes.join('\n');
-    return panel;
-}
-
-// What an analysis of the entries must do.
-struct Outcome
-{
-    enum Kind { Result, Refusal, EnterValues, ConversionFailed } kind = Result;
-    QString message; // the text of the one dialog it opens, or empty for none
-    bool critical = false;
-    Panel panel;
-    std::optional<double> index; // the new BMIValue
-    Judged judged = Judged::NoStandard;
-};
-
-Outcome Predict(const Entries &entries)
-{
-    // Which texts are integers is the conversion's own business, with tests
-    // of its own; what the window makes of the numbers is the model's.
-    Outcome outcome;
-    int height = 0;
-    int weight = 0;
-    for (const auto &[text, value] :
-         {std::pair{&entries.height, &height}, std::pair{&entries.weight, &weight}}) {
-        try {
-            *value = StrToInt(text->toStdString());
-        } catch (const EConvertError &) {
-            outcome.kind = Outcome::ConversionFailed;
-            outcome.message = ConversionReport(*text);
-            outcome.critical = true;
-            return outcome;
-        }
-    }
-    if (height == 0 || weight == 0) {
-        outcome.kind = Outcome::EnterValues;
-        outcome.message = kEnterValues;
-    } else if (height > 0 && weight > 0) {
-        // The optional entries never stop the index being kept.
-        outcome.kind = Outcome::Result;
-        outcome.panel = ResultPanel(height, weight, entries, outcome.judged);
-        outcome.index = BodyMassIndex(height, weight);
-    } else {
-        outcome.kind = Outcome::Refusal;
-        outcome.panel.text = kRefusal;
-    }
-    return outcome;
-}
-// ---------------------------------------------------------------------------
 
 // Delivers every event that is ready, and whatever those events post in
 // turn, until a round delivers nothing but timer ticks: the dialog answerer
@@ -1365,7 +1001,7 @@ private:
 
 TEST(Monkey, RandomUseShowsWhatTheRulesSayAndEndsCleanly)
 {
-    const std::uint64_t seed = envNumber("BMI_MONKEY_SEED", std::random_device()());
+    const std::uint64_t seed = Seed();
     const std::uint64_t events = envNumber("BMI_MONKEY_EVENTS", 2000);
     std::cout << "monkey seed " << seed << ", " << events << " events (BMI_MONKEY_SEED=" << seed
               << " repeats this run)" << std::endl;

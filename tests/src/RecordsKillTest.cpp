@@ -161,8 +161,10 @@ int main(int argc, char **argv)
             ++failures;
             break;
         }
-        if (begun == 0 && records.empty())
-            continue; // killed before the first keep made the file
+        // Killed before the first keep made the file: also just after it said
+        // it would begin, which a loaded machine makes likely.
+        if (records.empty() && !std::filesystem::exists(path))
+            continue;
         const String check = integrity(path);
         if (check != "ok") {
             std::printf("run %d: integrity check says %s\n", run, check.c_str());

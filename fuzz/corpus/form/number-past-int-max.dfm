@@ -17,7 +17,7 @@ object Form1: TForm1
   PixelsPerInch = 96
   TextHeight = 13
   object Label1: TLabel
-    Left = 2147483648
+    Left = 40
     Top = 16
     Width = 457
     Height = 75
@@ -95,7 +95,7 @@ object Form1: TForm1
     Font.Name = '華康竹風體W4'
     Font.Style = []
     Hint = '單位：公分'
-    TabOrder = 0
+    TabOrder = 2147483648
     Text = '0'
     OnChange = Edit1Change
   end
