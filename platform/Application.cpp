@@ -30,11 +30,8 @@ TApplication::~TApplication()
 
 void TApplication::Initialize(const TProgramInfo &program)
 {
-    if (program.Name.empty() || program.DesktopId.empty()) {
-        std::fprintf(stderr, "Application->Initialize needs the program's Name and DesktopId: fill both in the "
-                             "TProgramInfo it is given\n");
-        std::abort();
-    }
+    Verify(!program.Name.empty() && !program.DesktopId.empty(),
+           "Application->Initialize: fill both Name and DesktopId in the TProgramInfo it is given");
     // Installed here, once the toolkit is about to exist, rather than by the
     // object's construction at static initialisation.
     SetFormHost(this);

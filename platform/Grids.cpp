@@ -5,8 +5,6 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -154,11 +152,9 @@ TStringGrid::TStringGrid(TComponent *owner, TControl *parent)
 
 void TStringGrid::CheckCell(int col, int row) const
 {
-    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) {
-        std::fprintf(stderr, "TStringGrid %s has no cell %d,%d: set ColCount and RowCount first\n", Name().c_str(),
-                     col, row);
-        std::abort();
-    }
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
+        ProgrammingError("TStringGrid " + Name() + " has no cell " + std::to_string(col) + "," + std::to_string(row)
+                         + ": set ColCount and RowCount first");
 }
 
 int TStringGrid::ColCount() const

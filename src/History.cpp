@@ -47,8 +47,8 @@ String Isolated(const String &text)
 
 } // namespace
 
-TForm2::TForm2(TComponent *Owner, const String &Name, TRecordStore &Store)
-    : TForm(Owner), name_(Name), store_(Store)
+TForm2::TForm2(TComponent *owner, const String &name, TRecordStore &store)
+    : TForm(owner), name_(name), store_(store)
 {
     LoadFromResource("TFORM2", {
         Field("Label1", Label1),

@@ -31,8 +31,8 @@ public:
     void PaintBox1Paint(TObject *Sender);
     void StringGrid1MoreRows(TObject *Sender);
 
-    // The results of Name in Store; raises ERecordError when they cannot be read.
-    TForm2(TComponent *Owner, const String &Name, TRecordStore &Store);
+    // The results of name in store; raises ERecordError when they cannot be read.
+    TForm2(TComponent *owner, const String &name, TRecordStore &store);
 
 private:
     void ReadRecords();

@@ -330,7 +330,7 @@ struct TRecordStore::TConnection
     ~TConnection() { sqlite3_close_v2(Db); }
 };
 
-TRecordStore::TRecordStore(String Path) : path_(std::move(Path)) {}
+TRecordStore::TRecordStore(String path) : path_(std::move(path)) {}
 
 TRecordStore::~TRecordStore()
 {
@@ -366,7 +366,7 @@ void TRecordStore::Disconnect()
     connection_ = nullptr;
 }
 
-bool TRecordStore::Connect(bool Create)
+bool TRecordStore::Connect(bool create)
 {
     struct stat status;
     if (stat(path_.c_str(), &status) != 0) {
@@ -375,7 +375,7 @@ bool TRecordStore::Connect(bool Create)
         if (error != ENOENT)
             throw ERecordError("無法開啟紀錄檔「" + path_ + "」：" + reasonOf(error) + "。請確認這個位置的資料夾與權限。" +
                                kGoesOn);
-        if (!Create)
+        if (!create)
             return false;
         makeFile(path_);
         if (stat(path_.c_str(), &status) != 0)
@@ -405,10 +405,10 @@ bool TRecordStore::Connect(bool Create)
     return true;
 }
 
-void TRecordStore::Change(bool Create, const std::function<void()> &Action)
+void TRecordStore::Change(bool create, const std::function<void()> &action)
 {
     try {
-        if (!Connect(Create))
+        if (!Connect(create))
             return;
         sqlite3 *db = connection_->Db;
         // IMMEDIATE takes the write lock at once, so that another copy of
@@ -423,10 +423,10 @@ void TRecordStore::Change(bool Create, const std::function<void()> &Action)
             // An empty file, just made or left by a keep that was killed
             // before its first commit, gets the schema with the first result.
             const bool empty = checkSchema(db, path_) == 0;
-            if (empty && Create)
+            if (empty && create)
                 execute(db, path_, kSchema);
-            if (!empty || Create)
-                Action();
+            if (!empty || create)
+                action();
             execute(db, path_, "COMMIT");
         } catch (...) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -439,7 +439,7 @@ void TRecordStore::Change(bool Create, const std::function<void()> &Action)
     }
 }
 
-void TRecordStore::Keep(const String &Name, TRecord &Record)
+void TRecordStore::Keep(const String &name, TRecord &record)
 {
     long long id = 0;
     Change(true, [&] {
@@ -448,47 +448,47 @@ void TRecordStore::Keep(const String &Name, TRecord &Record)
                           "INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, standard, "
                           "age_years, age_months, sex, waist_cm) "
                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-        insert.BindText(1, Name);
-        insert.BindText(2, Record.TakenAt);
-        insert.BindInt(3, Record.HeightCm);
-        insert.BindInt(4, Record.WeightKg);
-        insert.BindInt(5, Record.Hundredths);
-        insert.BindText(6, Record.Category);
-        insert.BindText(7, Record.Standard);
-        insert.BindOptional(8, Record.AgeYears);
-        insert.BindOptional(9, Record.AgeMonths);
-        if (Record.Sex == TSex::None)
+        insert.BindText(1, name);
+        insert.BindText(2, record.TakenAt);
+        insert.BindInt(3, record.HeightCm);
+        insert.BindInt(4, record.WeightKg);
+        insert.BindInt(5, record.Hundredths);
+        insert.BindText(6, record.Category);
+        insert.BindText(7, record.Standard);
+        insert.BindOptional(8, record.AgeYears);
+        insert.BindOptional(9, record.AgeMonths);
+        if (record.Sex == TSex::None)
             insert.BindOptional(10, std::nullopt);
         else
-            insert.BindText(10, Record.Sex == TSex::Male ? "M" : "F");
-        insert.BindOptional(11, Record.WaistCm);
+            insert.BindText(10, record.Sex == TSex::Male ? "M" : "F");
+        insert.BindOptional(11, record.WaistCm);
         insert.Step();
         id = sqlite3_last_insert_rowid(db);
     });
-    Record.Id = id;
+    record.Id = id;
 }
 
-std::vector<TRecord> TRecordStore::Read(const String &Name)
+std::vector<TRecord> TRecordStore::Read(const String &name)
 {
-    return Read(Name, 0, nullptr);
+    return Read(name, 0, nullptr);
 }
 
-std::vector<TRecord> TRecordStore::Read(const String &Name, std::size_t Limit, const TRecord *After)
+std::vector<TRecord> TRecordStore::Read(const String &name, std::size_t limit, const TRecord *after)
 {
     std::vector<TRecord> records;
     try {
         if (!Connect(false) || checkSchema(connection_->Db, path_) == 0)
             return records;
         sqlite3 *db = connection_->Db;
-        if (Limit == 0) {
+        if (limit == 0) {
             // Counting first, from the index alone, spares the copies of a
             // growing vector, which cost as much as reading a long record.
             TStatement count(db, path_, "SELECT count(*) FROM results WHERE name = ?1");
-            count.BindText(1, Name);
+            count.BindText(1, name);
             count.Step();
             records.reserve(std::size_t(count.Int(0)));
         } else {
-            records.reserve(Limit);
+            records.reserve(limit);
         }
         // The index on (name, taken_at) ends in the id, so this order is the
         // index read backwards, with no sort, and a page after a given
@@ -496,14 +496,14 @@ std::vector<TRecord> TRecordStore::Read(const String &Name, std::size_t Limit, c
         // pages before it. A limit of -1 is none at all.
         const char *const columns = "SELECT id, taken_at, height_cm, weight_kg, hundredths, category, standard, "
                                     "age_years, age_months, sex, waist_cm FROM results ";
-        const String sql = String(columns) + (After ? "WHERE name = ?1 AND (taken_at, id) < (?3, ?4) " : "WHERE name = ?1 ")
+        const String sql = String(columns) + (after ? "WHERE name = ?1 AND (taken_at, id) < (?3, ?4) " : "WHERE name = ?1 ")
                            + "ORDER BY taken_at DESC, id DESC LIMIT ?2";
         TStatement select(db, path_, sql.c_str());
-        select.BindText(1, Name);
-        select.BindInt(2, Limit == 0 ? -1 : static_cast<long long>(Limit));
-        if (After) {
-            select.BindText(3, After->TakenAt);
-            select.BindInt(4, After->Id);
+        select.BindText(1, name);
+        select.BindInt(2, limit == 0 ? -1 : static_cast<long long>(limit));
+        if (after) {
+            select.BindText(3, after->TakenAt);
+            select.BindInt(4, after->Id);
         }
         while (select.Step()) {
             TRecord record;
@@ -527,14 +527,14 @@ std::vector<TRecord> TRecordStore::Read(const String &Name, std::size_t Limit, c
     return records;
 }
 
-int TRecordStore::Count(const String &Name, long long UpToId)
+int TRecordStore::Count(const String &name, long long upToId)
 {
     try {
         if (!Connect(false) || checkSchema(connection_->Db, path_) == 0)
             return 0;
         TStatement count(connection_->Db, path_, "SELECT count(*) FROM results WHERE name = ?1 AND id <= ?2");
-        count.BindText(1, Name);
-        count.BindInt(2, UpToId);
+        count.BindText(1, name);
+        count.BindInt(2, upToId);
         count.Step();
         return static_cast<int>(count.Int(0));
     } catch (const ERecordError &) {
@@ -560,42 +560,42 @@ long long TRecordStore::LastId()
     }
 }
 
-int TRecordStore::Delete(const String &Name, long long Id)
+int TRecordStore::Delete(const String &name, long long id)
 {
     int deleted = 0;
     Change(false, [&] {
         // The name as well as the id, so that only this person's result goes.
         TStatement remove(connection_->Db, path_, "DELETE FROM results WHERE id = ?1 AND name = ?2");
-        remove.BindInt(1, Id);
-        remove.BindText(2, Name);
+        remove.BindInt(1, id);
+        remove.BindText(2, name);
         remove.Step();
         deleted = sqlite3_changes(connection_->Db);
     });
     return deleted;
 }
 
-int TRecordStore::DeleteAll(const String &Name, long long UpToId)
+int TRecordStore::DeleteAll(const String &name, long long upToId)
 {
     int deleted = 0;
     Change(false, [&] {
         TStatement remove(connection_->Db, path_, "DELETE FROM results WHERE name = ?1 AND id <= ?2");
-        remove.BindText(1, Name);
-        remove.BindInt(2, UpToId);
+        remove.BindText(1, name);
+        remove.BindInt(2, upToId);
         remove.Step();
         deleted = sqlite3_changes(connection_->Db);
     });
     return deleted;
 }
 
-String RecordsCsv(const String &Name, const std::vector<TRecord> &Records)
+String RecordsCsv(const String &name, const std::vector<TRecord> &records)
 {
     // The byte-order mark tells spreadsheets in Taiwan that the file is
     // UTF-8 rather than Big5.
     String csv = "\xEF\xBB\xBF姓名,日期時間,身高(公分),體重(公斤),BMI,分類,標準,年齡(歲),月數,性別,腰圍(公分)\r\n";
-    const String name = csvText(Name);
-    for (const TRecord &record : Records) {
+    const String nameField = csvText(name);
+    for (const TRecord &record : records) {
         const String sex = record.Sex == TSex::Male ? "男" : record.Sex == TSex::Female ? "女" : "";
-        csv += name + ',' + csvText(record.TakenAt) + ',' + std::to_string(record.HeightCm) + ',' +
+        csv += nameField + ',' + csvText(record.TakenAt) + ',' + std::to_string(record.HeightCm) + ',' +
                std::to_string(record.WeightKg) + ',' + FigureText(record.Hundredths) + ',' +
                csvText(record.Category) + ',' + csvText(record.Standard) + ',' + csvNumber(record.AgeYears) + ',' +
                csvNumber(record.AgeMonths) + ',' + sex + ',' + csvNumber(record.WaistCm) + "\r\n";
@@ -603,19 +603,19 @@ String RecordsCsv(const String &Name, const std::vector<TRecord> &Records)
     return csv;
 }
 
-void ExportCsv(const String &Path, const String &Name, const std::vector<TRecord> &Records)
+void ExportCsv(const String &path, const String &name, const std::vector<TRecord> &records)
 {
-    const String csv = RecordsCsv(Name, Records);
+    const String csv = RecordsCsv(name, records);
     auto failed = [&](int error) {
-        return ERecordError("無法匯出到「" + Path + "」：" + reasonOf(error) +
+        return ERecordError("無法匯出到「" + path + "」：" + reasonOf(error) +
                             "。原來的檔案保持原樣；請選擇別的位置，或清出磁碟空間後再試。");
     };
     // A temporary file in the same folder, renamed over the chosen one, so
     // that the chosen file is replaced whole or not at all. mkstemp makes it
     // readable by the user alone, as personal data should be.
-    const std::size_t slash = Path.rfind('/');
-    const String folder = slash == String::npos ? String() : Path.substr(0, slash + 1);
-    const String base = slash == String::npos ? Path : Path.substr(slash + 1);
+    const std::size_t slash = path.rfind('/');
+    const String folder = slash == String::npos ? String() : path.substr(0, slash + 1);
+    const String base = slash == String::npos ? path : path.substr(slash + 1);
     String temporary = folder + "." + base + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
@@ -633,7 +633,7 @@ void ExportCsv(const String &Path, const String &Name, const std::vector<TRecord
         error = errno;
     if (close(fd) != 0 && !error)
         error = errno;
-    if (!error && rename(temporary.c_str(), Path.c_str()) != 0)
+    if (!error && rename(temporary.c_str(), path.c_str()) != 0)
         error = errno;
     if (error) {
         unlink(temporary.c_str());

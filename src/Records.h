@@ -38,8 +38,8 @@ public:
 class TRecordStore
 {
 public:
-    // The database at Path; nothing is opened or created until it is used.
-    explicit TRecordStore(String Path);
+    // The database at path; nothing is opened or created until it is used.
+    explicit TRecordStore(String path);
     ~TRecordStore();
     TRecordStore(const TRecordStore &) = delete;
     TRecordStore &operator=(const TRecordStore &) = delete;
@@ -55,15 +55,15 @@ public:
     // Creates the folder (0700) and the file (0600) on the first keep. The
     // name is kept exactly as given; refusing the default name is the
     // caller's part.
-    void Keep(const String &Name, TRecord &Record);
+    void Keep(const String &name, TRecord &record);
     // The named person's results, newest first; none when there is no file.
-    std::vector<TRecord> Read(const String &Name);
-    // At most Limit of them (all when it is 0), from the one that comes
-    // after After when it is given: a window reads a long record a page at
+    std::vector<TRecord> Read(const String &name);
+    // At most limit of them (all when it is 0), from the one that comes
+    // after the result given, if one is: a window reads a long record a page at
     // a time, each page as quick to read as the first.
-    std::vector<TRecord> Read(const String &Name, std::size_t Limit, const TRecord *After = nullptr);
+    std::vector<TRecord> Read(const String &name, std::size_t limit, const TRecord *after = nullptr);
     // How many results the named person has, of those up to the id given.
-    int Count(const String &Name, long long UpToId = std::numeric_limits<long long>::max());
+    int Count(const String &name, long long upToId = std::numeric_limits<long long>::max());
     // The largest id given to a result so far, of any name; 0 when none
     // or when there is no file. No result kept later has one as small.
     long long LastId();
@@ -71,19 +71,19 @@ public:
     // transaction; nothing, and no file made, when there is no file.
     // Each says how many results went: none when another copy of the
     // program deleted them first, or there is no file.
-    int Delete(const String &Name, long long Id);
+    int Delete(const String &name, long long id);
     // DeleteAll takes only the results up to the id given, the newest the
     // user has seen: one that another copy of the program kept meanwhile
     // stays. Ids only grow, so the results kept later have larger ones.
-    int DeleteAll(const String &Name, long long UpToId = std::numeric_limits<long long>::max());
+    int DeleteAll(const String &name, long long upToId = std::numeric_limits<long long>::max());
 
 private:
-    // Opens the file at Path, or keeps the connection to it while it is
-    // still the same file; false when there is no file and Create is false.
-    bool Connect(bool Create);
+    // Opens the file at path, or keeps the connection to it while it is
+    // still the same file; false when there is no file and create is false.
+    bool Connect(bool create);
     void Disconnect();
-    // Runs Action in one write transaction after the file has been checked.
-    void Change(bool Create, const std::function<void()> &Action);
+    // Runs action in one write transaction after the file has been checked.
+    void Change(bool create, const std::function<void()> &action);
 
     String path_;
     struct TConnection;
@@ -92,10 +92,10 @@ private:
 
 // The named person's results as a CSV file's bytes: UTF-8 with a byte-order
 // mark, a header row, one result a line, lines ended by CR LF.
-String RecordsCsv(const String &Name, const std::vector<TRecord> &Records);
+String RecordsCsv(const String &name, const std::vector<TRecord> &records);
 
-// Writes RecordsCsv to the file at Path, replacing it whole or not at all.
-void ExportCsv(const String &Path, const String &Name, const std::vector<TRecord> &Records);
+// Writes RecordsCsv to the file at path, replacing it whole or not at all.
+void ExportCsv(const String &path, const String &name, const std::vector<TRecord> &records);
 
 // The local date and time now, as TRecord::TakenAt writes it.
 String LocalTimeNow();

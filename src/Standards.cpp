@@ -1,7 +1,5 @@
 #include "Standards.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
@@ -21,8 +19,7 @@ constexpr TColor kOverweightOrange = RGBColor(200, 110, 0);
 // the build, not of anything the user did: it stops the program, saying where.
 [[noreturn]] void badTable(int line, const String &what)
 {
-    std::fprintf(stderr, "child-bmi-cutoffs.csv line %d: %s\n", line, what.c_str());
-    std::abort();
+    ProgrammingError("child-bmi-cutoffs.csv line " + std::to_string(line) + ": " + what);
 }
 
 // "14.2" as 1420 hundredths: a value of the table has one decimal.
