@@ -3,7 +3,6 @@
 #include "Display.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QDir>
 #include <QFileInfo>
 #include <QGlyphRun>
@@ -152,11 +151,6 @@ void StartToolkit(const TProgramInfo &program, std::function<void()> terminate,
     WatchDisplayLoss();
     warnIfScriptMissing(program);
     app->setQuitOnLastWindowClosed(false);
-    // Qt draws an emoji that a fallback font gives in one colour, as a
-    // shape in the text's colour or shades of grey; listed behind the
-    // dialogs' own face, the colour emoji font draws it in colour.
-    for (const QString &family : QApplication::font().families())
-        QFont::insertSubstitution(family, QStringLiteral("Noto Color Emoji"));
     // Docks and task lists tie the running windows to the desktop entry by
     // this name: the application id on Wayland, and the entry's
     // StartupWMClass (the program file's name) on X11.

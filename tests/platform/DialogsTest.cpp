@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -302,37 +303,22 @@ TEST(InputBox, TheDialogsSayTheyAreModal)
     }
 }
 
-// How many pixels of an image are a saturated yellow, the colour of an
-// emoji face, which no text or frame of the dialogs is drawn in.
-int YellowPixels(const QImage &image)
+// The dialogs keep the desktop's face for their text. The colour emoji font
+// once stood in for it through a substitution of the desktop font's alias,
+// which drew every letter as nothing and made the name box 32,769 pixels
+// wide.
+TEST(InputBox, TheDialogsKeepTheDesktopsFace)
 {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            count += c.saturation() > 100 && c.value() > 150 && c.hue() >= 35 && c.hue() <= 60;
-        }
-    return count;
-}
-
-// An emoji in a name shows in colour in the name box and in a message box.
-TEST(InputBox, EmojiShowInColour)
-{
-    int inBox = 0;
-    int inMessage = 0;
+    QString face;
+    int width = 0;
     WhenModal([&](QWidget *dialog) {
-        EditOf(dialog)->setText("😀 王小明");
-        inBox = YellowPixels(dialog->grab().toImage());
+        face = QFontInfo(EditOf(dialog)->font()).family();
+        width = dialog->sizeHint().width();
         ClickButton(dialog, "OK");
     });
     InputBox("請輸入使用者名稱", "姓名輸入   ", "請輸入姓名");
-    WhenModal([&](QWidget *dialog) {
-        inMessage = YellowPixels(dialog->grab().toImage());
-        dialog->close();
-    });
-    ShowMessage("您的姓名是:😀 王小明");
-    EXPECT_GT(inBox, 10);
-    EXPECT_GT(inMessage, 10);
+    EXPECT_NE(face, "Noto Color Emoji");
+    EXPECT_LT(width, 1000);
 }
 
 TEST(InputBox, TheBoxIsNamedByItsPrompt)
