@@ -215,9 +215,12 @@ private:
         long long value = 0;
         int digits = 0;
         while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
-            value = value * 10 + (text_[pos_] - '0');
-            if (value != 0 && ++digits > kMostDigits)
+            // Counted before it is taken in, so that the value never
+            // overflows: leading zeros count for nothing.
+            const int digit = text_[pos_] - '0';
+            if ((value != 0 || digit != 0) && ++digits > kMostDigits)
                 Fail("the number has more than " + std::to_string(kMostDigits) + " digits");
+            value = value * 10 + digit;
             ++pos_;
         }
         if (pos_ < text_.size() && isIdentChar(text_[pos_]))

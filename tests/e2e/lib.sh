@@ -260,7 +260,13 @@ APP_ENV=()
 # of a script ignores SIGINT and SIGQUIT, unlike a program started from a
 # terminal or a desktop, so their default handling is restored.
 start_app() {
-    env --default-signal=INT,QUIT "${APP_ENV[@]}" "$APP" >"$E2E_TMP/app.log" 2>&1 &
+    local traced=()
+    # Under AddressSanitizer, each allocation is traced through Qt's own
+    # frames too, which keep no frame pointers: a leak that Qt makes can then
+    # be told by the Qt function that made it, as the suppressions name it,
+    # rather than only by Qt's library.
+    [ -z "${ASAN_OPTIONS:-}" ] || traced=(ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0")
+    env --default-signal=INT,QUIT "${APP_ENV[@]}" "${traced[@]}" "$APP" >"$E2E_TMP/app.log" 2>&1 &
     APP_PID=$!
 }
 
