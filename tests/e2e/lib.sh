@@ -413,11 +413,14 @@ ended() {
 # keyboard lacks by remapping a spare key for it, and a loaded program can
 # read that key after the mapping has moved on and lose the character; where
 # the accessibility bus runs, the box is read back, and emptied and typed
-# again until it holds the text.
+# again until it holds the text, each time more slowly, so that a program
+# that the machine's load holds back has time to read each mapping.
 type_into_focus() {
-    local try
-    for try in 1 2 3; do
-        xdotool type --delay 80 "$1"
+    local try delay
+    try=0
+    for delay in 80 300 1000; do
+        try=$((try + 1))
+        xdotool type --delay "$delay" "$1"
         [ -n "${A11Y_LAUNCHER_PID:-}" ] || return 0
         within_ms 3000 0.1 focused_text_is "$1" && return 0
         echo "typing $1 gave $(atspi text-of-focused-edit "$APP_PID" 2>&1) (try $try)" >&2

@@ -357,8 +357,7 @@ TEST(SaveDialog, AnswersTheChosenFileWithItsExtensionOrNothing)
         EXPECT_EQ(files->windowTitle(), "匯出紀錄");
         EXPECT_EQ(files->nameFilters(), QStringList{"CSV 檔案 (*.csv)"});
         EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
-        files->selectFile("/tmp/紀錄");
-        static_cast<QDialog *>(files)->accept();
+        TypeFileName(files, "/tmp/紀錄");
     });
     ASSERT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.FileName, "/tmp/紀錄.csv") << "the extension is added to a name typed without one";

@@ -147,8 +147,7 @@ void ExportTo(QWidget *window, const QString &path)
     WhenModal([&](QWidget *dialog) {
         auto *files = qobject_cast<QFileDialog *>(dialog);
         ASSERT_NE(files, nullptr);
-        files->selectFile(path);
-        static_cast<QDialog *>(files)->accept();
+        TypeFileName(files, path);
     });
     ClickButton(window, "匯出 CSV…");
 }

@@ -20,8 +20,11 @@ void WhenModal(std::function<void(QWidget *dialog)> action)
     QPointer<QWidget> before = QApplication::activeModalWidget();
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, started, before, action] {
+        // Keys reach a window's shortcuts only once it is active, which the
+        // window system makes it a moment after it shows: on a loaded
+        // machine, more than one tick later.
         QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal != before && modal->isVisible()) {
+        if (modal && modal != before && modal->isVisible() && modal->isActiveWindow()) {
             timer->stop();
             timer->deleteLater();
             action(modal);
@@ -30,7 +33,11 @@ void WhenModal(std::function<void(QWidget *dialog)> action)
         if (++*started > 1000) {
             timer->stop();
             timer->deleteLater();
-            ADD_FAILURE() << "no modal dialog opened";
+            QWidget *inactive = QApplication::activeModalWidget();
+            if (inactive && inactive != before && inactive->isVisible())
+                ADD_FAILURE() << "a modal dialog opened but never became the active window";
+            else
+                ADD_FAILURE() << "no modal dialog opened";
         }
     });
     timer->start();
@@ -62,6 +69,15 @@ void TypeText(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, width), Qt::NoModifier);
         i += width;
     }
+}
+
+void TypeFileName(QWidget *fileDialog, const QString &path)
+{
+    auto *name = fileDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr) << "no file name box in this dialog";
+    name->selectAll();
+    TypeText(name, path);
+    QTest::keyClick(name, Qt::Key_Return);
 }
 
 QLineEdit *EditOf(QWidget *dialog)

@@ -32,6 +32,11 @@ SeenDialog Describe(QWidget *dialog);
 // carry the character, so that any script can be typed.
 void TypeText(QWidget *widget, const QString &text);
 
+// Names the file in a file dialog as a person does, typed into its name box
+// and confirmed with Enter; the dialog's own selection follows its folder's
+// listing, which arrives when it likes, and is no place to set it.
+void TypeFileName(QWidget *fileDialog, const QString &path);
+
 // The dialog's edit box; a dialog without one fails the test.
 QLineEdit *EditOf(QWidget *dialog);
 
