@@ -306,8 +306,9 @@ TEST(InputBox, TheDialogsSayTheyAreModal)
 // The dialogs keep the desktop's face for their text. The colour emoji font
 // once stood in for it through a substitution of the desktop font's alias,
 // which drew every letter as nothing and made the name box 32,769 pixels
-// wide.
-TEST(InputBox, TheDialogsKeepTheDesktopsFace)
+// wide. An emoji that the face lacks still comes in colour, from the emoji
+// font that the package brings.
+TEST(InputBox, TheDialogsKeepTheDesktopsFaceAndShowEmojiInColour)
 {
     QString face;
     int width = 0;
@@ -319,6 +320,22 @@ TEST(InputBox, TheDialogsKeepTheDesktopsFace)
     InputBox("請輸入使用者名稱", "姓名輸入   ", "請輸入姓名");
     EXPECT_NE(face, "Noto Color Emoji");
     EXPECT_LT(width, 1000);
+
+    int coloured = 0;
+    WhenModal([&](QWidget *dialog) {
+        QLineEdit *edit = EditOf(dialog);
+        edit->deselect();
+        // Inside the frame, which may be drawn in the desktop's accent colour.
+        const QImage image = edit->grab(edit->rect().adjusted(4, 4, -4, -4)).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                coloured += c.hsvSaturation() > 128 && c.value() > 128;
+            }
+        ClickButton(dialog, "OK");
+    });
+    InputBox("請輸入使用者名稱", "姓名輸入   ", "🍎🚀");
+    EXPECT_GT(coloured, 30) << "the apple and the rocket are drawn in their colours";
 }
 
 TEST(InputBox, TheBoxIsNamedByItsPrompt)
