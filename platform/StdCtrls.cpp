@@ -89,10 +89,42 @@ QString isolatedLine(const QString &text, const QFontMetrics &metrics, int width
 
 // Marked before anything can ask assistive technology about it, so that
 // it never gets Qt's own description, which offers editing while disabled.
+// Qt lays out and draws a line edit's whole text on every paint: with a
+// megabyte pasted in, each blink of the cursor costs a quarter of a second,
+// and the program burns a quarter of a core while it waits. Past the length
+// of anything a person types, the cursor stops blinking and stays as it was
+// last drawn, shown after each key, so that the box costs nothing while it
+// waits. The blink is a timer of the box's line control; if a later Qt has
+// no such object, the box simply blinks.
+class TSteadyCursorForLongText : public QObject
+{
+public:
+    static constexpr qsizetype kLongText = 4096;
+
+    explicit TSteadyCursorForLongText(QLineEdit *edit) : QObject(edit), edit_(edit)
+    {
+        for (QObject *child : edit->children())
+            if (child->inherits("QWidgetLineControl"))
+                child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer && edit_->text().size() > kLongText)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit *edit_;
+};
+
 QLineEdit *newEditWidget(QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
     SetAccessibleRole(*edit, QAccessible::EditableText);
+    new TSteadyCursorForLongText(edit);
     return edit;
 }
 

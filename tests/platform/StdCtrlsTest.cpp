@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -83,6 +84,70 @@ TEST(RadioButton, EveryRouteThatChoosesItIsHeardOnce)
     EXPECT_FALSE(form.RadioButton1->Checked());
     EXPECT_FALSE(form.RadioButton2->Checked()) << "the program can leave none chosen";
     EXPECT_EQ(form.chosen, 4);
+}
+
+// A box holding far more than anyone types (a megabyte pasted in) keeps its
+// cursor still: Qt draws the whole text on every blink, a quarter of a
+// second each. It still holds the whole text, and a short text blinks.
+TEST(Edit, HoldingAMegabyteItCostsNothingWhileItWaits)
+{
+    class TEditForm : public TForm
+    {
+    public:
+        TEdit *Edit1 = nullptr;
+        TEditForm() : TForm(nullptr)
+        {
+            TFormLoader::Load(*this, "TEST", "TEditForm",
+                              "object Test: TEditForm\n"
+                              "  Width = 200\n"
+                              "  Height = 60\n"
+                              "  object Edit1: TEdit\n"
+                              "    Width = 120\n"
+                              "  end\n"
+                              "end\n",
+                              {Field("Edit1", Edit1)});
+        }
+    };
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(100);
+    TEditForm form;
+    form.Show();
+    auto *edit = static_cast<QLineEdit *>(form.Edit1->Handle());
+    edit->activateWindow();
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(edit->window()));
+
+    class TPaintCounter : public QObject
+    {
+    public:
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    edit->installEventFilter(&counter);
+    auto paintsWhileWaiting = [&] {
+        // The repaint that the new text asks for, and nothing more: a box
+        // that blinks is never idle.
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        counter.paints = 0;
+        // Time itself is what is tested here: five blinks' worth of it.
+        QTest::qWait(500);
+        return counter.paints;
+    };
+
+    form.Edit1->SetText("170");
+    EXPECT_GT(paintsWhileWaiting(), 0) << "a short text's cursor blinks";
+    const String megabyte(1 << 20, '7');
+    form.Edit1->SetText(megabyte);
+    EXPECT_EQ(paintsWhileWaiting(), 0);
+    EXPECT_EQ(form.Edit1->Text(), megabyte);
+    form.Edit1->SetText("170");
+    EXPECT_GT(paintsWhileWaiting(), 0) << "blinking again once the text is short";
+    QApplication::setCursorFlashTime(flashTime);
 }
 
 } // namespace
