@@ -1,9 +1,8 @@
 #include "Application.h"
 
+#include "ApplicationQt.h"
+#include "DialogsQt.h"
 #include "GraphicsQt.h"
-#include "MessageBox.h"
-#include "ModalDialog.h"
-#include "Toolkit.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -136,20 +135,7 @@ String TApplication::Title() const
 
 int TApplication::MessageBox(const String &text, const String &caption, int flags)
 {
-    const int buttons = flags & 0xF;
-    const int icon = flags & 0xF0;
-    Verify(buttons == MB_OK || buttons == MB_YESNO, "TApplication::MessageBox: pass MB_OK or MB_YESNO as its buttons");
-    Verify(icon == 0 || icon == MB_ICONSTOP, "TApplication::MessageBox: pass no icon or MB_ICONSTOP");
-    switch (RunMessageBox(QString::fromStdString(caption), QString::fromStdString(text), icon == MB_ICONSTOP,
-                          buttons == MB_YESNO ? TMessageButtons::YesNo : TMessageButtons::Ok)) {
-    case TMessageAnswer::Yes:
-        return IDYES;
-    case TMessageAnswer::No:
-        return IDNO;
-    case TMessageAnswer::Ok:
-        break;
-    }
-    return IDOK;
+    return RunMessageBox(text, caption, flags);
 }
 
 void TApplication::HandleException(std::exception_ptr exception) noexcept

@@ -2,6 +2,7 @@
 // shows message boxes and reports the exceptions that leave handlers.
 #pragma once
 
+#include "Dialogs.h"
 #include "Forms.h"
 #include "ProgramInfo.h"
 
@@ -57,13 +58,6 @@ private:
 };
 
 extern TApplication *Application;
-
-constexpr int MB_OK = 0x0;
-constexpr int MB_YESNO = 0x4;
-constexpr int MB_ICONSTOP = 0x10;
-constexpr int IDOK = 1;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
 
 // The title that a program file's name gives: the name without its directory,
 // cut at its first ".", with every character after the first in lower case.

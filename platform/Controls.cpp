@@ -1,6 +1,6 @@
 #include "Controls.h"
 
-#include "AccessibleRoles.h"
+#include "AccessibilityQt.h"
 #include "GraphicsQt.h"
 
 #include <QImage>

@@ -1,8 +1,6 @@
 #include "Dialogs.h"
 
-#include "Forms.h"
-#include "MessageBox.h"
-#include "ModalDialog.h"
+#include "DialogsQt.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -13,13 +11,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-void ShowMessage(const String &text)
-{
-    const TFormHost *host = FormHost();
-    RunMessageBox(QString::fromStdString(host ? host->Title() : String()), QString::fromStdString(text), false,
-                  TMessageButtons::Ok);
-}
 
 namespace {
 

@@ -1,7 +1,17 @@
-// The modal dialogs that the program's handlers open.
+// The modal dialogs that the program's handlers open, the message boxes
+// among them.
 #pragma once
 
 #include "SysUtils.h"
+
+// The buttons and the picture of a message box, and the button that
+// answered it.
+constexpr int MB_OK = 0x0;
+constexpr int MB_YESNO = 0x4;
+constexpr int MB_ICONSTOP = 0x10;
+constexpr int IDOK = 1;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 // Shows text in a modal dialog captioned with the application's title, with
 // one "OK" button that answers Enter and Esc. Returns when it is dismissed.

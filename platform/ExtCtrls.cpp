@@ -1,6 +1,6 @@
 #include "ExtCtrls.h"
 
-#include "AccessibleRoles.h"
+#include "AccessibilityQt.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "StdCtrls.h"
 
-#include "AccessibleRoles.h"
+#include "AccessibilityQt.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "AccessibleRoles.h"
+#include "AccessibilityQt.h"
 
 #include <QAccessibleWidget>
 #include <QDialog>

@@ -1,6 +1,6 @@
 // What assistive technology is told a window or a plain widget of the layer
-// is, where Qt's own answer is a bare "filler". For the layer's own sources
-// only.
+// is, where Qt's own answer is a bare "filler": the Qt-facing part of
+// Accessibility, for the layer's own sources only.
 #pragma once
 
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "Display.h"
+#include "ApplicationQt.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

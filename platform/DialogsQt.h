@@ -1,7 +1,10 @@
 // What every dialog of the layer shares: the limits of its text, a label
-// that wraps any text, its window and its modal run. For the layer's own
-// sources only.
+// that wraps any text, its window and its modal run, which modal forms
+// share too; and the message box behind the application's. The Qt-facing
+// part of Dialogs, for the layer's own sources only.
 #pragma once
+
+#include "Dialogs.h"
 
 #include <QLabel>
 
@@ -53,3 +56,10 @@ int ExecModal(QDialog &dialog);
 // Runs a window of the program's own modally, as ExecModal runs a dialog:
 // show shows it, and the call returns once it is hidden or closed.
 void RunModalWindow(QWidget &window, const std::function<void()> &show);
+
+// Shows text in a modal message box with the caption and returns the
+// button that answered it: MB_OK gives IDOK; MB_YESNO gives IDYES or IDNO;
+// MB_ICONSTOP adds the style's error picture. An Ok box is answered by its
+// button, Enter, Esc or a close request; a Yes/No box only by one of its two
+// buttons. Raises EAbort as ExecModal does.
+int RunMessageBox(const String &text, const String &caption, int flags);

@@ -1,6 +1,6 @@
-#include "ModalDialog.h"
+#include "DialogsQt.h"
 
-#include "AccessibleRoles.h"
+#include "AccessibilityQt.h"
 #include "Forms.h"
 
 #include <QApplication>

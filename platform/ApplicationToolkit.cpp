@@ -1,6 +1,4 @@
-#include "Toolkit.h"
-
-#include "Display.h"
+#include "ApplicationQt.h"
 
 #include <QApplication>
 #include <QDir>

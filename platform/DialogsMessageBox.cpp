@@ -1,6 +1,6 @@
-#include "MessageBox.h"
+#include "DialogsQt.h"
 
-#include "ModalDialog.h"
+#include "Forms.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -44,9 +44,13 @@ private:
     bool canEscape_;
 };
 
-} // namespace
+// The buttons of a message box and the one that answered it.
+enum class TMessageButtons { Ok, YesNo };
+enum class TMessageAnswer { Ok, Yes, No };
 
-TMessageAnswer RunMessageBox(const QString &caption, const QString &text, bool stopIcon, TMessageButtons buttons)
+// The box that both ShowMessage and RunMessageBox show, with the style's
+// error picture if stopIcon.
+TMessageAnswer runMessageBox(const QString &caption, const QString &text, bool stopIcon, TMessageButtons buttons)
 {
     TMessageDialog dialog(buttons == TMessageButtons::Ok);
     PrepareDialogWindow(dialog, caption);
@@ -88,4 +92,31 @@ TMessageAnswer RunMessageBox(const QString &caption, const QString &text, bool s
     if (buttons == TMessageButtons::Ok)
         return TMessageAnswer::Ok;
     return answer == QDialogButtonBox::Yes ? TMessageAnswer::Yes : TMessageAnswer::No;
+}
+
+} // namespace
+
+void ShowMessage(const String &text)
+{
+    const TFormHost *host = FormHost();
+    runMessageBox(QString::fromStdString(host ? host->Title() : String()), QString::fromStdString(text), false,
+                  TMessageButtons::Ok);
+}
+
+int RunMessageBox(const String &text, const String &caption, int flags)
+{
+    const int buttons = flags & 0xF;
+    const int icon = flags & 0xF0;
+    Verify(buttons == MB_OK || buttons == MB_YESNO, "TApplication::MessageBox: pass MB_OK or MB_YESNO as its buttons");
+    Verify(icon == 0 || icon == MB_ICONSTOP, "TApplication::MessageBox: pass no icon or MB_ICONSTOP");
+    switch (runMessageBox(QString::fromStdString(caption), QString::fromStdString(text), icon == MB_ICONSTOP,
+                          buttons == MB_YESNO ? TMessageButtons::YesNo : TMessageButtons::Ok)) {
+    case TMessageAnswer::Yes:
+        return IDYES;
+    case TMessageAnswer::No:
+        return IDNO;
+    case TMessageAnswer::Ok:
+        break;
+    }
+    return IDOK;
 }
