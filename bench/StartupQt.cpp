@@ -1,11 +1,15 @@
 // Start-up twin: the same window built by hand in plain Qt, shown, exiting
-// when it first paints.
+// when it first paints. With --greeting it greets as the program does, with
+// a plain message box once the window is first activated, and runs until it
+// is ended: scripts/bench times the first paint of both from outside.
 #include "HandBuilt.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QWidget>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -21,14 +25,45 @@ protected:
     }
 };
 
+// The program greets from its window's activation, after the event that
+// reports it has been handled; so does this.
+class GreetOnFirstActivation : public QObject
+{
+public:
+    explicit GreetOnFirstActivation(QWidget *window) : window_(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && !greeted_) {
+            greeted_ = true;
+            QMetaObject::invokeMethod(
+                window_,
+                [window = window_] {
+                    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Bmi"),
+                                    QString::fromUtf8("歡迎使用BIM運算程式"), QMessageBox::Ok, window);
+                    box.exec();
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *window_;
+    bool greeted_ = false;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    const bool greeting = argc > 1 && std::strcmp(argv[1], "--greeting") == 0;
     std::unique_ptr<QWidget> window(BuildWindowByHand());
     ExitOnFirstPaint exitOnPaint;
-    window->installEventFilter(&exitOnPaint);
+    GreetOnFirstActivation greet(window.get());
+    window->installEventFilter(greeting ? static_cast<QObject *>(&greet) : &exitOnPaint);
     window->show();
     return app.exec();
 }
