@@ -5,12 +5,17 @@
 #include <QFileInfo>
 #include <QGlyphRun>
 #include <QIcon>
+#include <QIconEngine>
+#include <QMap>
+#include <QPainter>
+#include <QPixmap>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSocketNotifier>
 #include <QTextLayout>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +26,67 @@
 #include <unistd.h>
 
 namespace {
+
+// An icon whose sizes are files named by their size, each decoded the first
+// time the window system or a widget asks for it; Qt's own icons decode
+// every file as it is added, before any window exists.
+class TIconFiles : public QIconEngine
+{
+public:
+    void Add(int size, const QString &file) { files_.insert(size, file); }
+    bool IsEmpty() const { return files_.isEmpty(); }
+
+    QIconEngine *clone() const override { return new TIconFiles(*this); }
+    QString key() const override { return QStringLiteral("TIconFiles"); }
+    bool isNull() override { return files_.isEmpty(); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int size : files_.keys())
+            sizes.append(QSize(size, size));
+        return sizes;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = fileFor(size);
+        return side == 0 ? QSize() : QSize(side, side).boundedTo(size);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const int side = fileFor(size);
+        if (side == 0)
+            return {};
+        auto found = decoded_.find(side);
+        if (found == decoded_.end())
+            found = decoded_.insert(side, QPixmap(files_.value(side)));
+        const QSize wanted = actualSize(size, mode, state);
+        return found->size() == wanted ? *found : found->scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPixmap picture = pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state);
+        painter->drawPixmap(rect, picture);
+    }
+
+private:
+    // The smallest file at least as large as the size asked for, else the
+    // largest: scaled down, a picture stays sharp.
+    int fileFor(const QSize &size) const
+    {
+        if (files_.isEmpty())
+            return 0;
+        const int wanted = std::max(size.width(), size.height());
+        const auto found = files_.lowerBound(wanted);
+        return found == files_.end() ? files_.lastKey() : found.key();
+    }
+
+    QMap<int, QString> files_;
+    QMap<int, QPixmap> decoded_;
+};
 
 // Exceptions must never unwind through the toolkit. Handlers are already
 // guarded where they are dispatched; this catches whatever else escapes from
@@ -159,14 +225,16 @@ void StartToolkit(const TProgramInfo &program, std::function<void()> terminate,
     // icon when the window is shown, so the window gets only the sizes that
     // title bars and task lists draw; the large ones are for the desktop's
     // icon theme.
-    QIcon icon;
+    auto *files = new TIconFiles;
     for (const QFileInfo &file : QDir(QStringLiteral(":/MAINICON")).entryInfoList(QDir::Files)) {
         const int size = file.baseName().section(QLatin1Char('-'), -1).toInt();
         if (size > 0 && size <= 64)
-            icon.addFile(file.filePath(), QSize(size, size));
+            files->Add(size, file.filePath());
     }
-    if (!icon.isNull())
-        app->setWindowIcon(icon);
+    if (files->IsEmpty())
+        delete files;
+    else
+        app->setWindowIcon(QIcon(files));
     watchTerminationSignals(app, std::move(terminate));
     // Qt's own texts, the standard buttons' captions among them, in the
     // user's language, as the system's message boxes speak it.

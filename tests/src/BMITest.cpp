@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -327,6 +330,22 @@ TEST_F(Window, EveryCaptionHasRealGlyphs)
     for (const String name : {"𠮷野家", "林堃", "王犇"})
         for (const TControl *control : {static_cast<TControl *>(form->Label6), static_cast<TControl *>(form.get())})
             expectGlyphs(control, name);
+}
+
+// The window's icon offers the sizes that title bars and task lists draw,
+// each its own file exactly, and a size between them from the next larger.
+TEST_F(Window, TheIconComesInTheSizesWindowsDraw)
+{
+    const QIcon icon = form->Handle()->windowIcon();
+    ASSERT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
+    for (const int size : {16, 24, 32, 48, 64}) {
+        const QImage drawn = icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage file = QPixmap(QString(":/MAINICON/MAINICON-%1.png").arg(size)).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(file.isNull()) << size;
+        EXPECT_TRUE(drawn == file) << size;
+    }
+    EXPECT_EQ(icon.pixmap(QSize(20, 20)).size(), QSize(20, 20));
+    EXPECT_EQ(icon.pixmap(QSize(128, 128)).size(), QSize(64, 64)) << "never scaled up";
 }
 
 TEST_F(Window, ResultLabelsStartHiddenAndEverythingElseShows)
