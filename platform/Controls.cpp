@@ -111,7 +111,10 @@ void TControl::StoreBounds(int left, int top, int width, int height)
 void TControl::SetBounds(int left, int top, int width, int height)
 {
     StoreBounds(left, top, width, height);
-    widget_->setGeometry(left, top, width, height);
+    // A definition sets a place one number at a time, and a loading form
+    // may scale it; the widget is placed once, when loading ends.
+    if (loaded_)
+        widget_->setGeometry(left, top, width, height);
 }
 
 void TControl::SetVisible(bool visible)
@@ -174,6 +177,8 @@ void TControl::Loaded()
     if (parentFont_ && parent_)
         font_ = parent_->font_;
     loaded_ = true;
+    if (parent_)
+        widget_->setGeometry(left_, top_, width_, height_);
     ApplyFont();
     for (TControl *child : controls_)
         child->Loaded();
@@ -200,7 +205,15 @@ void TControl::ApplyFont()
 {
     if (!loaded_)
         return;
-    widget_->setFont(ToQFont(font_));
+    // A control in its parent's font takes it from its parent's widget, as Qt
+    // passes a font down; setting it again on each one would make Qt
+    // resolve and pass it down once more for every control.
+    if (parentFont_ && parent_) {
+        if (widget_->testAttribute(Qt::WA_SetFont))
+            widget_->setFont(QFont());
+    } else {
+        widget_->setFont(ToQFont(font_));
+    }
     // Text in the desktop's own text colour needs no palette of its own,
     // unless an enclosing control gave its text another colour.
     if (font_.Color == clWindowText && !paletteSet_) {

@@ -57,8 +57,12 @@ public:
     // property that changes the natural size changes afterwards.
     virtual void AdjustSize() {}
 
+    // Called when the definition has set the control's own properties,
+    // before the controls inside it are built.
+    virtual void OwnPropertiesLoaded() {}
+
     // Called once the definition has set every property: the control takes
-    // its final font, then each control inside it does the same.
+    // its final place and font, then each control inside it does the same.
     virtual void Loaded();
 
     QWidget *Handle() const { return widget_; }

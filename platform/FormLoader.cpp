@@ -61,6 +61,7 @@ public:
         form_.SetName(root.name);
         names_.insert(root.name);
         ApplyProperties(form_, root, formProperties_);
+        form_.OwnPropertiesLoaded();
         for (const TFormObject &child : root.children)
             BuildControl(child, form_);
 

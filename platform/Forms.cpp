@@ -166,12 +166,13 @@ void adjustAll(TControl &control)
 
 } // namespace
 
-void TForm::Loaded()
+void TForm::OwnPropertiesLoaded()
 {
     // The layout was designed for designedPixelsPerInch_ and a window font
     // whose "0" is designedTextHeight_ pixels high. The font first follows the
     // screen's resolution; if the text then measures another height, the
-    // whole layout scales with it so that every caption still fits.
+    // whole layout scales with it when loading ends, so that every caption
+    // still fits.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const double ppi = screen ? screen->logicalDotsPerInch() : 96.0;
     if (std::lround(ppi) != designedPixelsPerInch_) {
@@ -179,6 +180,13 @@ void TForm::Loaded()
         font.Height = std::max(1, int(std::lround(font.Height * ppi / designedPixelsPerInch_)));
         SetFont(font);
     }
+    // Qt passes a window's font down to every widget inside it; given now,
+    // before there are any, each takes it as it is made.
+    Handle()->setFont(ToQFont(Font()));
+}
+
+void TForm::Loaded()
+{
     const int measured = QFontMetrics(ToQFont(Font())).height();
     if (measured != designedTextHeight_) {
         scale_ = double(measured) / designedTextHeight_;

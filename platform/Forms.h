@@ -62,8 +62,11 @@ public:
 
     void SetBounds(int left, int top, int width, int height) override;
     void ChangeScale(double factor) override;
-    // Scales the layout to the screen, then sets the tab order and the
-    // first focus, and fits the window on the screen.
+    // Gives the window its font for the screen's resolution before any
+    // control is built inside it, so that each control starts in it.
+    void OwnPropertiesLoaded() override;
+    // Scales the layout to the measured font, then sets the tab order and
+    // the first focus, and fits the window on the screen.
     void Loaded() override;
 
 protected:

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTextBoundaryFinder>
@@ -149,17 +148,17 @@ void TLabel::ShowCaption()
 {
     auto *label = static_cast<QLabel *>(Handle());
     const QString text = toQString(Caption());
-    if (!endEllipsis_ || wordWrap_) {
+    // Eliding needs the final font and width, which a loading label lacks;
+    // it is done once, when the loaded form sizes its labels.
+    if (!endEllipsis_ || wordWrap_ || !IsLoaded()) {
         label->setText(text);
         return;
     }
-    // Eliding needs the final font and width, which a loading label lacks.
-    label->setText(isolatedLine(text, label->fontMetrics(), Width(), label->layoutDirection(),
-                                !autoSize_ && IsLoaded()));
+    label->setText(isolatedLine(text, label->fontMetrics(), Width(), label->layoutDirection(), !autoSize_));
     // Assistive technology hears the whole text, without the isolates
     // that only place its parts.
     QString heard = text;
-    heard.remove(QRegularExpression(QStringLiteral("[\u2066-\u2069]")));
+    heard.removeIf([](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2069; });
     label->setAccessibleName(heard);
 }
 
