@@ -34,7 +34,6 @@ class TIconFiles : public QIconEngine
 {
 public:
     void Add(int size, const QString &file) { files_.insert(size, file); }
-    bool IsEmpty() const { return files_.isEmpty(); }
 
     QIconEngine *clone() const override { return new TIconFiles(*this); }
     QString key() const override { return QStringLiteral("TIconFiles"); }
@@ -231,7 +230,7 @@ void StartToolkit(const TProgramInfo &program, std::function<void()> terminate,
         if (size > 0 && size <= 64)
             files->Add(size, file.filePath());
     }
-    if (files->IsEmpty())
+    if (files->isNull())
         delete files;
     else
         app->setWindowIcon(QIcon(files));

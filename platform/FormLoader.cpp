@@ -102,6 +102,7 @@ private:
         TControl *control = form_.Adopt(cls->create(&form_, &parent));
         control->SetName(object.name);
         ApplyProperties(*control, object, cls->properties());
+        control->OwnPropertiesLoaded();
         components_[object.name] = control;
         pending_.emplace_back(control, field->second);
 
