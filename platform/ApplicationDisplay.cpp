@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -97,13 +98,30 @@ bool heldWhileConnecting(QtMsgType type, const QMessageLogContext &context, cons
     endWith(noDisplay());
 }
 
+// A request that the X11 plugin sees fail may be the first sign that the
+// server is gone, which Qt's reader thread tells a moment later; such a
+// warning is passed on half a second late (not at all if the program ends
+// first), so that a display going away still ends the program with its one
+// sentence alone.
+void passOnUnlessTheDisplayGoes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QByteArray category(context.category ? context.category : "");
+    if (type != QtWarningMsg || !category.startsWith("qt.qpa.xcb") || !QCoreApplication::instance()) {
+        passOn(type, context, message);
+        return;
+    }
+    QTimer::singleShot(500, QCoreApplication::instance(), [type, category, message] {
+        passOn(type, QMessageLogContext(nullptr, 0, nullptr, category.constData()), message);
+    });
+}
+
 void watch(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (!connected && heldWhileConnecting(type, context, message))
         return;
     if (type != QtFatalMsg && tellsOfLostDisplay(message))
         endWith(displayLost());
-    passOn(type, context, message);
+    passOnUnlessTheDisplayGoes(type, context, message);
 }
 
 } // namespace
