@@ -1,0 +1,81 @@
+# shellcheck shell=bash
+# What scripts/test, scripts/test-sanitizers and scripts/fuzz share: the two
+# build folders of the tests, each configured the one way that every script
+# using it agrees on, so that a script finding a folder already built rebuilds
+# only what changed; the sanitizers' settings; and a line of timing after
+# each step, so that every run says where its time went.
+#
+#   build/        GCC, optimised, with debugging information and the
+#                 benchmarks: the whole suite runs here.
+#   build-clang/  clang with AddressSanitizer, UndefinedBehaviorSanitizer and
+#                 the fuzzers' coverage, optimised only as far as the
+#                 sanitizers need to run at a useful speed, with line tables
+#                 for their reports and no more debugging information: its
+#                 warnings, the unit tests, the end-to-end sessions that reach
+#                 code the unit tests do not, and the fuzzers.
+#
+# Both compile every target, and a warning from either compiler fails the
+# build. Each is a unity build (its sources compiled a few at a time, so
+# that Qt's headers are read once a batch rather than once a file) through
+# ccache, which the top-level CMakeLists.txt puts in front of the compiler.
+
+# The seconds since the epoch when the script began, for its timing lines.
+TREES_STARTED=$SECONDS
+TREES_STEP_STARTED=$SECONDS
+
+# Prints how long the step just ended took, the time since the start and the
+# machine's load averages, on one line: "== build: 212 s (total 230 s; load
+# 1.95 1.20 0.61)".
+step_done() {
+    local load
+    read -r load < /proc/loadavg
+    echo "== $1: $((SECONDS - TREES_STEP_STARTED)) s (total $((SECONDS - TREES_STARTED)) s; load ${load% */*})"
+    TREES_STEP_STARTED=$SECONDS
+}
+
+# Configures the folder of the named tree (gcc or clang) if its options
+# changed or it is new; quiet unless something fails.
+configure_tree() {
+    local common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBMI_BENCH=ON
+        -DCMAKE_UNITY_BUILD=ON)
+    local folder options log
+    case $1 in
+        gcc)
+            folder=build
+            options=(-DCMAKE_CXX_COMPILER=g++) ;;
+        clang)
+            folder=build-clang
+            # -O1 is what AddressSanitizer's own documentation asks for to
+            # run at a reasonable speed; line tables name the file and line
+            # of every frame of a report.
+            options=(-DCMAKE_CXX_COMPILER=clang++ -DBMI_SANITIZE=ON -DBMI_FUZZ=ON
+                "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG") ;;
+        *)
+            echo "configure_tree: unknown tree $1" >&2
+            return 2 ;;
+    esac
+    mkdir -p "$folder"
+    log=$folder/configure.log
+    # The compiler is named on the command line rather than through CXX,
+    # which CMake reads only when it first configures a folder.
+    cmake -S . -B "$folder" "${common[@]}" "${options[@]}" >"$log" 2>&1 || { cat "$log"; return 1; }
+}
+
+# The sanitizers' settings for whatever runs from build-clang: any report
+# fails the test that made it, and so does a leak at the end of a process,
+# but for what the suppressions file lists (each entry with its reason).
+sanitizer_environment() {
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+}
+
+# The tests of build-clang that scripts/test runs: everything but the
+# packaging checks, which look at files rather than running code, the
+# first-paint listener's test, which times the benchmarks' programs, and
+# the end-to-end sessions that drive only code that the unit tests already
+# reach. The three sessions kept reach what no unit test can: a display that
+# goes away under the program (display_loss), the window manager and the
+# accessibility bus against a modal dialog (modality), and the record kept
+# and read by the real program (records).
+CLANG_EXCLUDED='desktop_entry|appstream_metainfo|debian_package|first_paint|end_to_end$|end_to_end_(zh_TW|locales|screen_reader|names|environments|wayland|screens)$'
