@@ -585,7 +585,12 @@ def cmd_listen_start(pid):
 
 
 def cmd_listen_wait(line, seconds):
-    return 0 if wait_until(float(seconds), lambda: line in HEARD) else 1
+    start = time.monotonic()
+    if wait_until(float(seconds), lambda: line in HEARD):
+        print(f"(heard {1000 * (time.monotonic() - start):.0f} ms after the command)", file=sys.stderr)
+        return 0
+    print(f"(not heard within {seconds} s after the command)", file=sys.stderr)
+    return 1
 
 
 def cmd_listen_stop():

@@ -479,6 +479,9 @@ walk_greeting() {
         wait_window 請輸入使用者名稱 >/dev/null || { echo "'$key' did not answer No" >&2; return 1; }
     done
     wait_gone 姓名確認 || { echo "'$key' did not answer Yes" >&2; return 1; }
+    # Clicks and keys that come before the main window has its input back
+    # are lost on a loaded machine.
+    drv wait-active "$MAIN_WINDOW" "$WAIT_SECONDS" || { echo "the main window did not become active" >&2; return 1; }
 }
 
 # True while the window $1 (a decimal id) is the active one.

@@ -105,8 +105,10 @@ panel_shows() {
 # the panel to show the figure $4 and the line $5; keeps a screenshot named $6.
 analysis_shows() {
     analyse "$1" "$2" "$3"
-    within_ms 30000 0.2 panel_shows "$4" "$5" || { echo "$2 cm, $3 kg: the panel shows $PANEL_SEEN"; return 1; }
-    shot "$6"
+    within_ms 30000 0.2 panel_shows "$4" "$5" && { shot "$6"; return 0; }
+    echo "$2 cm, $3 kg: the panel shows $PANEL_SEEN; the boxes hold '$(atspi text-of "$APP_PID" 請輸入身高：)'" \
+        "and '$(atspi text-of "$APP_PID" 請輸入體重：)'; windows of the program: $(program_windows | tr '\n' ';')"
+    return 1
 }
 
 result_panel_shows_each_kind_of_result() {

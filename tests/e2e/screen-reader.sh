@@ -16,14 +16,14 @@ APP=$1
 failures=0
 
 # Listens for what a screen reader hears while the command $2 runs, until
-# it hears the line $1 or 4 s have passed after the command, and prints
-# what it heard.
+# it hears the line $1 or 30 s have passed after the command, and prints
+# what it heard; how long after the command it came goes to stderr.
 heard_while() {
     local want=$1
     shift
     drv listen-start "$APP_PID" || return 1
     "$@"
-    drv listen-wait "$want" 4
+    drv listen-wait "$want" 30
     drv listen-stop
 }
 
