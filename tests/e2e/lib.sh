@@ -328,14 +328,16 @@ click_at() {
 
 # Types a height and a weight into the main window $1 as a person does:
 # a click into each box at its designed place, all of it selected, then
-# typed over. The focus stays in the weight box.
+# typed over. The focus stays in the weight box. Where the accessibility
+# bus runs, each box is read back and typed again if a key was lost, as
+# type_into_focus does.
 enter_values() {
     click_at "$1" 200 224
     xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 -- "$2"
+    type_into_focus "$2" 20 || echo "the height box did not take $2" >&2
     click_at "$1" 200 264
     xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 -- "$3"
+    type_into_focus "$3" 20 || echo "the weight box did not take $3" >&2
 }
 
 # Runs the command given every $2 seconds until it succeeds or $1 ms have
@@ -411,18 +413,19 @@ ended() {
     expect_exit 0 || { echo "「結束程式」 did not end the program"; return 1; }
 }
 
-# Types text into the focused box. xdotool types a character that the
-# keyboard lacks by remapping a spare key for it, and a loaded program can
-# read that key after the mapping has moved on and lose the character; where
-# the accessibility bus runs, the box is read back, and emptied and typed
-# again until it holds the text, each time more slowly, so that a program
-# that the machine's load holds back has time to read each mapping.
+# Types text into the focused box, the first time with $2 ms between keys
+# (80 unless given). xdotool types a character that the keyboard lacks by
+# remapping a spare key for it, and a loaded program can read that key
+# after the mapping has moved on and lose the character; where the
+# accessibility bus runs, the box is read back, and emptied and typed again
+# until it holds the text, each time more slowly, so that a program that
+# the machine's load holds back has time to read each mapping.
 type_into_focus() {
     local try delay seen
     try=0
-    for delay in 80 300 1000; do
+    for delay in "${2:-80}" 300 1000; do
         try=$((try + 1))
-        xdotool type --delay "$delay" "$1"
+        xdotool type --delay "$delay" -- "$1"
         [ -n "${A11Y_LAUNCHER_PID:-}" ] || return 0
         seen=$(drv wait-focused-text "$APP_PID" "$1" 10) && return 0
         echo "typing $1 gave $seen (try $try)" >&2

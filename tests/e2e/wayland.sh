@@ -10,7 +10,7 @@ SHOTS=${2:-}
 HERE=$(dirname "$0")
 . "$HERE/lib.sh"
 # weston on a loaded machine takes longer to settle than an X server.
-SETTLE_LIMIT_MS=8000
+SETTLE_LIMIT_MS=30000
 
 # The name of the program's desktop entry, which Wayland calls the app id.
 APP_ID=tw.bmicalculator.BMI
