@@ -235,5 +235,6 @@ for state in greeting idle; do
         compositor_killed "$state"
 done
 
+report_time
 echo "$failures failed in $SECONDS s"
 [ "$failures" -eq 0 ]

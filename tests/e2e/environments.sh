@@ -63,7 +63,7 @@ no_chinese_font() {
   <cachedir>$E2E_TMP/fontconfig-cache</cachedir>
 </fontconfig>
 CONF
-    FONTCONFIG_FILE=$conf "$APP" >"$E2E_TMP/app.log" 2>&1 &
+    FONTCONFIG_FILE=$conf "$APP" >"$E2E_TMP/app.log" 2>&1 7>&- 8<&- &
     APP_PID=$!
     win=$(greet) || { cat "$E2E_TMP/app.log"; return 1; }
     shot no-chinese-font
@@ -78,7 +78,7 @@ CONF
 # SIGHUP leaves it running, and SIGTERM still ends it cleanly.
 nohup_keeps_it_running() {
     local win
-    env --ignore-signal=HUP "$APP" >"$E2E_TMP/app.log" 2>&1 &
+    env --ignore-signal=HUP "$APP" >"$E2E_TMP/app.log" 2>&1 7>&- 8<&- &
     APP_PID=$!
     win=$(greet) || return 1
     kill -HUP "$APP_PID"
@@ -97,5 +97,6 @@ trap stop_desktop EXIT
 check "without a Chinese font it names the package to install and still runs" no_chinese_font
 check "started under nohup it outlives SIGHUP and still ends on SIGTERM" nohup_keeps_it_running
 
+report_time
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -16,6 +16,7 @@ start_desktop() {
     E2E_TMP=$(mktemp -d)
     for _ in 1 2 3; do
         start_x_and_wm "$size" "$dpi" && return 0
+        driver_stop
         # shellcheck disable=SC2086 # an id that is not set drops out
         kill ${OPENBOX_PID:-} ${XVFB_PID:-} 2>/dev/null
         # shellcheck disable=SC2086
@@ -23,7 +24,7 @@ start_desktop() {
         OPENBOX_PID='' XVFB_PID=''
     done
     echo "the desktop did not start:"
-    cat "$E2E_TMP/openbox.log" "$E2E_TMP/xvfb.log"
+    cat "$E2E_TMP/openbox.log" "$E2E_TMP/xvfb.log" "$E2E_TMP/driver.log" 2>/dev/null
     return 1
 }
 
@@ -39,20 +40,18 @@ start_x_and_wm() {
     [ -s "$E2E_TMP/display" ] || return 1
     DISPLAY=":$(cat "$E2E_TMP/display")"
     export DISPLAY
-    # openbox owns the WM selection once it is ready; a loaded machine may
-    # need a while, and an openbox that died early is started once more.
+    driver_start || return 1
+    # openbox announces _NET_SUPPORTING_WM_CHECK once it is ready; a loaded
+    # machine may need a while, and an openbox that died early is started
+    # once more.
     for _ in 1 2; do
         kill -0 "$XVFB_PID" 2>/dev/null || return 1
-        openbox --sm-disable >>"$E2E_TMP/openbox.log" 2>&1 &
+        openbox --sm-disable >>"$E2E_TMP/openbox.log" 2>&1 7>&- 8<&- &
         OPENBOX_PID=$!
-        for _ in $(seq 300); do
-            if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-                [ "$dpi" = 96 ] || echo "Xft.dpi: $dpi" | xrdb -merge
-                return 0
-            fi
-            kill -0 "$OPENBOX_PID" 2>/dev/null || break
-            sleep 0.1
-        done
+        if drv wait-wm 60 "$OPENBOX_PID"; then
+            [ "$dpi" = 96 ] || echo "Xft.dpi: $dpi" | xrdb -merge
+            return 0
+        fi
     done
     return 1
 }
@@ -60,6 +59,7 @@ start_x_and_wm() {
 stop_desktop() {
     end_app
     stop_accessibility
+    driver_stop
     [ -n "${PANEL_PID:-}" ] && kill "$PANEL_PID" 2>/dev/null
     PANEL_PID=''
     [ -n "${OPENBOX_PID:-}" ] && kill "$OPENBOX_PID" 2>/dev/null
@@ -77,7 +77,7 @@ stop_desktop() {
 start_panel() {
     local height=$1 width screen_height want
     read -r width screen_height < <(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
-    /usr/bin/python3 - "$height" >>"$E2E_TMP/panel.log" 2>&1 <<'PY' &
+    /usr/bin/python3 - "$height" >>"$E2E_TMP/panel.log" 2>&1 7>&- 8<&- <<'PY' &
 import sys
 from Xlib import X, Xatom, Xutil, display
 
@@ -109,11 +109,7 @@ while True:
 PY
     PANEL_PID=$!
     want="0 0 $width $((screen_height - height))"
-    for _ in $(seq 100); do
-        [ "$(work_area)" = "$want" ] && return 0
-        kill -0 "$PANEL_PID" 2>/dev/null || break
-        sleep 0.1
-    done
+    drv wait-work-area "$want" 60 && return 0
     echo "the work area is $(work_area), not $want, with a panel of $height px"
     cat "$E2E_TMP/panel.log"
     return 1
@@ -122,36 +118,29 @@ PY
 # Prints the work area "x y width height" of the first desktop: the screen
 # less what panels reserve.
 work_area() {
-    xprop -root _NET_WORKAREA | grep -o '= .*' | tr -d '=,' | awk '{print $1, $2, $3, $4}'
+    drv work-area
 }
 
 # Prints a window's outer rectangle "x y width height", frame included.
 outer_rectangle() {
-    local x y w h l r t b
-    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')
-    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ,)
-    [ -n "$b" ] || { echo "no frame extents"; return 1; }
-    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+    drv outer "$1"
+}
+
+# Prints a window's client area "x y width height" on the screen.
+client_rectangle() {
+    drv client "$1"
+}
+
+# Prints a window's frame extents "left right top bottom".
+frame_extents() {
+    drv extents "$1"
 }
 
 # Prints a window's outer rectangle once it has stayed the same for 0.8 s:
 # a window is placed by its frame only once the window manager has framed
-# it, and may move or shrink then. Gives up after 6 s with what it last saw.
+# it, and may move or shrink then. Gives up after 30 s with what it last saw.
 steady_rectangle() {
-    local before='' now stable=0
-    for _ in $(seq 60); do
-        now=$(outer_rectangle "$1")
-        if [ "$now" = "$before" ] && [ "$now" != "no frame extents" ]; then
-            stable=$((stable + 1))
-            [ "$stable" -ge 8 ] && { echo "$now"; return 0; }
-        else
-            stable=0 before=$now
-        fi
-        sleep 0.1
-    done
-    echo "$now"
-    return 1
+    drv steady "$1" 30
 }
 
 # True when the window, once steady, lies wholly inside the work area, frame included.
@@ -171,18 +160,22 @@ inside_work_area() {
 # start_desktop; stop_desktop ends both buses.
 start_accessibility() {
     local bus
-    bus=$(dbus-launch --sh-syntax) || { echo "dbus-launch failed"; return 1; }
+    bus=$(dbus-launch --sh-syntax 7>&- 8<&-) || { echo "dbus-launch failed"; return 1; }
     eval "$bus"
     export DBUS_SESSION_BUS_ADDRESS
-    /usr/libexec/at-spi-bus-launcher --launch-immediately >>"$E2E_TMP/at-spi.log" 2>&1 &
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >>"$E2E_TMP/at-spi.log" 2>&1 7>&- 8<&- &
     A11Y_LAUNCHER_PID=$!
     # Qt turns its accessibility bridge on only when the desktop announces a
     # screen reader, or when this variable asks for it.
     APP_ENV+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
-    # The launcher is ready once it answers on the session bus.
-    for _ in $(seq 100); do
-        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-            >/dev/null 2>&1 && return 0
+    # The launcher is ready once it answers on the session bus; then the
+    # helper starts again, to keep a connection to that bus too.
+    for _ in $(seq 300); do
+        if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+            >/dev/null 2>&1; then
+            driver_start && return 0
+            break
+        fi
         sleep 0.1
     done
     echo "the accessibility bus did not start"
@@ -190,7 +183,10 @@ start_accessibility() {
     return 1
 }
 
+# Ends the buses, and with them the helper that uses them; a desktop that
+# stays up is ended right after, by stop_desktop.
 stop_accessibility() {
+    [ -z "${A11Y_LAUNCHER_PID:-}" ] || driver_stop
     # The launcher ends the accessibility bus it started when it is told to end.
     [ -n "${A11Y_LAUNCHER_PID:-}" ] && kill "$A11Y_LAUNCHER_PID" 2>/dev/null
     [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
@@ -227,7 +223,7 @@ start_compositor() {
     # The log gets every protocol request of every client, which is how a
     # window's parent can be seen from outside.
     weston --backend=headless-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --width=1280 --height=1024 \
-        --debug --no-config --idle-time=0 --logger-scopes=log,proto >"$E2E_TMP/weston.log" 2>&1 &
+        --debug --no-config --idle-time=0 --logger-scopes=log,proto >"$E2E_TMP/weston.log" 2>&1 7>&- 8<&- &
     WESTON_PID=$!
     within_ms 20000 0.1 weston_ready && return 0
     echo "weston did not start:"
@@ -266,7 +262,7 @@ start_app() {
     # be told by the Qt function that made it, as the suppressions name it,
     # rather than only by Qt's library.
     [ -z "${ASAN_OPTIONS:-}" ] || traced=(ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0")
-    env --default-signal=INT,QUIT "${APP_ENV[@]}" "${traced[@]}" "$APP" >"$E2E_TMP/app.log" 2>&1 &
+    env --default-signal=INT,QUIT "${APP_ENV[@]}" "${traced[@]}" "$APP" >"$E2E_TMP/app.log" 2>&1 7>&- 8<&- &
     APP_PID=$!
 }
 
@@ -276,44 +272,47 @@ start_app() {
 # writes the older WM_NAME as UTF-8 bytes taken for Latin-1, so a search by
 # WM_NAME (xdotool search --name) misses every title that is not ASCII.
 windows_titled() {
-    local id
-    for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-fA-F]*'); do
-        xprop -id "$id" -notype WM_STATE 2>/dev/null | grep -q 'window state: Normal' || continue
-        xdotool getwindowname "$id" 2>/dev/null | grep -qE -- "$1" && echo $((id))
-    done
+    drv titled "$1"
 }
 
-# Prints the id of the visible window whose title is exactly $1, waiting up to 10 s.
+# How long a wait for a window, or for the program to end, may take: far
+# more than it takes even under load, so that only a fault runs into it.
+WAIT_SECONDS=60
+
+# Prints the id of the visible window whose title is exactly $1, waiting
+# for it; a wait that runs out says so, naming the program's windows.
 wait_window() {
-    local id
-    for _ in $(seq 100); do
-        id=$(windows_titled "^$1\$" | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    echo "no window titled '$1'" >&2
-    return 1
+    drv wait-window "$1" "$WAIT_SECONDS" "${APP_PID:-}"
 }
 
-# Waits up to 10 s until no visible window is titled exactly $1.
+# Waits until no visible window is titled exactly $1.
 wait_gone() {
-    for _ in $(seq 100); do
-        [ -z "$(windows_titled "^$1\$")" ] && return 0
+    drv wait-gone "$1" "$WAIT_SECONDS" "${APP_PID:-}"
+}
+
+# Waits up to $2 seconds for the process $1 to end (an ended process
+# waiting to be reaped counts as ended). Without the helper (after the
+# desktop has gone) it looks every 0.1 s.
+wait_exit() {
+    if [ -n "${DRIVER_PID:-}" ]; then
+        drv wait-exit "$1" "$2" 2>/dev/null
+        return
+    fi
+    local tries=$(($2 * 10))
+    while [ "$tries" -gt 0 ]; do
+        [ -n "$1" ] && [ -d "/proc/$1" ] && [ "$(awk '/^State:/ {print $2}' "/proc/$1/status" 2>/dev/null)" != Z ] \
+            || return 0
         sleep 0.1
+        tries=$((tries - 1))
     done
-    echo "the window titled '$1' stays" >&2
     return 1
 }
 
-# Waits up to 10 s for the program to end and checks its exit status.
+# Waits for the program to end and checks its exit status.
 expect_exit() {
     local want=$1 status
-    for _ in $(seq 100); do
-        kill -0 "$APP_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$APP_PID" 2>/dev/null; then
-        echo "FAIL: the program is still running"
+    if ! wait_exit "$APP_PID" "$WAIT_SECONDS"; then
+        echo "FAIL: the program is still running after $WAIT_SECONDS s"
         return 1
     fi
     wait "$APP_PID"
@@ -329,14 +328,16 @@ click_at() {
 
 # Types a height and a weight into the main window $1 as a person does:
 # a click into each box at its designed place, all of it selected, then
-# typed over. The focus stays in the weight box.
+# typed over. The focus stays in the weight box. Where the accessibility
+# bus runs, each box is read back and typed again if a key was lost, as
+# type_into_focus does.
 enter_values() {
     click_at "$1" 200 224
     xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 -- "$2"
+    type_into_focus "$2" 20 || echo "the height box did not take $2" >&2
     click_at "$1" 200 264
     xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 -- "$3"
+    type_into_focus "$3" 20 || echo "the weight box did not take $3" >&2
 }
 
 # Runs the command given every $2 seconds until it succeeds or $1 ms have
@@ -350,7 +351,9 @@ within_ms() {
     until "$@"; do
         now_ms
         [ $((NOW_MS - start)) -ge "$limit" ] && return 1
-        sleep "$step"
+        # With the helper up, the next look comes as soon as an event says
+        # that something changed, and after the step at the latest.
+        if [ -n "${DRIVER_PID:-}" ]; then drv pause "$step"; else sleep "$step"; fi
     done
 }
 
@@ -360,9 +363,14 @@ GREETING_TITLES="^($TITLE|請輸入使用者名稱|姓名確認)\$"
 
 failures=0
 check() {
-    local name=$1
+    local name=$1 start took
     shift
-    if "$@"; then echo "PASS: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
+    now_ms
+    start=$NOW_MS
+    if "$@"; then took=PASS; else took=FAIL; failures=$((failures + 1)); fi
+    now_ms
+    # How long each scenario took, for finding where a run's time goes.
+    echo "$took: $name ($(((NOW_MS - start) / 100 / 10)).$(((NOW_MS - start) / 100 % 10)) s)"
     # A scenario that failed half-way leaves no window behind for the next one.
     end_app
 }
@@ -372,11 +380,7 @@ check() {
 end_app() {
     [ -n "${APP_PID:-}" ] || return 0
     kill "$APP_PID" 2>/dev/null
-    for _ in $(seq 50); do
-        app_running || break
-        sleep 0.1
-    done
-    app_running && kill -KILL "$APP_PID" 2>/dev/null
+    wait_exit "$APP_PID" 5 || kill -KILL "$APP_PID" 2>/dev/null
     wait "$APP_PID" 2>/dev/null
     APP_PID=
     return 0
@@ -409,28 +413,25 @@ ended() {
     expect_exit 0 || { echo "「結束程式」 did not end the program"; return 1; }
 }
 
-# Types text into the focused box. xdotool types a character that the
-# keyboard lacks by remapping a spare key for it, and a loaded program can
-# read that key after the mapping has moved on and lose the character; where
-# the accessibility bus runs, the box is read back, and emptied and typed
-# again until it holds the text, each time more slowly, so that a program
-# that the machine's load holds back has time to read each mapping.
+# Types text into the focused box, the first time with $2 ms between keys
+# (80 unless given). xdotool types a character that the keyboard lacks by
+# remapping a spare key for it, and a loaded program can read that key
+# after the mapping has moved on and lose the character; where the
+# accessibility bus runs, the box is read back, and emptied and typed again
+# until it holds the text, each time more slowly, so that a program that
+# the machine's load holds back has time to read each mapping.
 type_into_focus() {
-    local try delay
+    local try delay seen
     try=0
-    for delay in 80 300 1000; do
+    for delay in "${2:-80}" 300 1000; do
         try=$((try + 1))
-        xdotool type --delay "$delay" "$1"
+        xdotool type --delay "$delay" -- "$1"
         [ -n "${A11Y_LAUNCHER_PID:-}" ] || return 0
-        within_ms 3000 0.1 focused_text_is "$1" && return 0
-        echo "typing $1 gave $(atspi text-of-focused-edit "$APP_PID" 2>&1) (try $try)" >&2
+        seen=$(drv wait-focused-text "$APP_PID" "$1" 10) && return 0
+        echo "typing $1 gave $seen (try $try)" >&2
         xdotool key --clearmodifiers ctrl+a BackSpace
     done
     return 1
-}
-
-focused_text_is() {
-    [ "$(atspi text-of-focused-edit "$APP_PID" 2>/dev/null)" = "$1" ]
 }
 
 # Answers the greeting of the program just started with a name; prints the
@@ -459,7 +460,7 @@ walk_greeting() {
     greeting_hook name-box "$dialog"
     # Keys go to the active window: typed before the box is active, the
     # first characters of the name would be lost on a loaded machine.
-    within_ms 10000 0.1 window_active "$dialog" || { echo "the name box did not become active" >&2; return 1; }
+    drv wait-active "$dialog" "$WAIT_SECONDS" || { echo "the name box did not become active" >&2; return 1; }
     local name=${GREETING_NAME-陳大文}
     # A session that needs the name exactly and not the typing (records.sh)
     # may set it over the accessibility bus instead.
@@ -481,11 +482,14 @@ walk_greeting() {
         wait_window 請輸入使用者名稱 >/dev/null || { echo "'$key' did not answer No" >&2; return 1; }
     done
     wait_gone 姓名確認 || { echo "'$key' did not answer Yes" >&2; return 1; }
+    # Clicks and keys that come before the main window has its input back
+    # are lost on a loaded machine.
+    drv wait-active "$MAIN_WINDOW" "$WAIT_SECONDS" || { echo "the main window did not become active" >&2; return 1; }
 }
 
 # True while the window $1 (a decimal id) is the active one.
 window_active() {
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+    [ "$(drv active)" = "$1" ]
 }
 
 greeting_hook() {
@@ -508,27 +512,10 @@ verify() {
 # width as reported.
 click_button() {
     local win=$1 name=$2 extents cx cy cw wx wy ww bx by bw bh
-    extents=$(timeout 30 /usr/bin/python3 - "$E2E_DIR" "$APP_PID" "$(xdotool getwindowname "$win")" "$name" <<'PY'
-import sys
-
-sys.path.insert(0, sys.argv[1])
-import atspi  # noqa: E402
-import pyatspi  # noqa: E402
-
-pid, window, name = int(sys.argv[2]), sys.argv[3], sys.argv[4]
-windows = atspi.find(pid, lambda n: n.name == window and n.parent is not None
-                     and n.parent.getRole() == pyatspi.ROLE_APPLICATION)
-buttons = atspi.find(pid, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == name and atspi.showing(n))
-if len(windows) != 1 or len(buttons) != 1:
-    sys.exit(f"{len(windows)} windows named {window!r}, {len(buttons)} showing push buttons named {name!r}")
-for node in (windows[0], buttons[0]):
-    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    print(e.x, e.y, e.width, e.height, end=" ")
-PY
-    ) || { echo "「$name」 was not found over AT-SPI"; return 1; }
+    extents=$(drv button-extents "$APP_PID" "$(drv title "$win")" "$name") \
+        || { echo "「$name」 was not found over AT-SPI"; return 1; }
     read -r wx wy ww _ bx by bw bh <<<"$extents"
-    read -r cx cy cw < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-        /Width:/ {w = $2} END {print x, y, w}')
+    read -r cx cy cw _ < <(client_rectangle "$win")
     [ "$ww" -gt 0 ] || { echo "the window reports no width over AT-SPI"; return 1; }
     xdotool mousemove $((cx + (2 * (bx - wx) + bw) * cw / (2 * ww))) $((cy + (2 * (by - wy) + bh) * cw / (2 * ww))) \
         click 1
@@ -567,22 +554,21 @@ cpu_ticks() {
 # manager manages (ids in decimal, state Normal or Iconic). A window's
 # _NET_WM_PID tells whose it is: frames and other clients carry none.
 program_windows() {
-    local id props pid state
-    for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-fA-F]*'); do
-        props=$(xprop -id "$id" -notype _NET_WM_PID WM_STATE 2>/dev/null) || continue
-        pid=$(awk '/^_NET_WM_PID/ {print $3}' <<<"$props")
-        [ "$pid" = "$APP_PID" ] || continue
-        state=$(awk '/window state:/ {print $3}' <<<"$props")
-        printf '%d %s %s\n' "$id" "${state:-none}" "$(xdotool getwindowname "$id" 2>/dev/null)"
-    done
+    drv program-windows "$APP_PID"
 }
 
 # Waits until the program is idle: its windows unchanged and hardly any
 # processor time used for a whole second. A program that spins never gets
-# there; then it gives up after SETTLE_LIMIT_MS (6 s unless a script sets
-# more), and the checks that follow tell.
+# there; then it gives up after SETTLE_LIMIT_MS (20 s unless a script sets
+# more), and the checks that follow tell. The helper measures it where it
+# sees the windows (on X); on Wayland the compositor's list of them is
+# looked at here.
 settle() {
-    local limit=${SETTLE_LIMIT_MS:-6000}
+    if [ -n "${DRIVER_PID:-}" ] && [ -n "${DISPLAY:-}" ]; then
+        drv settle "$APP_PID" "${SETTLE_LIMIT_MS:-20000}"
+        return
+    fi
+    local limit=${SETTLE_LIMIT_MS:-20000}
     local before now cpu_before cpu start since
     before=$(program_windows)
     cpu_before=$(cpu_ticks)
@@ -602,9 +588,92 @@ settle() {
     done
 }
 
-# Runs the accessibility helper, which reads and drives the program as a
-# screen reader does; a program that no longer answers cannot hold it long.
+# Reads and drives the program as a screen reader does, with atspi.py's
+# commands and answers, through the session's helper.
 atspi() {
-    timeout 30 /usr/bin/python3 "$E2E_DIR/atspi.py" "$@"
+    drv atspi "$@"
+}
+
+# The session's helper, driver.py: one process that keeps a connection to
+# the X server and, once start_accessibility has started the bus, to the
+# accessibility bus, and answers requests (drv) over two pipes held on
+# descriptors 7 and 8, so that command substitutions reach it too. It is
+# started again whenever the display or the bus changes. Programs started
+# in the background get neither descriptor.
+DRIVER_PID=
+DRIVER_REQUESTS=0
+driver_start() {
+    local args=()
+    driver_stop
+    [ -n "${DISPLAY:-}" ] && args+=(--x)
+    [ -n "${A11Y_LAUNCHER_PID:-}" ] && args+=(--atspi)
+    rm -f "$E2E_TMP/driver.in" "$E2E_TMP/driver.out"
+    mkfifo "$E2E_TMP/driver.in" "$E2E_TMP/driver.out" || return 1
+    /usr/bin/python3 "$E2E_DIR/driver.py" "${args[@]}" <"$E2E_TMP/driver.in" >"$E2E_TMP/driver.out" \
+        2>>"$E2E_TMP/driver.log" &
+    DRIVER_PID=$!
+    exec 7>"$E2E_TMP/driver.in" 8<"$E2E_TMP/driver.out"
+    # Its first answer says that it is connected.
+    drv_answer >/dev/null && return 0
+    echo "the helper did not start:"
+    cat "$E2E_TMP/driver.log"
+    driver_stop
+    return 1
+}
+
+# Ends the helper: told to, or killed when it does not go within 5 s.
+driver_stop() {
+    [ -n "${DRIVER_PID:-}" ] || return 0
+    local count
+    count=$(drv count 2>/dev/null) && DRIVER_REQUESTS=$((DRIVER_REQUESTS + count))
+    printf 'quit\n' >&7 2>/dev/null
+    exec 7>&- 8<&-
+    local tries=50
+    while kill -0 "$DRIVER_PID" 2>/dev/null && [ "$tries" -gt 0 ]; do
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    kill -KILL "$DRIVER_PID" 2>/dev/null
+    wait "$DRIVER_PID" 2>/dev/null
+    DRIVER_PID=
+    return 0
+}
+
+# Sends one request to the helper, its words as arguments, and prints its
+# answer; returns the answer's status. The answer is read whole before any
+# of it is printed, so that a reader that stops early (grep -q) cannot leave
+# the rest of it in the pipe for the next request.
+drv() {
+    [ -n "${DRIVER_PID:-}" ] || { echo "no helper runs for: $*" >&2; return 69; }
+    local IFS=$'\x1f'
+    printf '%s\n' "$*" >&7 || { echo "the helper has gone (request: $*)" >&2; return 69; }
+    drv_answer
+}
+
+drv_answer() {
+    local line out='' err='' IFS=
+    # The longest wait a request makes is a few minutes; a helper silent
+    # for longer than that is stuck.
+    while read -r -t 600 -u 8 line; do
+        case $line in
+            $'\x04'*)
+                [ -z "$err" ] || printf '%s' "$err" >&2
+                printf '%s' "$out"
+                return "${line#?}" ;;
+            $'\x02'*) err+="${line#?}"$'\n' ;;
+            *) out+="$line"$'\n' ;;
+        esac
+    done
+    echo "the helper did not answer" >&2
+    return 69
+}
+
+# Prints the script's wall time and the machine's load beside it, and how
+# many requests the helper answered, for comparing runs.
+report_time() {
+    local load
+    read -r load </proc/loadavg
+    [ -z "${DRIVER_PID:-}" ] || DRIVER_REQUESTS=$((DRIVER_REQUESTS + $(drv count)))
+    echo "TIME: $SECONDS s wall, load average $load, $DRIVER_REQUESTS requests to the helper"
 }
 

@@ -40,7 +40,7 @@ dialog_buttons() {
     for _ in $(seq 20); do
         names=$(atspi buttons "$APP_PID" | grep -vxF -e 分析 -e 結束程式 -e 儲存紀錄 -e 歷史紀錄)
         [ -n "$names" ] && break
-        sleep 0.2
+        drv pause 0.2
     done
     sed -E 's/&//g; s/ *[(（][A-Za-z][)）]$//' <<<"$names" | LC_ALL=C sort | tr '\n' ' '
 }
@@ -92,14 +92,9 @@ still_up() {
     return 1
 }
 
-# Waits up to 5 s until the main window has the keyboard again.
+# Waits until the main window has the keyboard again.
 main_window_active() {
-    for _ in $(seq 50); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$MAIN_WINDOW" ] && return 0
-        sleep 0.1
-    done
-    echo "the active window is $(xdotool getactivewindow 2>/dev/null), not the main window $MAIN_WINDOW"
-    return 1
+    drv wait-active "$MAIN_WINDOW" "$WAIT_SECONDS"
 }
 
 box_reads() {
@@ -190,5 +185,6 @@ for session in "${SESSIONS[@]}"; do
         in_language "$lang" "$language" "$yes"
 done
 
+report_time
 echo "$failures failed in $SECONDS s"
 [ "$failures" -eq 0 ]

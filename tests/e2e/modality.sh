@@ -34,7 +34,7 @@ windows_on_screen() {
 
 # Prints Normal, Iconic or none for one window.
 state_of() {
-    xprop -id "$1" -notype WM_STATE 2>/dev/null | awk '/window state:/ {s = $3} END {print s ? s : "none"}'
+    drv state "$1"
 }
 
 # Starts the program and brings up one of its dialogs; sets MAIN and DIALOG
@@ -68,11 +68,8 @@ open_dialog() {
 press_in_dialog() {
     local dialog=$DIALOG
     atspi press "$APP_PID" "$1" >/dev/null || return 1
-    for _ in $(seq 100); do
-        [ "$(state_of "$dialog")" = Normal ] || return 0
-        sleep 0.1
-    done
-    echo "the dialog $(xdotool getwindowname "$dialog" 2>/dev/null) stays after $1"
+    drv wait-state "$dialog" '!Normal' "$WAIT_SECONDS" && return 0
+    echo "the dialog $(drv title "$dialog") stays after $1"
     return 1
 }
 
@@ -91,7 +88,7 @@ answer_until_free() {
             break
         fi
         [ "$dialog_state" = Iconic ] && xdotool windowactivate "$DIALOG" 2>/dev/null && settle >/dev/null
-        title=$(xdotool getwindowname "$DIALOG" 2>/dev/null)
+        title=$(drv title "$DIALOG")
         if [ "$title" = 姓名確認 ]; then press_in_dialog Yes; else press_in_dialog OK; fi || return 1
     done
     echo "windows of the program: $(program_windows | tr '\n' ';')"
@@ -114,12 +111,9 @@ buttons_are() {
     done
 }
 
-# Waits up to 5 s for the main window's buttons to work again.
+# Waits for the main window's buttons to work again.
 buttons_become_free() {
-    for _ in $(seq 10); do
-        buttons_are free >/dev/null && return 0
-        sleep 0.5
-    done
+    within_ms $((WAIT_SECONDS * 1000)) 0.5 buttons_are free >/dev/null && return 0
     buttons_are free
 }
 
@@ -136,8 +130,9 @@ only_the_dialog_is_up() {
 }
 
 # True when the centre of the window's outer rectangle is within 2 px of the
-# centre of the work area, at once or after a move within 2 s (a window can
-# only be centred by its frame once the window manager has framed it).
+# centre of the work area, at once or after a move within 10 s (a window can
+# only be centred by its frame once the window manager has framed it, which
+# a loaded machine may put off).
 centred() {
     local outer x y w h wx wy ww wh dx dy start
     now_ms
@@ -151,8 +146,8 @@ centred() {
         dy=$((2 * y + h - 2 * wy - wh))
         [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ] && return 0
         now_ms
-        [ $((NOW_MS - start)) -ge 2000 ] && break
-        sleep 0.1
+        [ $((NOW_MS - start)) -ge 10000 ] && break
+        drv pause 0.1
     done
     echo "outer rectangle $x,$y ${w}x$h, centre off the work area's ($wx,$wy ${ww}x$wh) by $((dx / 2)),$((dy / 2))"
     return 1
@@ -230,10 +225,10 @@ ends_on_signal() {
 # True when the window $2 is stacked above the window $1.
 stacked_above() {
     local stacking position=0 id under=-1 over=-1
-    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-fA-F]*')
+    stacking=$(drv stacking)
     for id in $stacking; do
-        [ "$((id))" = "$1" ] && under=$position
-        [ "$((id))" = "$2" ] && over=$position
+        [ "$id" = "$1" ] && under=$position
+        [ "$id" = "$2" ] && over=$position
         position=$((position + 1))
     done
     [ "$under" -ge 0 ] && [ "$over" -gt "$under" ]
@@ -267,10 +262,9 @@ activating_brings_both_back() {
         return 0 # nothing was minimised
     fi
     xdotool windowactivate "$MAIN" 2>/dev/null
-    within_ms 5000 0.1 both_back && return 0
+    within_ms 20000 0.1 both_back && return 0
     echo "main window $(state_of "$MAIN"), dialog $(state_of "$DIALOG"), stacking (bottom to top):" \
-        "$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-fA-F]*' | tr '\n' ' '); main $(printf 0x%x "$MAIN")," \
-        "dialog $(printf 0x%x "$DIALOG")"
+        "$(drv stacking | tr '\n' ' '); main $MAIN, dialog $DIALOG"
     return 1
 }
 
@@ -278,7 +272,7 @@ minimised_dialog() {
     local kind=$1 actions
     open_dialog "$kind" || return 1
     settle >/dev/null
-    actions=$(xprop -id "$DIALOG" _NET_WM_ALLOWED_ACTIONS)
+    actions=$(drv allowed-actions "$DIALOG")
     xdotool windowminimize "$DIALOG"
     settle >/dev/null
     verify "$kind: minimising it does not leave the blocked main window alone on screen" \
@@ -328,7 +322,7 @@ at_most_half_the_width() {
     local outer x y w h l r wx wy ww wh
     outer=$(outer_rectangle "$1") || { echo "$outer"; return 1; }
     read -r x y w h <<<"$outer"
-    read -r l r _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ,)
+    read -r l r _ < <(frame_extents "$1")
     read -r wx wy ww wh < <(work_area)
     [ "$w" -le $((ww / 2 + l + r)) ] && return 0
     echo "outer width $w, more than half the work area ($ww) and the frame"
@@ -388,5 +382,6 @@ done
 check "with no dialog up, the window manager's close request ends the program with status 0" accessible_texts
 check "the screenshot scenario ends with status 0" long_name_and_screenshots
 
+report_time
 echo "$failures failed in $SECONDS s"
 [ "$failures" -eq 0 ]

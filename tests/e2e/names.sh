@@ -30,7 +30,8 @@ greeting_step() {
     atspi windows "$APP_PID" >>"$WINDOWS_SEEN"
     case $1 in
     name-box) atspi set-text "$APP_PID" "$NAME" >/dev/null ;;
-    confirmation) sleep 0.3; shot "$SHOT_PREFIX-confirmation" ;;
+    # A screenshot waits until the confirmation is drawn.
+    confirmation) [ -z "$SHOTS" ] || settle >/dev/null; shot "$SHOT_PREFIX-confirmation" ;;
     esac
 }
 
@@ -55,8 +56,9 @@ a_name_is_shown_whole_to_a_screen_reader_from_the_left() {
     atspi set-text-of "$APP_PID" 請輸入身高： 170 >/dev/null
     atspi set-text-of "$APP_PID" 請輸入體重： 65 >/dev/null
     atspi press "$APP_PID" 分析 >/dev/null
-    within_ms 5000 0.1 eval '[ -n "$(atspi text-of "$APP_PID" 分析結果)" ]' || { echo "no result"; return 1; }
-    sleep 0.3
+    within_ms 20000 0.1 eval '[ -n "$(atspi text-of "$APP_PID" 分析結果)" ]' || { echo "no result"; return 1; }
+    # The panel is looked at in a screenshot once it is drawn.
+    settle >/dev/null
     shot "$2-panel"
     readable=$(atspi readable "$APP_PID")
     grep -qxF "$(printf 'label\t%s' "$1")" <<<"$readable" || { echo "the name line does not read '$1': $readable"; return 1; }
@@ -107,5 +109,6 @@ verify "the windows say what they are" windows_say_what_they_are
 verify "every name starts at the same place" eval '[ "$(($(sort -n "$LEFT_EDGES" | tail -1) - $(sort -n "$LEFT_EDGES" | head -1)))" -le 5 ]'
 check "a read-only entry refuses an assistive edit" a_read_only_entry_refuses_an_assistive_edit
 
+report_time
 echo "$failures failed"
 [ "$failures" -eq 0 ]

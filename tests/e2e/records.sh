@@ -56,7 +56,7 @@ two_results_are_kept() {
 # The picture's area in the record window holds the adults' green band.
 picture_drawn() {
     local win=$1 x y
-    read -r x y < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
+    read -r x y _ < <(client_rectangle "$win")
     import -window root -crop "668x200+$((x + 16))+$((y + 270))" +repage "$E2E_TMP/picture.png"
     [ "$(convert "$E2E_TMP/picture.png" -fuzz 3% -fill black +opaque 'rgb(0,115,0)' -fill white -opaque 'rgb(0,115,0)' \
         -format '%[fx:mean>0]' info:)" = 1 ]
@@ -112,5 +112,6 @@ check "the next run of the same name lists them, described and drawn" the_next_r
 check "a termination request inside the record window ends the program" \
     a_termination_request_inside_the_record_window_ends_the_program
 
+report_time
 echo "$failures failed"
 [ "$failures" -eq 0 ]

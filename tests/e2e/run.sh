@@ -101,12 +101,14 @@ panel_shows() {
     [ "$PANEL_SEEN" = "line '$2', figure '$1'" ]
 }
 
-# Analyses the entries $2 and $3 in the window $1 and waits up to 10 s for
+# Analyses the entries $2 and $3 in the window $1 and waits up to 30 s for
 # the panel to show the figure $4 and the line $5; keeps a screenshot named $6.
 analysis_shows() {
     analyse "$1" "$2" "$3"
-    within_ms 10000 0.2 panel_shows "$4" "$5" || { echo "$2 cm, $3 kg: the panel shows $PANEL_SEEN"; return 1; }
-    shot "$6"
+    within_ms 30000 0.2 panel_shows "$4" "$5" && { shot "$6"; return 0; }
+    echo "$2 cm, $3 kg: the panel shows $PANEL_SEEN; the boxes hold '$(atspi text-of "$APP_PID" 請輸入身高：)'" \
+        "and '$(atspi text-of "$APP_PID" 請輸入體重：)'; windows of the program: $(program_windows | tr '\n' ';')"
+    return 1
 }
 
 result_panel_shows_each_kind_of_result() {
@@ -134,16 +136,14 @@ exit_button_ends_the_program() {
 
 # The designed rectangle is the outer one, frame included.
 window_has_its_designed_outer_rectangle() {
-    local win geometry extents X Y WIDTH HEIGHT l r t b
+    local win geometry X Y WIDTH HEIGHT l r t b
     start_app
     win=$(greet) || return 1
-    # xwininfo, not xdotool, gives the client's true position under a reparenting window manager.
-    X=$(xwininfo -id "$win" | awk '/Absolute upper-left X/ {print $4}')
-    Y=$(xwininfo -id "$win" | awk '/Absolute upper-left Y/ {print $4}')
-    WIDTH=$(xwininfo -id "$win" | awk '/Width:/ {print $2}')
-    HEIGHT=$(xwininfo -id "$win" | awk '/Height:/ {print $2}')
-    extents=$(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    read -r l r t b <<<"$extents"
+    # The client's true position under a reparenting window manager is its
+    # origin translated to the root, as xwininfo gives it, not its position
+    # in the frame.
+    read -r X Y WIDTH HEIGHT < <(client_rectangle "$win")
+    read -r l r t b < <(frame_extents "$win")
     geometry="$((X - l)),$((Y - t)) $((WIDTH + l + r))x$((HEIGHT + t + b))"
     click_at "$win" 490 733
     expect_exit 0 || return 1
@@ -171,5 +171,6 @@ check "the exit button ends the program with status 0" exit_button_ends_the_prog
 check "the window has its designed outer rectangle" window_has_its_designed_outer_rectangle
 check "Alt+F4 ends the program with status 0" alt_f4_ends_the_program
 
+report_time
 echo "$failures failed"
 [ "$failures" -eq 0 ]

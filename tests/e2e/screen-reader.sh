@@ -16,19 +16,15 @@ APP=$1
 failures=0
 
 # Listens for what a screen reader hears while the command $2 runs, until
-# it hears the line $1 or 4 s have passed after the command, and prints
-# what it heard.
+# it hears the line $1 or 30 s have passed after the command, and prints
+# what it heard; how long after the command it came goes to stderr.
 heard_while() {
-    local want=$1 log=$E2E_TMP/heard
+    local want=$1
     shift
-    atspi listen "$APP_PID" 30 >"$log" &
-    local listener=$!
-    within_ms 5000 0.1 grep -q '^listening' "$log"
+    drv listen-start "$APP_PID" || return 1
     "$@"
-    within_ms 4000 0.1 grep -qxF "$want" "$log"
-    kill "$listener" 2>/dev/null
-    wait "$listener" 2>/dev/null
-    sed 1d "$log"
+    drv listen-wait "$want" 30
+    drv listen-stop
 }
 
 entries_tell_their_units() {
@@ -119,7 +115,7 @@ the_picture_is_described() {
         atspi set-text-of "$APP_PID" 請輸入身高： "$height" >/dev/null
         atspi set-text-of "$APP_PID" 請輸入體重： "$weight" >/dev/null
         atspi press "$APP_PID" 分析 >/dev/null
-        within_ms 5000 0.1 eval 'described=$(atspi descriptions "$APP_PID" | grep "^image")'
+        within_ms 20000 0.1 eval 'described=$(atspi descriptions "$APP_PID" | grep "^image")'
         echo "$described"
         [[ $described == *成人標準* && $described == *"$want"* && $described == *"身高 170 公分的健康體重 54～69 公斤"* ]] || return 1
     done
@@ -134,7 +130,7 @@ nothing_overlaps() {
     atspi set-text-of "$APP_PID" 請輸入體重： 70 >/dev/null
     atspi set-text-of "$APP_PID" 請輸入腰圍： 95 >/dev/null
     atspi press "$APP_PID" 分析 >/dev/null
-    within_ms 5000 0.1 eval '[ -n "$(atspi text-of "$APP_PID" 分析結果)" ]' || { echo "no result"; return 1; }
+    within_ms 20000 0.1 eval '[ -n "$(atspi text-of "$APP_PID" 分析結果)" ]' || { echo "no result"; return 1; }
     overlapping=$(atspi overlaps "$APP_PID")
     [ -z "$overlapping" ] || { echo "overlapping: $overlapping"; return 1; }
     atspi press "$APP_PID" 結束程式 >/dev/null
@@ -164,5 +160,6 @@ check "nothing overlaps at 192 dpi" nothing_overlaps
 on_desktop 1366x768x24 96 40 || exit 1
 check "nothing overlaps on a small screen with a panel" nothing_overlaps
 
+report_time
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -18,7 +18,7 @@ layout_is_doubled_once() {
     win=$(greet) || return 1
     settle
     shot high-dpi
-    width=$(xwininfo -id "$win" | awk '/Width:/ {print $2}')
+    read -r _ _ width _ < <(client_rectangle "$win")
     [ "$width" -ge 1070 ] && [ "$width" -le 1090 ] || { echo "client width $width, not about 2 x 541"; return 1; }
     click_at "$win" 980 1466
     expect_exit 0
@@ -73,8 +73,8 @@ scaled_just_enough() {
 # client is the designed outer size at this dpi less the frame.
 scaled_uniformly() {
     local win=$1 dpi=$2 cw ch l r t b dw dh diff
-    read -r cw ch < <(xwininfo -id "$win" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
-    read -r l r t b < <(xprop -id "$win" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ,)
+    read -r _ _ cw ch < <(client_rectangle "$win")
+    read -r l r t b < <(frame_extents "$win")
     # The unscaled client, in 1/96 pixels so that it stays whole.
     dw=$((543 * dpi - 96 * (l + r)))
     dh=$((788 * dpi - 96 * (t + b)))
@@ -135,5 +135,6 @@ for screen in "${SCREENS[@]}"; do
     stop_desktop
 done
 
+report_time
 echo "$failures failed in $SECONDS s"
 [ "$failures" -eq 0 ]

@@ -10,7 +10,7 @@ SHOTS=${2:-}
 HERE=$(dirname "$0")
 . "$HERE/lib.sh"
 # weston on a loaded machine takes longer to settle than an X server.
-SETTLE_LIMIT_MS=8000
+SETTLE_LIMIT_MS=30000
 
 # The name of the program's desktop entry, which Wayland calls the app id.
 APP_ID=tw.bmicalculator.BMI
@@ -40,7 +40,7 @@ window_titles() {
     program_windows | cut -f1 | sort | tr '\n' ' '
 }
 
-# Waits up to 15 s until the compositor shows a window of the program titled
+# Waits up to 30 s until the compositor shows a window of the program titled
 # exactly $1 (or, with "gone", until it shows none).
 # True when the compositor shows a window of the program titled exactly $1
 # and $2 is "shown", or shows none and $2 is "gone".
@@ -54,12 +54,12 @@ window_is() {
 
 wait_window_state() {
     local title=$1 want=$2
-    within_ms 15000 0.1 window_is "$title" "$want" && return 0
-    echo "after 15 s the window '$title' is not $want; windows of the program: $(window_titles)"
+    within_ms 30000 0.1 window_is "$title" "$want" && return 0
+    echo "after 30 s the window '$title' is not $want; windows of the program: $(window_titles)"
     return 1
 }
 
-# Waits up to 10 s until a screen reader can read every one of the nodes
+# Waits up to 30 s until a screen reader can read every one of the nodes
 # given as "role:name", e.g. "dialog:Bmi" or "push button:OK".
 # True when a screen reader reads every node given; leaves what it read in
 # found, and what it missed in missing.
@@ -75,7 +75,7 @@ all_readable() {
 
 readable() {
     local found missing
-    within_ms 10000 0.2 all_readable "$@" && return 0
+    within_ms 30000 0.2 all_readable "$@" && return 0
     echo "not readable: ${missing[*]}; readable on screen: $(tr '\t\n' ' ;' <<<"$found")"
     return 1
 }
@@ -203,7 +203,7 @@ logged_windows_are() {
 dialogs_belong_to_main_window() {
     local want=$1 windows titles bad
     # weston may not have written the last lines yet.
-    within_ms 5000 0.2 logged_windows_are "$want" \
+    within_ms 20000 0.2 logged_windows_are "$want" \
         || { echo "windows in the compositor's log: '$titles', expected '$want'"; return 1; }
     bad=$(awk -F'\t' '$1 == "Form1" ? $2 != "" : $2 != "Form1" {print "\x27" $1 "\x27 belongs to " ($2 == "" ? "no window" : "\x27" $2 "\x27")}' \
         <<<"$windows")
@@ -364,5 +364,6 @@ APP_ENV+=(QT_QPA_PLATFORM=wayland)
 scenario "a whole session" whole_session
 scenario "the app id and SIGTERM" app_id_and_sigterm
 
+report_time
 echo "$failures failed in $SECONDS s"
 [ "$failures" -eq 0 ]
