@@ -161,15 +161,18 @@ compositor_shows() {
     compositor_windows | cut -f1 | grep -qxF "$1"
 }
 
-# Waits up to 15 s for the compositor to show (or, with "!", to no longer
-# show) a window of the program titled $1.
+# Waits up to 60 s, a guard far above the second or two it takes, for the
+# compositor to show (or, with "!", to no longer show) a window of the
+# program titled $1: a program under the sanitizers on a loaded machine
+# took more than 15 s to put up its greeting.
 wait_on_compositor() {
     if [ "$1" = '!' ]; then
-        within_ms 15000 0.1 eval "! compositor_shows '$2'" && return 0
+        within_ms 60000 0.1 eval "! compositor_shows '$2'" && return 0
     else
-        within_ms 15000 0.1 compositor_shows "$1" && return 0
+        within_ms 60000 0.1 compositor_shows "$1" && return 0
     fi
-    echo "the compositor's windows of the program: $(compositor_windows | cut -f1 | tr '\n' ' ')"
+    echo "timed out after 60 s waiting for the compositor to ${2:+no longer }show a window titled '${2:-$1}';" \
+        "the compositor's windows of the program: $(compositor_windows | cut -f1 | tr '\n' ' ')"
     return 1
 }
 
