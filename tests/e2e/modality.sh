@@ -362,25 +362,43 @@ trap 'exit 130' INT TERM HUP
 start_desktop || exit 1
 start_accessibility || exit 1
 
-for kind in "${DIALOGS[@]}"; do
-    check "$kind: once answered, the program works again and 「$EXIT」 ends it with status 0" blocked_behind "$kind"
-done
+# The scenarios come in two halves of about the same length, which ctest
+# runs side by side: what each dialog blocks (MODALITY_PART=blocking), and
+# what ends the program or hides a dialog while one is up (ending). Both run
+# unless one is named.
+blocking_scenarios() {
+    local kind
+    for kind in "${DIALOGS[@]}"; do
+        check "$kind: once answered, the program works again and 「$EXIT」 ends it with status 0" \
+            blocked_behind "$kind"
+    done
+}
 
-# Each dialog gets at least one signal and each signal at least two dialogs;
-# the name box, which is asked again in a loop until the name is confirmed,
-# gets two.
-for case in greeting:HUP name-box:TERM name-box:INT confirmation:TERM confirmation:HUP \
-    enter-values:INT conversion-report:TERM; do
-    check "${case%%:*}: SIG${case#*:} ends the program within a second, status 0, memory steady" \
-        ends_on_signal "${case%%:*}" "${case#*:}"
-done
+ending_scenarios() {
+    local case kind
+    # Each dialog gets at least one signal and each signal at least two
+    # dialogs; the name box, which is asked again in a loop until the name
+    # is confirmed, gets two.
+    for case in greeting:HUP name-box:TERM name-box:INT confirmation:TERM confirmation:HUP \
+        enter-values:INT conversion-report:TERM; do
+        check "${case%%:*}: SIG${case#*:} ends the program within a second, status 0, memory steady" \
+            ends_on_signal "${case%%:*}" "${case#*:}"
+    done
 
-for kind in greeting confirmation enter-values; do
-    check "$kind: once minimised and answered, 「$EXIT」 ends the program with status 0" minimised_dialog "$kind"
-done
+    for kind in greeting confirmation enter-values; do
+        check "$kind: once minimised and answered, 「$EXIT」 ends the program with status 0" minimised_dialog "$kind"
+    done
 
-check "with no dialog up, the window manager's close request ends the program with status 0" accessible_texts
-check "the screenshot scenario ends with status 0" long_name_and_screenshots
+    check "with no dialog up, the window manager's close request ends the program with status 0" accessible_texts
+    check "the screenshot scenario ends with status 0" long_name_and_screenshots
+}
+
+case ${MODALITY_PART:-all} in
+    all) blocking_scenarios; ending_scenarios ;;
+    blocking) blocking_scenarios ;;
+    ending) ending_scenarios ;;
+    *) echo "MODALITY_PART is blocking, ending or unset, not $MODALITY_PART"; exit 2 ;;
+esac
 
 report_time
 echo "$failures failed in $SECONDS s"
