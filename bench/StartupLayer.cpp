@@ -1,9 +1,11 @@
 // Start-up harness: the program's own window from its definition, shown,
 // with no greeting; the process exits when the window first paints.
 #include "BMI.h"
+#include "FirstPaintMark.h"
 #include "Identity.h"
 
 #include <QEvent>
+#include <QMetaObject>
 #include <QObject>
 #include <QWidget>
 
@@ -14,10 +16,24 @@ class ExitOnFirstPaint : public QObject
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            Application->Terminate();
+        // The window's own paint event opens the paint of the whole window,
+        // its controls after it; what is queued now runs once all of it
+        // has been painted and handed to the screen.
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    MarkFirstPaint();
+                    Application->Terminate();
+                },
+                Qt::QueuedConnection);
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool painted_ = false;
 };
 
 } // namespace

@@ -2,10 +2,12 @@
 // when it first paints. With --greeting it greets as the program does, with
 // a plain message box once the window is first activated, and runs until it
 // is ended: scripts/bench times the first paint of both from outside.
+#include "FirstPaintMark.h"
 #include "HandBuilt.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QMetaObject>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -19,10 +21,24 @@ class ExitOnFirstPaint : public QObject
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            QCoreApplication::quit();
+        // The window's own paint event opens the paint of the whole window,
+        // its controls after it; what is queued now runs once all of it
+        // has been painted and handed to the screen.
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    MarkFirstPaint();
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool painted_ = false;
 };
 
 // The program greets from its window's activation, after the event that
