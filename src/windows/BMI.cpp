@@ -244,7 +244,7 @@ void TForm1::Button4Click(TObject *)
 {
     if (RefuseUnnamed("沒有紀錄可看"))
         return;
-    TForm2 history(this, UserName, Store());
+    THistoryForm history(this, UserName, Store());
     history.ShowModal();
 }
 

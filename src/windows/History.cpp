@@ -47,42 +47,42 @@ String Isolated(const String &text)
 
 } // namespace
 
-TForm2::TForm2(TComponent *owner, const String &name, TRecordStore &store)
+THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &store)
     : TForm(owner), name_(name), store_(store)
 {
-    LoadFromResource("TFORM2", {
-        Field("Label1", Label1),
-        Field("Label2", Label2),
-        Field("StringGrid1", StringGrid1),
-        Field("Label3", Label3),
-        Field("PaintBox1", PaintBox1),
-        Field("Label4", Label4),
-        Field("Button1", Button1),
-        Field("Button2", Button2),
-        Field("Button3", Button3),
-        Field("Button4", Button4),
-        Handler("Button1Click", &TForm2::Button1Click),
-        Handler("Button2Click", &TForm2::Button2Click),
-        Handler("Button3Click", &TForm2::Button3Click),
-        Handler("Button4Click", &TForm2::Button4Click),
-        Handler("PaintBox1Paint", &TForm2::PaintBox1Paint),
-        Handler("StringGrid1MoreRows", &TForm2::StringGrid1MoreRows),
+    LoadFromResource("THISTORYFORM", {
+        Field("HeadingLabel", HeadingLabel),
+        Field("TableLabel", TableLabel),
+        Field("ResultsGrid", ResultsGrid),
+        Field("TrendLabel", TrendLabel),
+        Field("TrendPicture", TrendPicture),
+        Field("StatusLabel", StatusLabel),
+        Field("DeleteButton", DeleteButton),
+        Field("DeleteAllButton", DeleteAllButton),
+        Field("ExportButton", ExportButton),
+        Field("CloseButton", CloseButton),
+        Handler("DeleteButtonClick", &THistoryForm::DeleteButtonClick),
+        Handler("DeleteAllButtonClick", &THistoryForm::DeleteAllButtonClick),
+        Handler("ExportButtonClick", &THistoryForm::ExportButtonClick),
+        Handler("CloseButtonClick", &THistoryForm::CloseButtonClick),
+        Handler("TrendPicturePaint", &THistoryForm::TrendPicturePaint),
+        Handler("ResultsGridMoreRows", &THistoryForm::ResultsGridMoreRows),
     });
     // The name is set apart in its own direction, so that a right-to-left
     // name does not turn the heading's own words around.
-    Label1->SetCaption(Isolated(name_) + " 的 BMI 紀錄");
-    Label1->SetHint(name_);
-    for (int col = 0; col < StringGrid1->ColCount(); ++col) {
-        StringGrid1->SetCell(col, 0, kHeadings[col]);
+    HeadingLabel->SetCaption(Isolated(name_) + " 的 BMI 紀錄");
+    HeadingLabel->SetHint(name_);
+    for (int col = 0; col < ResultsGrid->ColCount(); ++col) {
+        ResultsGrid->SetCell(col, 0, kHeadings[col]);
         if (col < int(std::size(kWidths)))
-            StringGrid1->SetColWidth(col, kWidths[col]);
+            ResultsGrid->SetColWidth(col, kWidths[col]);
     }
     ReadRecords();
 }
 
 // Reads the newest results again, as many as the table held and at least a
 // page, and shows them from the top.
-void TForm2::ReadRecords()
+void THistoryForm::ReadRecords()
 {
     // Taken before reading, so that a result kept meanwhile by another copy
     // of the program is never counted as seen.
@@ -94,73 +94,73 @@ void TForm2::ReadRecords()
     if (more)
         page.pop_back();
     drawn_.assign(page.begin(), page.begin() + std::ptrdiff_t(std::min(kPage, page.size())));
-    StringGrid1->BeginUpdate();
-    StringGrid1->SetRowCount(1);
+    ResultsGrid->BeginUpdate();
+    ResultsGrid->SetRowCount(1);
     AddRows(std::move(page));
-    StringGrid1->EndUpdate();
-    StringGrid1->SetMoreRows(more);
+    ResultsGrid->EndUpdate();
+    ResultsGrid->SetMoreRows(more);
 
     const bool any = !records_.empty();
-    Button1->SetEnabled(any);
-    Button2->SetEnabled(any);
-    Button3->SetEnabled(any);
-    Label4->SetCaption(any ? "" : "尚無紀錄：在主視窗分析後按「儲存紀錄」即可保存結果");
+    DeleteButton->SetEnabled(any);
+    DeleteAllButton->SetEnabled(any);
+    ExportButton->SetEnabled(any);
+    StatusLabel->SetCaption(any ? "" : "尚無紀錄：在主視窗分析後按「儲存紀錄」即可保存結果");
     const bool latestOnly = more || records_.size() > drawn_.size();
-    Label3->SetCaption(latestOnly ? "BMI 趨勢（最近 " + std::to_string(kPage) + " 筆）" : "BMI 趨勢");
-    PaintBox1->SetHint(DescribeTrend(drawn_, latestOnly));
-    PaintBox1->Invalidate();
+    TrendLabel->SetCaption(latestOnly ? "BMI 趨勢（最近 " + std::to_string(kPage) + " 筆）" : "BMI 趨勢");
+    TrendPicture->SetHint(DescribeTrend(drawn_, latestOnly));
+    TrendPicture->Invalidate();
 }
 
 // Adds a page of results at the end of the table.
-void TForm2::AddRows(std::vector<TRecord> page)
+void THistoryForm::AddRows(std::vector<TRecord> page)
 {
-    const int first = StringGrid1->RowCount();
-    StringGrid1->SetRowCount(first + int(page.size()));
+    const int first = ResultsGrid->RowCount();
+    ResultsGrid->SetRowCount(first + int(page.size()));
     for (std::size_t i = 0; i < page.size(); ++i) {
         const TRecord &r = page[i];
         const int row = first + int(i);
-        StringGrid1->SetCell(0, row, r.TakenAt.substr(0, 16));
-        StringGrid1->SetCell(1, row, std::to_string(r.HeightCm) + " 公分");
-        StringGrid1->SetCell(2, row, std::to_string(r.WeightKg) + " 公斤");
-        StringGrid1->SetCell(3, row, FigureText(r.Hundredths));
-        StringGrid1->SetCell(4, row, r.Category);
-        StringGrid1->SetCell(5, row, r.Standard);
+        ResultsGrid->SetCell(0, row, r.TakenAt.substr(0, 16));
+        ResultsGrid->SetCell(1, row, std::to_string(r.HeightCm) + " 公分");
+        ResultsGrid->SetCell(2, row, std::to_string(r.WeightKg) + " 公斤");
+        ResultsGrid->SetCell(3, row, FigureText(r.Hundredths));
+        ResultsGrid->SetCell(4, row, r.Category);
+        ResultsGrid->SetCell(5, row, r.Standard);
     }
     records_.insert(records_.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
 }
 
 // The user has reached the end of the rows read so far.
-void TForm2::StringGrid1MoreRows(TObject *)
+void THistoryForm::ResultsGridMoreRows(TObject *)
 {
     // Cleared first, so that a page that cannot be read is not asked for again.
-    StringGrid1->SetMoreRows(false);
+    ResultsGrid->SetMoreRows(false);
     std::vector<TRecord> page = store_.Read(name_, kPage + 1, &records_.back());
     const bool more = page.size() > kPage;
     if (more)
         page.pop_back();
     AddRows(std::move(page));
-    StringGrid1->SetMoreRows(more);
+    ResultsGrid->SetMoreRows(more);
 }
 
 // Deletes the selected result.
-void TForm2::Button1Click(TObject *)
+void THistoryForm::DeleteButtonClick(TObject *)
 {
-    const int row = StringGrid1->Row();
+    const int row = ResultsGrid->Row();
     if (row < 1 || row > int(records_.size())) {
-        Label4->SetCaption("請先在表中選擇要刪除的一筆紀錄");
-        Announce(Label4->Caption());
+        StatusLabel->SetCaption("請先在表中選擇要刪除的一筆紀錄");
+        Announce(StatusLabel->Caption());
         return;
     }
     const TRecord chosen = records_[std::size_t(row - 1)];
     const bool deleted = store_.Delete(name_, chosen.Id) > 0;
     ReadRecords();
-    Label4->SetCaption(deleted ? "已刪除 " + chosen.TakenAt.substr(0, 16) + " 的紀錄"
+    StatusLabel->SetCaption(deleted ? "已刪除 " + chosen.TakenAt.substr(0, 16) + " 的紀錄"
                                : chosen.TakenAt.substr(0, 16) + " 的紀錄已不在，可能已由另一個視窗刪除");
-    Announce(Label4->Caption());
+    Announce(StatusLabel->Caption());
 }
 
 // Deletes every result of the name, once the user has confirmed it.
-void TForm2::Button2Click(TObject *)
+void THistoryForm::DeleteAllButtonClick(TObject *)
 {
     const int count = store_.Count(name_, newestSeen_);
     const String question = "確定要刪除「" + Isolated(name_) + "」的全部 " + std::to_string(count) + " 筆紀錄嗎？";
@@ -169,13 +169,13 @@ void TForm2::Button2Click(TObject *)
     const int deleted = store_.DeleteAll(name_, newestSeen_);
     records_.clear();
     ReadRecords();
-    Label4->SetCaption("已刪除 " + std::to_string(deleted) + " 筆紀錄"
+    StatusLabel->SetCaption("已刪除 " + std::to_string(deleted) + " 筆紀錄"
                        + (records_.empty() ? "" : "；另一個視窗剛保存的紀錄仍保留"));
-    Announce(Label4->Caption());
+    Announce(StatusLabel->Caption());
 }
 
 // Exports the name's results to a CSV file that the user chooses.
-void TForm2::Button3Click(TObject *)
+void THistoryForm::ExportButtonClick(TObject *)
 {
     TSaveDialog dialog;
     dialog.Title = "匯出紀錄";
@@ -187,19 +187,19 @@ void TForm2::Button3Click(TObject *)
     // The whole record, not only the rows read into the table so far.
     const std::vector<TRecord> all = store_.Read(name_);
     ExportCsv(dialog.FileName, name_, all);
-    Label4->SetCaption("已匯出 " + std::to_string(all.size()) + " 筆紀錄到 " + dialog.FileName);
-    Label4->SetHint(dialog.FileName);
-    Announce(Label4->Caption());
+    StatusLabel->SetCaption("已匯出 " + std::to_string(all.size()) + " 筆紀錄到 " + dialog.FileName);
+    StatusLabel->SetHint(dialog.FileName);
+    Announce(StatusLabel->Caption());
 }
 
-void TForm2::Button4Click(TObject *)
+void THistoryForm::CloseButtonClick(TObject *)
 {
     Close();
 }
 
-void TForm2::PaintBox1Paint(TObject *)
+void THistoryForm::TrendPicturePaint(TObject *)
 {
     if (!drawn_.empty())
-        DrawTrendPicture(PaintBox1->Canvas(), PaintBox1->Width(), PaintBox1->Height(), standardToday(drawn_.front()),
+        DrawTrendPicture(TrendPicture->Canvas(), TrendPicture->Width(), TrendPicture->Height(), standardToday(drawn_.front()),
                          drawn_);
 }

@@ -9,30 +9,30 @@
 #include "Records.h"
 #include "StdCtrls.h"
 
-class TForm2 : public TForm
+class THistoryForm : public TForm
 {
 public:
     // Published: the form definition fills these fields and binds these handlers by name.
-    TLabel *Label1 = nullptr;
-    TLabel *Label2 = nullptr;
-    TStringGrid *StringGrid1 = nullptr;
-    TLabel *Label3 = nullptr;
-    TPaintBox *PaintBox1 = nullptr;
-    TLabel *Label4 = nullptr;
-    TButton *Button1 = nullptr;
-    TButton *Button2 = nullptr;
-    TButton *Button3 = nullptr;
-    TButton *Button4 = nullptr;
+    TLabel *HeadingLabel = nullptr;
+    TLabel *TableLabel = nullptr;
+    TStringGrid *ResultsGrid = nullptr;
+    TLabel *TrendLabel = nullptr;
+    TPaintBox *TrendPicture = nullptr;
+    TLabel *StatusLabel = nullptr;
+    TButton *DeleteButton = nullptr;
+    TButton *DeleteAllButton = nullptr;
+    TButton *ExportButton = nullptr;
+    TButton *CloseButton = nullptr;
 
-    void Button1Click(TObject *Sender);
-    void Button2Click(TObject *Sender);
-    void Button3Click(TObject *Sender);
-    void Button4Click(TObject *Sender);
-    void PaintBox1Paint(TObject *Sender);
-    void StringGrid1MoreRows(TObject *Sender);
+    void DeleteButtonClick(TObject *Sender);
+    void DeleteAllButtonClick(TObject *Sender);
+    void ExportButtonClick(TObject *Sender);
+    void CloseButtonClick(TObject *Sender);
+    void TrendPicturePaint(TObject *Sender);
+    void ResultsGridMoreRows(TObject *Sender);
 
     // The results of name in store; raises ERecordError when they cannot be read.
-    TForm2(TComponent *owner, const String &name, TRecordStore &store);
+    THistoryForm(TComponent *owner, const String &name, TRecordStore &store);
 
 private:
     void ReadRecords();
