@@ -1,18 +1,16 @@
 #include "Records.h"
 
 #include "Assessment.h"
+#include "RecordErrors.h"
+#include "RecordFiles.h"
+#include "RecordStatement.h"
 
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <memory>
 
-#include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,154 +54,6 @@ CREATE INDEX results_by_name ON results (name, taken_at);
 PRAGMA user_version = 1;
 )";
 
-const char *const kGoesOn = "計算機仍可照常使用，只是不能讀取或保存紀錄。";
-
-String folderOf(const String &path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == String::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-String unreadable(const String &path)
-{
-    return "紀錄檔「" + path + "」已損壞，或不是本程式的紀錄檔，無法讀取。檔案保持原樣，沒有被更動；" +
-           "若要重新開始紀錄，請把它移到別處或刪除。" + kGoesOn;
-}
-
-String diskFull(const String &path)
-{
-    return "紀錄檔「" + path + "」無法寫入：磁碟空間已滿。這次的變更沒有寫入，紀錄檔保持原樣；" +
-           "請清出磁碟空間後再試。" + kGoesOn;
-}
-
-String notWritable(const String &path)
-{
-    return "無法開啟或寫入紀錄檔「" + path + "」：檔案或所在的資料夾「" + folderOf(path) +
-           "」沒有讀寫權限，或在唯讀的磁碟上。請確認權限後再試，或把檔案移到別處以重新開始紀錄。" + kGoesOn;
-}
-
-// The reason of a failed system call, in the user's words where it is a
-// common one.
-String reasonOf(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return "沒有權限";
-    case ENOSPC:
-    case EDQUOT:
-        return "磁碟空間已滿";
-    case EROFS:
-        return "磁碟是唯讀的";
-    case ENOTDIR:
-        return "路徑中有一段不是資料夾";
-    case EISDIR:
-        return "這是一個資料夾";
-    default:
-        return std::strerror(error);
-    }
-}
-
-// What the user is told when SQLite reports Result on the database at path.
-ERecordError sqliteError(sqlite3 *db, int result, const String &path)
-{
-    switch (result & 0xff) {
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-    case SQLITE_FORMAT:
-        return ERecordError(unreadable(path));
-    case SQLITE_FULL:
-        return ERecordError(diskFull(path));
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return ERecordError("紀錄檔「" + path + "」正由另一個程式使用中，等候後仍無法讀寫。請稍後再試。" + kGoesOn);
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_CANTOPEN:
-    case SQLITE_AUTH:
-        return ERecordError(notWritable(path));
-    case SQLITE_IOERR:
-        if (db && (sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == EDQUOT))
-            return ERecordError(diskFull(path));
-        break;
-    default:
-        break;
-    }
-    const String detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(result);
-    return ERecordError("讀寫紀錄檔「" + path + "」時發生錯誤（SQLite：" + detail + "）。請確認磁碟正常後再試。" +
-                        kGoesOn);
-}
-
-// A prepared statement, finalized when it goes out of scope.
-class TStatement
-{
-public:
-    TStatement(sqlite3 *db, const String &path, const char *sql) : db_(db), path_(path)
-    {
-        const int result = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
-        if (result != SQLITE_OK)
-            throw sqliteError(db, result, path);
-    }
-    ~TStatement() { sqlite3_finalize(statement_); }
-    TStatement(const TStatement &) = delete;
-    TStatement &operator=(const TStatement &) = delete;
-
-    // Text is bound with its length, so that it is kept byte for byte.
-    void BindText(int index, const String &text)
-    {
-        Check(sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
-    }
-    void BindInt(int index, long long value) { Check(sqlite3_bind_int64(statement_, index, value)); }
-    void BindOptional(int index, const std::optional<int> &value)
-    {
-        Check(value ? sqlite3_bind_int64(statement_, index, *value) : sqlite3_bind_null(statement_, index));
-    }
-
-    // True while there is a row to read.
-    bool Step()
-    {
-        const int result = sqlite3_step(statement_);
-        if (result == SQLITE_ROW)
-            return true;
-        if (result == SQLITE_DONE)
-            return false;
-        throw sqliteError(db_, result, path_);
-    }
-
-    long long Int(int column) const { return sqlite3_column_int64(statement_, column); }
-    std::optional<int> OptionalInt(int column) const
-    {
-        if (sqlite3_column_type(statement_, column) == SQLITE_NULL)
-            return std::nullopt;
-        return static_cast<int>(sqlite3_column_int64(statement_, column));
-    }
-    String Text(int column) const
-    {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
-        return text ? String(text, std::size_t(sqlite3_column_bytes(statement_, column))) : String();
-    }
-
-private:
-    void Check(int result)
-    {
-        if (result != SQLITE_OK)
-            throw sqliteError(db_, result, path_);
-    }
-
-    sqlite3 *db_;
-    const String &path_;
-    sqlite3_stmt *statement_ = nullptr;
-};
-
-void execute(sqlite3 *db, const String &path, const char *sql)
-{
-    const int result = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    if (result != SQLITE_OK)
-        throw sqliteError(db, result, path);
-}
-
 // The cheap read that comes before anything else: the schema version, and
 // whether an unversioned file is empty. Returns 0 for an empty database,
 // which the first keep fills, and kSchemaVersion for ours; anything else,
@@ -225,7 +75,7 @@ int checkSchema(sqlite3 *db, const String &path)
     const bool empty = tables.Int(0) == 0;
     const bool hasResults = tables.Int(1) == 1;
     if (found == 0 ? !empty : !hasResults)
-        throw ERecordError(unreadable(path));
+        throw ERecordError(UnreadableMessage(path));
     return static_cast<int>(found);
 }
 
@@ -237,83 +87,12 @@ void checkWholeFile(sqlite3 *db, const String &path)
 {
     TStatement check(db, path, "PRAGMA quick_check(1)");
     if (!check.Step() || check.Text(0) != "ok")
-        throw ERecordError(unreadable(path));
-}
-
-// The folder of a new database, and the folders above it that are missing,
-// made readable by the user alone as the XDG Base Directory rules ask;
-// the store's own folder is made so even when it exists, as it holds
-// personal data.
-void makeFolder(const String &path)
-{
-    const String folder = folderOf(path);
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const String part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            throw ERecordError("無法建立紀錄檔「" + path + "」的資料夾「" + part + "」：" + reasonOf(errno) +
-                               "。請確認這個位置可以寫入。" + kGoesOn);
-        if (slash == String::npos)
-            break;
-    }
-    struct stat status;
-    if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        throw ERecordError("無法建立紀錄檔「" + path + "」：「" + folder + "」不是資料夾。" + kGoesOn);
-    // The mask of the process can take bits from mkdir's mode, so the mode
-    // is set whole.
-    if ((status.st_mode & 07777) != 0700 && status.st_uid == geteuid() && chmod(folder.c_str(), 0700) != 0)
-        throw ERecordError("無法設定紀錄檔「" + path + "」所在資料夾的權限：" + reasonOf(errno) + "。" + kGoesOn);
-}
-
-// The database file, made empty and readable by the user alone before
-// SQLite opens it, so that SQLite, which gives its journal the mode of the
-// database, never makes a file that others can read. A file that another
-// copy of the program made first is taken as it is.
-void makeFile(const String &path)
-{
-    makeFolder(path);
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            return;
-        throw ERecordError("無法建立紀錄檔「" + path + "」：" + reasonOf(errno) + "。請確認資料夾「" +
-                           folderOf(path) + "」可以寫入。" + kGoesOn);
-    }
-    const bool modeSet = fchmod(fd, 0600) == 0;
-    const int error = errno;
-    close(fd);
-    if (!modeSet)
-        throw ERecordError("無法設定紀錄檔「" + path + "」的權限：" + reasonOf(error) + "。" + kGoesOn);
+        throw ERecordError(UnreadableMessage(path));
 }
 
 TSex sexOf(const String &code)
 {
     return code == "M" ? TSex::Male : code == "F" ? TSex::Female : TSex::None;
-}
-
-// A field of the CSV file. The user's typed text is data and never a
-// command, so text that a spreadsheet would run as a formula (beginning with
-// =, +, -, @, a tab or a carriage return) gets a leading apostrophe; then a
-// field holding a comma, a double quote or a line break is quoted, its
-// quotes doubled, as RFC 4180 writes it.
-String csvText(const String &text)
-{
-    String field = text;
-    if (!field.empty() && String("=+-@\t\r").find(field[0]) != String::npos)
-        field.insert(0, "'");
-    if (field.find_first_of(",\"\r\n") == String::npos)
-        return field;
-    String quoted = "\"";
-    for (const char c : field) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
-String csvNumber(const std::optional<int> &value)
-{
-    return value ? std::to_string(*value) : String();
 }
 
 } // namespace
@@ -337,29 +116,6 @@ TRecordStore::~TRecordStore()
     Disconnect();
 }
 
-String TRecordStore::DefaultPath()
-{
-    // XDG_DATA_HOME counts only when it is an absolute path; the base
-    // directory rules say to ignore a relative one.
-    String base;
-    const char *dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && dataHome[0] == '/') {
-        base = dataHome;
-    } else {
-        const char *home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd *entry = getpwuid(getuid());
-            home = entry ? entry->pw_dir : nullptr;
-        }
-        if (!home || !*home)
-            throw ERecordError(String("找不到使用者的家目錄（HOME 沒有設定），無法決定紀錄檔的位置。") + kGoesOn);
-        base = String(home) + "/.local/share";
-    }
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    return base + "/" BMI_APP_ID "/records.sqlite3";
-}
-
 void TRecordStore::Disconnect()
 {
     delete connection_;
@@ -373,19 +129,19 @@ bool TRecordStore::Connect(bool create)
         const int error = errno;
         Disconnect();
         if (error != ENOENT)
-            throw ERecordError("無法開啟紀錄檔「" + path_ + "」：" + reasonOf(error) + "。請確認這個位置的資料夾與權限。" +
+            throw ERecordError("無法開啟紀錄檔「" + path_ + "」：" + ReasonOf(error) + "。請確認這個位置的資料夾與權限。" +
                                kGoesOn);
         if (!create)
             return false;
-        makeFile(path_);
+        MakeRecordFile(path_);
         if (stat(path_.c_str(), &status) != 0)
-            throw ERecordError("無法開啟紀錄檔「" + path_ + "」：" + reasonOf(errno) + "。" + kGoesOn);
+            throw ERecordError("無法開啟紀錄檔「" + path_ + "」：" + ReasonOf(errno) + "。" + kGoesOn);
     }
     if (S_ISDIR(status.st_mode))
         throw ERecordError("「" + path_ + "」是一個資料夾，不是紀錄檔，所以無法讀取或保存紀錄。請把這個資料夾移到別處。" +
                            kGoesOn);
     if (!S_ISREG(status.st_mode))
-        throw ERecordError(unreadable(path_));
+        throw ERecordError(UnreadableMessage(path_));
     if (connection_ && connection_->Device == status.st_dev && connection_->Inode == status.st_ino)
         return true;
     Disconnect();
@@ -397,7 +153,7 @@ bool TRecordStore::Connect(bool create)
     connection->Inode = status.st_ino;
     const int result = sqlite3_open_v2(path_.c_str(), &connection->Db, SQLITE_OPEN_READWRITE, nullptr);
     if (result != SQLITE_OK)
-        throw sqliteError(connection->Db, result, path_);
+        throw SqliteError(connection->Db, result, path_);
     sqlite3_extended_result_codes(connection->Db, 1);
     sqlite3_busy_timeout(connection->Db, kBusyMilliseconds);
     checkSchema(connection->Db, path_);
@@ -414,7 +170,7 @@ void TRecordStore::Change(bool create, const std::function<void()> &action)
         // IMMEDIATE takes the write lock at once, so that another copy of
         // the program writing now is waited for here, and the schema is
         // checked again with the lock held.
-        execute(db, path_, "BEGIN IMMEDIATE");
+        Execute(db, path_, "BEGIN IMMEDIATE");
         try {
             if (!connection_->WholeFileChecked) {
                 checkWholeFile(db, path_);
@@ -424,10 +180,10 @@ void TRecordStore::Change(bool create, const std::function<void()> &action)
             // before its first commit, gets the schema with the first result.
             const bool empty = checkSchema(db, path_) == 0;
             if (empty && create)
-                execute(db, path_, kSchema);
+                Execute(db, path_, kSchema);
             if (!empty || create)
                 action();
-            execute(db, path_, "COMMIT");
+            Execute(db, path_, "COMMIT");
         } catch (...) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
@@ -585,68 +341,4 @@ int TRecordStore::DeleteAll(const String &name, long long upToId)
         deleted = sqlite3_changes(connection_->Db);
     });
     return deleted;
-}
-
-String RecordsCsv(const String &name, const std::vector<TRecord> &records)
-{
-    // The byte-order mark tells spreadsheets in Taiwan that the file is
-    // UTF-8 rather than Big5.
-    String csv = "\xEF\xBB\xBF姓名,日期時間,身高(公分),體重(公斤),BMI,分類,標準,年齡(歲),月數,性別,腰圍(公分)\r\n";
-    const String nameField = csvText(name);
-    for (const TRecord &record : records) {
-        const String sex = record.Sex == TSex::Male ? "男" : record.Sex == TSex::Female ? "女" : "";
-        csv += nameField + ',' + csvText(record.TakenAt) + ',' + std::to_string(record.HeightCm) + ',' +
-               std::to_string(record.WeightKg) + ',' + FigureText(record.Hundredths) + ',' +
-               csvText(record.Category) + ',' + csvText(record.Standard) + ',' + csvNumber(record.AgeYears) + ',' +
-               csvNumber(record.AgeMonths) + ',' + sex + ',' + csvNumber(record.WaistCm) + "\r\n";
-    }
-    return csv;
-}
-
-void ExportCsv(const String &path, const String &name, const std::vector<TRecord> &records)
-{
-    const String csv = RecordsCsv(name, records);
-    auto failed = [&](int error) {
-        return ERecordError("無法匯出到「" + path + "」：" + reasonOf(error) +
-                            "。原來的檔案保持原樣；請選擇別的位置，或清出磁碟空間後再試。");
-    };
-    // A temporary file in the same folder, renamed over the chosen one, so
-    // that the chosen file is replaced whole or not at all. mkstemp makes it
-    // readable by the user alone, as personal data should be.
-    const std::size_t slash = path.rfind('/');
-    const String folder = slash == String::npos ? String() : path.substr(0, slash + 1);
-    const String base = slash == String::npos ? path : path.substr(slash + 1);
-    String temporary = folder + "." + base + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw failed(errno);
-    std::size_t written = 0;
-    int error = 0;
-    while (written < csv.size() && !error) {
-        const ssize_t n = write(fd, csv.data() + written, csv.size() - written);
-        if (n > 0)
-            written += std::size_t(n);
-        else if (n == 0 || errno != EINTR)
-            error = n == 0 ? EIO : errno;
-    }
-    if (!error && fsync(fd) != 0)
-        error = errno;
-    if (close(fd) != 0 && !error)
-        error = errno;
-    if (!error && rename(temporary.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error) {
-        unlink(temporary.c_str());
-        throw failed(error);
-    }
-}
-
-String LocalTimeNow()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
 }

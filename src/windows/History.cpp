@@ -38,13 +38,6 @@ const TStandard &standardToday(const TRecord &latest)
     return then ? *then : AdultStandard();
 }
 
-// Text set apart as a bidirectional isolate, in the direction of its first
-// strong character, whatever stands around it.
-String Isolated(const String &text)
-{
-    return "\u2068" + text + "\u2069";
-}
-
 } // namespace
 
 THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &store)
