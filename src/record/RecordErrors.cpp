@@ -1,5 +1,7 @@
 #include "RecordErrors.h"
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -49,4 +51,33 @@ String ReasonOf(int error)
     default:
         return std::strerror(error);
     }
+}
+
+ERecordError RecordErrorOf(const SQLite::Exception &error, sqlite3 *db, const String &path)
+{
+    switch (error.getErrorCode() & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+        return ERecordError(UnreadableMessage(path));
+    case SQLITE_FULL:
+        return ERecordError(DiskFullMessage(path));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ERecordError("紀錄檔「" + path + "」正由另一個程式使用中，等候後仍無法讀寫。請稍後再試。" + kGoesOn);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_AUTH:
+        return ERecordError(NotWritableMessage(path));
+    case SQLITE_IOERR:
+        if (db && (sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == EDQUOT))
+            return ERecordError(DiskFullMessage(path));
+        break;
+    default:
+        break;
+    }
+    const String detail = error.what();
+    return ERecordError("讀寫紀錄檔「" + path + "」時發生錯誤（SQLite：" + detail + "）。請確認磁碟正常後再試。" +
+                        kGoesOn);
 }

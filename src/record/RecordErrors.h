@@ -6,6 +6,10 @@
 
 #include "Records.h"
 
+#include <SQLiteCpp/Exception.h>
+
+struct sqlite3;
+
 // The sentence that ends every message: the calculator still works.
 extern const char *const kGoesOn;
 
@@ -20,3 +24,8 @@ String NotWritableMessage(const String &path);
 // The reason of a failed system call, in the user's words where it is a
 // common one.
 String ReasonOf(int error);
+
+// What the user is told when SQLite fails on the database at path; db is
+// the connection it failed on, while it is still open, for the system's
+// reason behind an I/O error.
+ERecordError RecordErrorOf(const SQLite::Exception &error, sqlite3 *db, const String &path);

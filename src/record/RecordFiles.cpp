@@ -3,12 +3,14 @@
 #include "RecordErrors.h"
 #include "RecordFiles.h"
 
+#include "Files.h"
+
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,30 +61,15 @@ void MakeRecordFile(const String &path)
 
 String TRecordStore::DefaultPath()
 {
-    // XDG_DATA_HOME counts only when it is an absolute path; the base
-    // directory rules say to ignore a relative one.
-    String base;
-    const char *dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && dataHome[0] == '/') {
-        base = dataHome;
-    } else {
-        const char *home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd *entry = getpwuid(getuid());
-            home = entry ? entry->pw_dir : nullptr;
-        }
-        if (!home || !*home)
-            throw ERecordError(String("找不到使用者的家目錄（HOME 沒有設定），無法決定紀錄檔的位置。") + kGoesOn);
-        base = String(home) + "/.local/share";
-    }
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    return base + "/" BMI_APP_ID "/records.sqlite3";
+    const std::optional<String> folder = UserDataFolder();
+    if (!folder)
+        throw ERecordError(String("找不到使用者的家目錄（HOME 沒有設定），無法決定紀錄檔的位置。") + kGoesOn);
+    return *folder + "/" BMI_APP_ID "/records.sqlite3";
 }
 
 String LocalTimeNow()
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
     char text[32];

@@ -1,23 +1,24 @@
 #include "Records.h"
 
-#include "Assessment.h"
 #include "RecordErrors.h"
 #include "RecordFiles.h"
-#include "RecordStatement.h"
+#include "RecordSchema.h"
 
-#include <sqlite3.h>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The store speaks SQLite's own C interface rather than Qt SQL: the program's
-// code stays free of Qt, and the C interface gives direct control of each
-// transaction, of the busy timeout and of how a file is opened, so that a
-// file the store cannot read is never written. It keeps SQLite's default
+// The store speaks SQLite through SQLiteCpp rather than Qt SQL: the record
+// needs no part of Qt's, and the library still leaves every choice that
+// matters in the store's hands: how a file is opened, so that one it cannot
+// read is never written, the busy timeout, and each transaction, taken with
+// BEGIN IMMEDIATE and rolled back by its guard on any failure. It keeps SQLite's default
 // rollback journal rather than WAL: a write-ahead log needs shared memory
 // beside the database, which fails on the network home folders of school
 // computers and makes even reading need a writable folder, while the one
@@ -27,67 +28,27 @@
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
 // Long enough for another copy of the program to finish its keep or delete,
 // short enough that a button press never seems to hang.
 constexpr int kBusyMilliseconds = 2000;
 
-// The results table. Ids are AUTOINCREMENT so that an id, once deleted, is
-// never given to another result: a window still showing the deleted one
-// cannot then delete a newer result by mistake.
-constexpr const char *kSchema = R"(
-CREATE TABLE results (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    name TEXT NOT NULL,
-    taken_at TEXT NOT NULL,
-    height_cm INTEGER NOT NULL,
-    weight_kg INTEGER NOT NULL,
-    hundredths INTEGER NOT NULL,
-    category TEXT NOT NULL,
-    standard TEXT NOT NULL,
-    age_years INTEGER,
-    age_months INTEGER,
-    sex TEXT CHECK (sex IN ('M', 'F')),
-    waist_cm INTEGER
-);
-CREATE INDEX results_by_name ON results (name, taken_at);
-PRAGMA user_version = 1;
-)";
-
-// The cheap read that comes before anything else: the schema version, and
-// whether an unversioned file is empty. Returns 0 for an empty database,
-// which the first keep fills, and kSchemaVersion for ours; anything else,
-// another program's database or one of a newer version of this program, is
-// refused without a byte of it written.
-int checkSchema(sqlite3 *db, const String &path)
+// SQLiteCpp binds 64-bit integers as int64_t, which long long is not.
+void bindInteger(SQLite::Statement &statement, int index, long long value)
 {
-    TStatement version(db, path, "PRAGMA user_version");
-    version.Step();
-    const long long found = version.Int(0);
-    if (found > kSchemaVersion)
-        throw ERecordError("紀錄檔「" + path + "」由較新版本的本程式建立（格式第 " + std::to_string(found) +
-                           " 版），這個版本無法讀取。檔案保持原樣，沒有被更動；請改用較新版本的程式，" +
-                           "或把檔案移到別處以重新開始紀錄。" + kGoesOn);
-    TStatement tables(db, path,
-                      "SELECT count(*), count(CASE WHEN type = 'table' AND name = 'results' THEN 1 END) "
-                      "FROM sqlite_schema");
-    tables.Step();
-    const bool empty = tables.Int(0) == 0;
-    const bool hasResults = tables.Int(1) == 1;
-    if (found == 0 ? !empty : !hasResults)
-        throw ERecordError(UnreadableMessage(path));
-    return static_cast<int>(found);
+    statement.bind(index, static_cast<std::int64_t>(value));
 }
 
-// Every page read once before the first write of a connection, so that a
-// file damaged in the middle is refused whole rather than written into
-// where its damage happens not to lie. It costs one pass over the file, once
-// a run of the program, and only when the user changes the record.
-void checkWholeFile(sqlite3 *db, const String &path)
+void bindOptional(SQLite::Statement &statement, int index, const std::optional<int> &value)
 {
-    TStatement check(db, path, "PRAGMA quick_check(1)");
-    if (!check.Step() || check.Text(0) != "ok")
-        throw ERecordError(UnreadableMessage(path));
+    if (value)
+        statement.bind(index, *value);
+    else
+        statement.bind(index);
+}
+
+std::optional<int> optionalInt(const SQLite::Column &column)
+{
+    return column.isNull() ? std::nullopt : std::optional<int>(column.getInt());
 }
 
 TSex sexOf(const String &code)
@@ -95,31 +56,63 @@ TSex sexOf(const String &code)
     return code == "M" ? TSex::Male : code == "F" ? TSex::Female : TSex::None;
 }
 
+// The result in the row that a select of kColumns stands on.
+TRecord recordOf(const SQLite::Statement &row)
+{
+    TRecord record;
+    record.Id = row.getColumn(0).getInt64();
+    record.TakenAt = row.getColumn(1).getString();
+    record.HeightCm = row.getColumn(2).getInt();
+    record.WeightKg = row.getColumn(3).getInt();
+    record.Hundredths = row.getColumn(4).getInt64();
+    record.Category = row.getColumn(5).getString();
+    record.Standard = row.getColumn(6).getString();
+    record.AgeYears = optionalInt(row.getColumn(7));
+    record.AgeMonths = optionalInt(row.getColumn(8));
+    record.Sex = sexOf(row.getColumn(9).getString());
+    record.WaistCm = optionalInt(row.getColumn(10));
+    return record;
+}
+
+const char *const kColumns = "SELECT id, taken_at, height_cm, weight_kg, hundredths, category, standard, "
+                             "age_years, age_months, sex, waist_cm FROM results ";
+
 } // namespace
 
 struct TRecordStore::TConnection
 {
-    sqlite3 *Db = nullptr;
+    // An existing file is opened without SQLite's create flag, so that
+    // SQLite never makes or replaces one; it is read before it is written.
+    TConnection(const String &path, const struct stat &status)
+        : Db(path, SQLite::OPEN_READWRITE, kBusyMilliseconds), Device(status.st_dev), Inode(status.st_ino)
+    {
+    }
+
+    SQLite::Database Db;
     // Which file the connection has open: a file removed or replaced while
     // the program runs is opened afresh rather than written in its absence.
-    dev_t Device = 0;
-    ino_t Inode = 0;
+    dev_t Device;
+    ino_t Inode;
     bool WholeFileChecked = false;
-
-    ~TConnection() { sqlite3_close_v2(Db); }
 };
 
 TRecordStore::TRecordStore(String path) : path_(std::move(path)) {}
 
-TRecordStore::~TRecordStore()
-{
-    Disconnect();
-}
+TRecordStore::~TRecordStore() = default;
 
-void TRecordStore::Disconnect()
+void TRecordStore::Guarded(const std::function<void()> &action)
 {
-    delete connection_;
-    connection_ = nullptr;
+    // Whatever fails, the next use opens and checks the file afresh.
+    try {
+        action();
+    } catch (const SQLite::Exception &e) {
+        const ERecordError error = RecordErrorOf(e, connection_ ? connection_->Db.getHandle() : nullptr, path_);
+        connection_.reset();
+        throw error;
+    } catch (const ERecordError &) {
+        connection_.reset();
+        throw;
+    }
 }
 
 bool TRecordStore::Connect(bool create)
@@ -127,7 +120,7 @@ bool TRecordStore::Connect(bool create)
     struct stat status;
     if (stat(path_.c_str(), &status) != 0) {
         const int error = errno;
-        Disconnect();
+        connection_.reset();
         if (error != ENOENT)
             throw ERecordError("無法開啟紀錄檔「" + path_ + "」：" + ReasonOf(error) + "。請確認這個位置的資料夾與權限。" +
                                kGoesOn);
@@ -144,82 +137,75 @@ bool TRecordStore::Connect(bool create)
         throw ERecordError(UnreadableMessage(path_));
     if (connection_ && connection_->Device == status.st_dev && connection_->Inode == status.st_ino)
         return true;
-    Disconnect();
-
-    // An existing file is opened without SQLITE_OPEN_CREATE, so that SQLite
-    // never makes or replaces one; it is read before it is written.
-    auto connection = std::make_unique<TConnection>();
-    connection->Device = status.st_dev;
-    connection->Inode = status.st_ino;
-    const int result = sqlite3_open_v2(path_.c_str(), &connection->Db, SQLITE_OPEN_READWRITE, nullptr);
-    if (result != SQLITE_OK)
-        throw SqliteError(connection->Db, result, path_);
-    sqlite3_extended_result_codes(connection->Db, 1);
-    sqlite3_busy_timeout(connection->Db, kBusyMilliseconds);
-    checkSchema(connection->Db, path_);
-    connection_ = connection.release();
+    connection_.reset();
+    auto connection = std::make_unique<TConnection>(path_, status);
+    CheckSchema(connection->Db, path_);
+    connection_ = std::move(connection);
     return true;
+}
+
+bool TRecordStore::HasResults()
+{
+    return Connect(false) && CheckSchema(connection_->Db, path_) != 0;
 }
 
 void TRecordStore::Change(bool create, const std::function<void()> &action)
 {
-    try {
+    Guarded([&] {
         if (!Connect(create))
             return;
-        sqlite3 *db = connection_->Db;
+        SQLite::Database &db = connection_->Db;
         // IMMEDIATE takes the write lock at once, so that another copy of
         // the program writing now is waited for here, and the schema is
-        // checked again with the lock held.
-        Execute(db, path_, "BEGIN IMMEDIATE");
+        // checked again with the lock held. Unless committed, the guard
+        // rolls the transaction back as it goes.
+        SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
         try {
             if (!connection_->WholeFileChecked) {
-                checkWholeFile(db, path_);
+                CheckWholeFile(db, path_);
                 connection_->WholeFileChecked = true;
             }
             // An empty file, just made or left by a keep that was killed
             // before its first commit, gets the schema with the first result.
-            const bool empty = checkSchema(db, path_) == 0;
+            const bool empty = CheckSchema(db, path_) == 0;
             if (empty && create)
-                Execute(db, path_, kSchema);
+                db.exec(kSchema);
             if (!empty || create)
                 action();
-            Execute(db, path_, "COMMIT");
-        } catch (...) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
+            transaction.commit();
+        } catch (const SQLite::Exception &e) {
+            // Told before the rollback, which would take the system's reason
+            // of a failed write with it.
+            throw RecordErrorOf(e, db.getHandle(), path_);
         }
-    } catch (const ERecordError &) {
-        // The next use opens and checks the file afresh.
-        Disconnect();
-        throw;
-    }
+    });
 }
 
 void TRecordStore::Keep(const String &name, TRecord &record)
 {
     long long id = 0;
     Change(true, [&] {
-        sqlite3 *db = connection_->Db;
-        TStatement insert(db, path_,
-                          "INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, standard, "
-                          "age_years, age_months, sex, waist_cm) "
-                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-        insert.BindText(1, name);
-        insert.BindText(2, record.TakenAt);
-        insert.BindInt(3, record.HeightCm);
-        insert.BindInt(4, record.WeightKg);
-        insert.BindInt(5, record.Hundredths);
-        insert.BindText(6, record.Category);
-        insert.BindText(7, record.Standard);
-        insert.BindOptional(8, record.AgeYears);
-        insert.BindOptional(9, record.AgeMonths);
+        SQLite::Database &db = connection_->Db;
+        SQLite::Statement insert(db, "INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, "
+                                     "standard, age_years, age_months, sex, waist_cm) "
+                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+        // Text is bound with its length, so that it is kept byte for byte.
+        insert.bind(1, name);
+        insert.bind(2, record.TakenAt);
+        insert.bind(3, record.HeightCm);
+        insert.bind(4, record.WeightKg);
+        bindInteger(insert, 5, record.Hundredths);
+        insert.bind(6, record.Category);
+        insert.bind(7, record.Standard);
+        bindOptional(insert, 8, record.AgeYears);
+        bindOptional(insert, 9, record.AgeMonths);
         if (record.Sex == TSex::None)
-            insert.BindOptional(10, std::nullopt);
+            insert.bind(10);
         else
-            insert.BindText(10, record.Sex == TSex::Male ? "M" : "F");
-        insert.BindOptional(11, record.WaistCm);
-        insert.Step();
-        id = sqlite3_last_insert_rowid(db);
+            insert.bind(10, record.Sex == TSex::Male ? "M" : "F");
+        bindOptional(insert, 11, record.WaistCm);
+        insert.exec();
+        id = db.getLastInsertRowid();
     });
     record.Id = id;
 }
@@ -232,17 +218,17 @@ std::vector<TRecord> TRecordStore::Read(const String &name)
 std::vector<TRecord> TRecordStore::Read(const String &name, std::size_t limit, const TRecord *after)
 {
     std::vector<TRecord> records;
-    try {
-        if (!Connect(false) || checkSchema(connection_->Db, path_) == 0)
-            return records;
-        sqlite3 *db = connection_->Db;
+    Guarded([&] {
+        if (!HasResults())
+            return;
+        SQLite::Database &db = connection_->Db;
         if (limit == 0) {
             // Counting first, from the index alone, spares the copies of a
             // growing vector, which cost as much as reading a long record.
-            TStatement count(db, path_, "SELECT count(*) FROM results WHERE name = ?1");
-            count.BindText(1, name);
-            count.Step();
-            records.reserve(std::size_t(count.Int(0)));
+            SQLite::Statement count(db, "SELECT count(*) FROM results WHERE name = ?1");
+            count.bind(1, name);
+            count.executeStep();
+            records.reserve(std::size_t(count.getColumn(0).getInt64()));
         } else {
             records.reserve(limit);
         }
@@ -250,95 +236,71 @@ std::vector<TRecord> TRecordStore::Read(const String &name, std::size_t limit, c
         // index read backwards, with no sort, and a page after a given
         // result starts at that result's entry, without stepping over the
         // pages before it. A limit of -1 is none at all.
-        const char *const columns = "SELECT id, taken_at, height_cm, weight_kg, hundredths, category, standard, "
-                                    "age_years, age_months, sex, waist_cm FROM results ";
-        const String sql = String(columns) + (after ? "WHERE name = ?1 AND (taken_at, id) < (?3, ?4) " : "WHERE name = ?1 ")
+        const String sql = String(kColumns) + (after ? "WHERE name = ?1 AND (taken_at, id) < (?3, ?4) " : "WHERE name = ?1 ")
                            + "ORDER BY taken_at DESC, id DESC LIMIT ?2";
-        TStatement select(db, path_, sql.c_str());
-        select.BindText(1, name);
-        select.BindInt(2, limit == 0 ? -1 : static_cast<long long>(limit));
+        SQLite::Statement select(db, sql);
+        select.bind(1, name);
+        bindInteger(select, 2, limit == 0 ? -1 : static_cast<long long>(limit));
         if (after) {
-            select.BindText(3, after->TakenAt);
-            select.BindInt(4, after->Id);
+            select.bind(3, after->TakenAt);
+            bindInteger(select, 4, after->Id);
         }
-        while (select.Step()) {
-            TRecord record;
-            record.Id = select.Int(0);
-            record.TakenAt = select.Text(1);
-            record.HeightCm = static_cast<int>(select.Int(2));
-            record.WeightKg = static_cast<int>(select.Int(3));
-            record.Hundredths = select.Int(4);
-            record.Category = select.Text(5);
-            record.Standard = select.Text(6);
-            record.AgeYears = select.OptionalInt(7);
-            record.AgeMonths = select.OptionalInt(8);
-            record.Sex = sexOf(select.Text(9));
-            record.WaistCm = select.OptionalInt(10);
-            records.push_back(std::move(record));
-        }
-    } catch (const ERecordError &) {
-        Disconnect();
-        throw;
-    }
+        while (select.executeStep())
+            records.push_back(recordOf(select));
+    });
     return records;
 }
 
 int TRecordStore::Count(const String &name, long long upToId)
 {
-    try {
-        if (!Connect(false) || checkSchema(connection_->Db, path_) == 0)
-            return 0;
-        TStatement count(connection_->Db, path_, "SELECT count(*) FROM results WHERE name = ?1 AND id <= ?2");
-        count.BindText(1, name);
-        count.BindInt(2, upToId);
-        count.Step();
-        return static_cast<int>(count.Int(0));
-    } catch (const ERecordError &) {
-        Disconnect();
-        throw;
-    }
+    int count = 0;
+    Guarded([&] {
+        if (!HasResults())
+            return;
+        SQLite::Statement select(connection_->Db, "SELECT count(*) FROM results WHERE name = ?1 AND id <= ?2");
+        select.bind(1, name);
+        bindInteger(select, 2, upToId);
+        select.executeStep();
+        count = select.getColumn(0).getInt();
+    });
+    return count;
 }
 
 long long TRecordStore::LastId()
 {
-    try {
-        if (!Connect(false) || checkSchema(connection_->Db, path_) == 0)
-            return 0;
+    long long last = 0;
+    Guarded([&] {
+        if (!HasResults())
+            return;
         // The id is the table's own key, so its largest is found at the
         // end of the table's tree, without reading the results; an empty
         // table gives NULL, which reads as 0.
-        TStatement last(connection_->Db, path_, "SELECT max(id) FROM results");
-        last.Step();
-        return last.Int(0);
-    } catch (const ERecordError &) {
-        Disconnect();
-        throw;
-    }
+        SQLite::Statement select(connection_->Db, "SELECT max(id) FROM results");
+        select.executeStep();
+        last = select.getColumn(0).getInt64();
+    });
+    return last;
 }
 
 int TRecordStore::Delete(const String &name, long long id)
 {
-    int deleted = 0;
-    Change(false, [&] {
-        // The name as well as the id, so that only this person's result goes.
-        TStatement remove(connection_->Db, path_, "DELETE FROM results WHERE id = ?1 AND name = ?2");
-        remove.BindInt(1, id);
-        remove.BindText(2, name);
-        remove.Step();
-        deleted = sqlite3_changes(connection_->Db);
-    });
-    return deleted;
+    // The name as well as the id, so that only this person's result goes.
+    return Remove("DELETE FROM results WHERE name = ?1 AND id = ?2", name, id);
 }
 
 int TRecordStore::DeleteAll(const String &name, long long upToId)
 {
-    int deleted = 0;
+    return Remove("DELETE FROM results WHERE name = ?1 AND id <= ?2", name, upToId);
+}
+
+int TRecordStore::Remove(const char *sql, const String &name, long long id)
+{
+    int removed = 0;
     Change(false, [&] {
-        TStatement remove(connection_->Db, path_, "DELETE FROM results WHERE name = ?1 AND id <= ?2");
-        remove.BindText(1, name);
-        remove.BindInt(2, upToId);
-        remove.Step();
-        deleted = sqlite3_changes(connection_->Db);
+        SQLite::Statement remove(connection_->Db, sql);
+        remove.bind(1, name);
+        bindInteger(remove, 2, id);
+        removed = remove.exec();
     });
-    return deleted;
+    return removed;
 }

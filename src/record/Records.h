@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -78,16 +79,25 @@ public:
     int DeleteAll(const String &name, long long upToId = std::numeric_limits<long long>::max());
 
 private:
+    // Runs action with SQLite's failures told as ERecordError; after any
+    // failure the connection is closed, so that the next use opens and
+    // checks the file afresh.
+    void Guarded(const std::function<void()> &action);
     // Opens the file at path, or keeps the connection to it while it is
     // still the same file; false when there is no file and create is false.
     bool Connect(bool create);
-    void Disconnect();
+    // Connects, and says whether the file holds the results table: false
+    // for no file, or one that is still empty.
+    bool HasResults();
     // Runs action in one write transaction after the file has been checked.
     void Change(bool create, const std::function<void()> &action);
+    // Deletes the named person's results that sql, given the name as ?1 and
+    // an id as ?2, picks, in one transaction; how many went.
+    int Remove(const char *sql, const String &name, long long id);
 
     String path_;
     struct TConnection;
-    TConnection *connection_ = nullptr;
+    std::unique_ptr<TConnection> connection_;
 };
 
 // The named person's results as a CSV file's bytes: UTF-8 with a byte-order

@@ -4,13 +4,7 @@
 #include "RecordErrors.h"
 
 #include "Assessment.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "Files.h"
 
 namespace {
 
@@ -60,38 +54,13 @@ String RecordsCsv(const String &name, const std::vector<TRecord> &records)
 
 void ExportCsv(const String &path, const String &name, const std::vector<TRecord> &records)
 {
-    const String csv = RecordsCsv(name, records);
-    auto failed = [&](int error) {
-        return ERecordError("無法匯出到「" + path + "」：" + ReasonOf(error) +
-                            "。原來的檔案保持原樣；請選擇別的位置，或清出磁碟空間後再試。");
-    };
-    // A temporary file in the same folder, renamed over the chosen one, so
-    // that the chosen file is replaced whole or not at all. mkstemp makes it
-    // readable by the user alone, as personal data should be.
-    const std::size_t slash = path.rfind('/');
-    const String folder = slash == String::npos ? String() : path.substr(0, slash + 1);
-    const String base = slash == String::npos ? path : path.substr(slash + 1);
-    String temporary = folder + "." + base + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw failed(errno);
-    std::size_t written = 0;
-    int error = 0;
-    while (written < csv.size() && !error) {
-        const ssize_t n = write(fd, csv.data() + written, csv.size() - written);
-        if (n > 0)
-            written += std::size_t(n);
-        else if (n == 0 || errno != EINTR)
-            error = n == 0 ? EIO : errno;
-    }
-    if (!error && fsync(fd) != 0)
-        error = errno;
-    if (close(fd) != 0 && !error)
-        error = errno;
-    if (!error && rename(temporary.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error) {
-        unlink(temporary.c_str());
-        throw failed(error);
+    // The layer saves the chosen file whole or not at all, readable by the
+    // user alone; the reason is said in the user's words where the system's
+    // error is known.
+    try {
+        SaveFileWhole(path, RecordsCsv(name, records));
+    } catch (const EFileError &e) {
+        throw ERecordError("無法匯出到「" + path + "」：" + (e.Error ? ReasonOf(e.Error) : e.Message) +
+                           "。原來的檔案保持原樣；請選擇別的位置，或清出磁碟空間後再試。");
     }
 }

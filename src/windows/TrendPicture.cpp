@@ -4,22 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 // Fewer points than this are each told in words; more are summed up.
 constexpr std::size_t kPointsTold = 12;
-
-// The days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-long long daysFromCivil(long long year, unsigned month, unsigned day)
-{
-    year -= month <= 2;
-    const long long era = (year >= 0 ? year : year - 399) / 400;
-    const unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
-    const unsigned dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + static_cast<long long>(dayOfEra) - 719468;
-}
 
 String pointText(const TRecord &record)
 {
@@ -30,10 +20,15 @@ String pointText(const TRecord &record)
 
 long long TakenAtSeconds(const String &takenAt)
 {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (std::sscanf(takenAt.c_str(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second) < 3)
+    std::tm time{};
+    if (std::sscanf(takenAt.c_str(), "%d-%d-%d %d:%d:%d", &time.tm_year, &time.tm_mon, &time.tm_mday, &time.tm_hour,
+                    &time.tm_min, &time.tm_sec) < 3)
         return 0;
-    return daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 + minute * 60 + second;
+    time.tm_year -= 1900;
+    time.tm_mon -= 1;
+    // Read as universal time, which has no daylight saving to skip or
+    // repeat an hour, so that the distances between times are kept.
+    return static_cast<long long>(timegm(&time));
 }
 
 String DescribeTrend(const std::vector<TRecord> &records, bool latestOnly)

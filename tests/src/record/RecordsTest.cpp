@@ -578,6 +578,7 @@ TEST_F(Records, CsvFileIsExactAndReplacesTheChosenFileWhole)
     writeBytes(chosen, String(100000, 'x'));
     ExportCsv(chosen, "陳, 大文", records);
     EXPECT_EQ(fileBytes(chosen), expected);
+    EXPECT_EQ(modeOf(chosen), 0600) << "an export is personal data too";
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
 
     // A folder that does not exist, and a folder in place of the file: the
