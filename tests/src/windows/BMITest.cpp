@@ -1,10 +1,12 @@
 #include "BMI.h"
+#include "FormReader.h"
 
 #include "Modal.h"
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QIcon>
@@ -26,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -33,15 +37,45 @@ namespace {
 using Window = WindowFixture;
 
 
+// The rectangle that the window's definition designs for a control (or the
+// form): Left, Top, Width and Height as the definition gives them, read by
+// the layer's own reader from the definition compiled into the program.
+QRect designedRect(const String &name)
+{
+    QFile resource(QStringLiteral(":/TFORM1"));
+    EXPECT_TRUE(resource.open(QIODevice::ReadOnly));
+    static const TFormObject definition = ReadFormDefinition(resource.readAll().toStdString());
+    std::function<const TFormObject *(const TFormObject &)> find = [&](const TFormObject &object) {
+        if (object.name == name)
+            return &object;
+        for (const TFormObject &child : object.children)
+            if (const TFormObject *found = find(child))
+                return found;
+        return static_cast<const TFormObject *>(nullptr);
+    };
+    const TFormObject *object = find(definition);
+    if (!object) {
+        ADD_FAILURE() << "the definition has no " << name;
+        return {};
+    }
+    std::map<String, int> values;
+    for (const TFormProperty &property : object->properties)
+        if (property.value.kind == TFormValue::Kind::Integer)
+            values[property.name] = int(property.value.integer);
+    for (const char *side : {"Left", "Top", "Width", "Height"})
+        EXPECT_TRUE(values.count(side)) << name << " has no " << side;
+    return QRect(values["Left"], values["Top"], values["Width"], values["Height"]);
+}
+
 // Where the designed window fits the screen's free area, everything sits
-// exactly as designed; where it does not, the whole layout is scaled down
-// by one factor, just enough for the window to fit.
+// exactly as designed in its definition; where it does not, the whole layout
+// is scaled down by one factor, just enough for the window to fit.
 TEST_F(Window, ControlsSitWhereTheyWereDesigned)
 {
     form->Show();
     QWidget *window = form->Handle();
     const QRect area = window->screen()->availableGeometry();
-    const QRect designed(730, 15, 543, 788);
+    const QRect designed = designedRect("Form1");
     const bool fits = area.contains(designed);
     const double s = form->ScaleFactor();
     if (fits)
@@ -49,60 +83,33 @@ TEST_F(Window, ControlsSitWhereTheyWereDesigned)
     else
         ASSERT_LT(s, 1.0);
     auto scaled = [s](int v) { return int(std::lround(v * s)); };
-    struct Row
-    {
-        TControl *control;
-        TControl *parent;
-        int left, top, width, height;
+    // Each control in the parent it was designed in, at the rectangle the
+    // definition gives it.
+    const std::pair<TControl *, TControl *> placed[] = {
+        {form->Label1, form.get()},         {form->Label2, form.get()},         {form->Label3, form.get()},
+        {form->Label4, form.get()},         {form->Label5, form.get()},         {form->Label15, form.get()},
+        {form->Label16, form.get()},        {form->Label9, form.get()},         {form->Label10, form.get()},
+        {form->Label11, form.get()},        {form->Label12, form.get()},        {form->RadioButton1, form.get()},
+        {form->RadioButton2, form.get()},   {form->Label13, form.get()},        {form->Label14, form.get()},
+        {form->Button1, form.get()},        {form->GroupBox1, form.get()},      {form->Label6, form->GroupBox1},
+        {form->Label8, form->GroupBox1},    {form->Edit3, form->GroupBox1},     {form->Label17, form->GroupBox1},
+        {form->PaintBox1, form->GroupBox1}, {form->Button3, form->GroupBox1},   {form->Button4, form->GroupBox1},
+        {form->Label18, form->GroupBox1},   {form->Button2, form.get()},
     };
-    const Row rows[] = {
-        {form->Label1, form.get(), 40, 16, 457, 75},
-        {form->Label2, form.get(), 24, 104, 489, 49},
-        {form->Label3, form.get(), 64, 168, 249, 24},
-        {form->Label4, form.get(), 48, 216, 89, 17},
-        {form->Label5, form.get(), 48, 256, 89, 17},
-        {form->Label15, form.get(), 250, 216, 36, 17},
-        {form->Label16, form.get(), 250, 256, 36, 17},
-        {form->Label9, form.get(), 296, 216, 44, 17},
-        {form->Label10, form.get(), 384, 216, 16, 17},
-        {form->Label11, form.get(), 448, 216, 30, 17},
-        {form->Label12, form.get(), 296, 256, 44, 17},
-        {form->RadioButton1, form.get(), 340, 254, 52, 21},
-        {form->RadioButton2, form.get(), 400, 254, 52, 21},
-        {form->Label13, form.get(), 48, 296, 89, 17},
-        {form->Label14, form.get(), 250, 296, 84, 17},
-        {form->Button1, form.get(), 340, 292, 129, 41},
-        {form->GroupBox1, form.get(), 48, 344, 433, 369},
-        {form->Label6, form->GroupBox1, 24, 16, 385, 52},
-        {form->Label8, form->GroupBox1, 16, 136, 81, 25},
-        {form->Edit3, form->GroupBox1, 8, 124, 417, 30},
-        {form->Label17, form->GroupBox1, 16, 158, 401, 36},
-        {form->PaintBox1, form->GroupBox1, 16, 198, 401, 128},
-        {form->Button3, form->GroupBox1, 16, 332, 81, 27},
-        {form->Button4, form->GroupBox1, 104, 332, 81, 27},
-        {form->Label18, form->GroupBox1, 192, 337, 233, 17},
-        {form->Button2, form.get(), 460, 723, 65, 22},
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.control->Name());
-        EXPECT_EQ(row.control->Parent(), row.parent);
-        EXPECT_EQ(row.control->Handle()->parentWidget(), row.parent->Handle());
-        EXPECT_EQ(row.control->Handle()->geometry(),
-                  QRect(scaled(row.left), scaled(row.top), scaled(row.width), scaled(row.height)));
+    for (const auto &[control, parent] : placed) {
+        SCOPED_TRACE(control->Name());
+        const QRect r = designedRect(control->Name());
+        EXPECT_EQ(control->Parent(), parent);
+        EXPECT_EQ(control->Handle()->parentWidget(), parent->Handle());
+        EXPECT_EQ(control->Handle()->geometry(),
+                  QRect(scaled(r.left()), scaled(r.top()), scaled(r.width()), scaled(r.height())));
     }
     // Auto-sized edit boxes keep their place and width and take their height from the font.
-    const struct
-    {
-        TEdit *edit;
-        int left, top, width;
-    } edits[] = {
-        {form->Edit1, 144, 216, 100}, {form->Edit2, 144, 256, 100}, {form->Edit4, 340, 216, 40},
-        {form->Edit5, 404, 216, 40},  {form->Edit6, 144, 296, 100},
-    };
-    for (const auto &[edit, left, top, width] : edits) {
+    for (TEdit *edit : {form->Edit1, form->Edit2, form->Edit4, form->Edit5, form->Edit6}) {
+        const QRect r = designedRect(edit->Name());
         const QRect g = edit->Handle()->geometry();
-        EXPECT_EQ(g.topLeft(), QPoint(scaled(left), scaled(top))) << edit->Name();
-        EXPECT_EQ(g.width(), scaled(width)) << edit->Name();
+        EXPECT_EQ(g.topLeft(), QPoint(scaled(r.left()), scaled(r.top()))) << edit->Name();
+        EXPECT_EQ(g.width(), scaled(r.width())) << edit->Name();
         EXPECT_GT(g.height(), QFontMetrics(edit->Handle()->font()).height());
         EXPECT_LT(g.height(), 30);
     }
