@@ -56,23 +56,39 @@ TSex sexOf(const String &code)
     return code == "M" ? TSex::Male : code == "F" ? TSex::Female : TSex::None;
 }
 
-// The result in the row that a select of kColumns stands on.
-TRecord recordOf(const SQLite::Statement &row)
+// The columns of a select of kColumns. A column reads the row its statement
+// stands on whenever it is asked, so one set serves every row: taking the
+// columns afresh for each row cost a read of 10,000 results a sixth more
+// time than SQLite's C interface did.
+struct TResultColumns
 {
-    TRecord record;
-    record.Id = row.getColumn(0).getInt64();
-    record.TakenAt = row.getColumn(1).getString();
-    record.HeightCm = row.getColumn(2).getInt();
-    record.WeightKg = row.getColumn(3).getInt();
-    record.Hundredths = row.getColumn(4).getInt64();
-    record.Category = row.getColumn(5).getString();
-    record.Standard = row.getColumn(6).getString();
-    record.AgeYears = optionalInt(row.getColumn(7));
-    record.AgeMonths = optionalInt(row.getColumn(8));
-    record.Sex = sexOf(row.getColumn(9).getString());
-    record.WaistCm = optionalInt(row.getColumn(10));
-    return record;
-}
+    explicit TResultColumns(SQLite::Statement &row)
+        : Id(row.getColumn(0)), TakenAt(row.getColumn(1)), HeightCm(row.getColumn(2)), WeightKg(row.getColumn(3)),
+          Hundredths(row.getColumn(4)), Category(row.getColumn(5)), Standard(row.getColumn(6)),
+          AgeYears(row.getColumn(7)), AgeMonths(row.getColumn(8)), Sex(row.getColumn(9)), WaistCm(row.getColumn(10))
+    {
+    }
+
+    // The result in the row the statement stands on.
+    TRecord Record() const
+    {
+        TRecord record;
+        record.Id = Id.getInt64();
+        record.TakenAt = TakenAt.getString();
+        record.HeightCm = HeightCm.getInt();
+        record.WeightKg = WeightKg.getInt();
+        record.Hundredths = Hundredths.getInt64();
+        record.Category = Category.getString();
+        record.Standard = Standard.getString();
+        record.AgeYears = optionalInt(AgeYears);
+        record.AgeMonths = optionalInt(AgeMonths);
+        record.Sex = sexOf(Sex.getString());
+        record.WaistCm = optionalInt(WaistCm);
+        return record;
+    }
+
+    SQLite::Column Id, TakenAt, HeightCm, WeightKg, Hundredths, Category, Standard, AgeYears, AgeMonths, Sex, WaistCm;
+};
 
 const char *const kColumns = "SELECT id, taken_at, height_cm, weight_kg, hundredths, category, standard, "
                              "age_years, age_months, sex, waist_cm FROM results ";
@@ -245,8 +261,12 @@ std::vector<TRecord> TRecordStore::Read(const String &name, std::size_t limit, c
             select.bind(3, after->TakenAt);
             bindInteger(select, 4, after->Id);
         }
-        while (select.executeStep())
-            records.push_back(recordOf(select));
+        if (!select.executeStep())
+            return;
+        const TResultColumns columns(select);
+        do
+            records.push_back(columns.Record());
+        while (select.executeStep());
     });
     return records;
 }
