@@ -98,7 +98,7 @@ void OpenWindow(benchmark::State &state, const String &name)
 {
     for (auto _ : state) {
         TRecordStore store(filledPath());
-        TForm2 window(nullptr, name, store);
+        THistoryForm window(nullptr, name, store);
         window.Show();
         window.Handle()->repaint();
         QApplication::processEvents();

@@ -173,14 +173,11 @@ void TApplication::ShowException(const std::exception &exception)
 
 String IsolateQuote(const String &message, const String &quoted)
 {
-    // First strong isolate and pop directional isolate, in UTF-8.
-    static const String isolate = "\u2068";
-    static const String popIsolate = "\u2069";
     const String quote = "'" + quoted + "'";
     const std::size_t at = message.find(quote);
     if (at == String::npos)
         return message;
-    return message.substr(0, at + 1) + isolate + quoted + popIsolate + message.substr(at + quote.size() - 1);
+    return message.substr(0, at + 1) + Isolated(quoted) + message.substr(at + quote.size() - 1);
 }
 
 String TitleFromFileName(const String &path)

@@ -66,6 +66,15 @@ public:
     virtual void Loaded();
 
     QWidget *Handle() const { return widget_; }
+    // The handle as the widget class that the control made it, so that a
+    // control's code and a test say which widget they expect once, here,
+    // rather than casting at every use. Only the class the control made is
+    // right; the caller's file includes that class's header.
+    template <class TWidget>
+    TWidget *HandleAs() const
+    {
+        return static_cast<TWidget *>(widget_);
+    }
 
     static const TPropertyTable &Properties();
 

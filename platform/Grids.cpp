@@ -118,7 +118,7 @@ private:
 
 QTableView &view(const TStringGrid &grid)
 {
-    return *static_cast<QTableView *>(grid.Handle());
+    return *grid.HandleAs<QTableView>();
 }
 
 TGridModel &model(const TStringGrid &grid)

@@ -91,3 +91,9 @@ void ProgrammingError(const String &message)
     std::fflush(stderr);
     std::abort();
 }
+
+String Isolated(const String &text)
+{
+    // U+2068 FIRST STRONG ISOLATE and U+2069 POP DIRECTIONAL ISOLATE.
+    return "\u2068" + text + "\u2069";
+}

@@ -46,6 +46,13 @@ public:
 // 32 bits and is taken as those bits. Raises EConvertError otherwise.
 int StrToInt(const String &text);
 
+// Text set apart as a bidirectional isolate: between a first strong isolate
+// and its pop, it runs in the direction of its own first strong character,
+// and neither turns the text around it nor is turned by it. A right-to-left
+// name inside a left-to-right sentence, or a direction mark typed into a
+// quoted entry, then stays where it stands.
+String Isolated(const String &text);
+
 // Stops the program at a programming error, in every build: it writes the
 // message, which should tell the caller what it forgot to do, to standard
 // error and aborts, so that a misused call never runs on with bad state.

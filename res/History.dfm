@@ -1,6 +1,6 @@
 // The window of a person's kept results. Positions and sizes are pixels at
 // 96 pixels per inch; Width and Height of the form are its outer size.
-object Form2: TForm2
+object HistoryForm: THistoryForm
   Left = 0
   Top = 0
   Width = 708
@@ -15,7 +15,7 @@ object Form2: TForm2
   PixelsPerInch = 96
   Position = poScreenCenter
   TextHeight = 13
-  object Label1: TLabel
+  object HeadingLabel: TLabel
     Left = 16
     Top = 10
     Width = 668
@@ -29,21 +29,21 @@ object Form2: TForm2
     Font.Name = '華康寶風體W4'
     Font.Style = []
   end
-  object Label2: TLabel
+  object TableLabel: TLabel
     Left = 16
     Top = 42
     Width = 200
     Height = 17
     AutoSize = False
     Caption = '紀錄（新的在上）'
-    FocusControl = StringGrid1
+    FocusControl = ResultsGrid
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clBlue
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
   end
-  object StringGrid1: TStringGrid
+  object ResultsGrid: TStringGrid
     Left = 16
     Top = 62
     Width = 668
@@ -56,9 +56,9 @@ object Form2: TForm2
     Font.Name = '華康竹風體W4'
     Font.Style = []
     TabOrder = 0
-    OnMoreRows = StringGrid1MoreRows
+    OnMoreRows = ResultsGridMoreRows
   end
-  object Label3: TLabel
+  object TrendLabel: TLabel
     Left = 16
     Top = 250
     Width = 200
@@ -71,7 +71,7 @@ object Form2: TForm2
     Font.Name = '華康竹風體W4'
     Font.Style = []
   end
-  object PaintBox1: TPaintBox
+  object TrendPicture: TPaintBox
     Left = 16
     Top = 270
     Width = 668
@@ -81,9 +81,9 @@ object Form2: TForm2
     Font.Height = 12
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    OnPaint = PaintBox1Paint
+    OnPaint = TrendPicturePaint
   end
-  object Label4: TLabel
+  object StatusLabel: TLabel
     Left = 16
     Top = 476
     Width = 668
@@ -97,7 +97,7 @@ object Form2: TForm2
     Font.Name = '華康竹風體W4'
     Font.Style = []
   end
-  object Button1: TButton
+  object DeleteButton: TButton
     Left = 16
     Top = 500
     Width = 100
@@ -109,9 +109,9 @@ object Form2: TForm2
     Font.Name = '華康竹風體W4'
     Font.Style = []
     TabOrder = 1
-    OnClick = Button1Click
+    OnClick = DeleteButtonClick
   end
-  object Button2: TButton
+  object DeleteAllButton: TButton
     Left = 124
     Top = 500
     Width = 100
@@ -123,9 +123,9 @@ object Form2: TForm2
     Font.Name = '華康竹風體W4'
     Font.Style = []
     TabOrder = 2
-    OnClick = Button2Click
+    OnClick = DeleteAllButtonClick
   end
-  object Button3: TButton
+  object ExportButton: TButton
     Left = 232
     Top = 500
     Width = 120
@@ -137,9 +137,9 @@ object Form2: TForm2
     Font.Name = '華康竹風體W4'
     Font.Style = []
     TabOrder = 3
-    OnClick = Button3Click
+    OnClick = ExportButtonClick
   end
-  object Button4: TButton
+  object CloseButton: TButton
     Left = 584
     Top = 500
     Width = 100
@@ -152,6 +152,6 @@ object Form2: TForm2
     Font.Name = '華康竹風體W4'
     Font.Style = []
     TabOrder = 4
-    OnClick = Button4Click
+    OnClick = CloseButtonClick
   end
 end

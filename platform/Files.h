@@ -1,0 +1,32 @@
+// The user's files: the folder where a program keeps its data, and a file
+// saved whole or not at all. Built on Qt Core alone, in a library of its own,
+// so that a part of a program that keeps files links no widgets.
+#pragma once
+
+#include "SysUtils.h"
+
+#include <optional>
+
+// Raised when a file cannot be saved. Message is the system's own reason,
+// and Error the errno that the failing call left, or 0 where none is known,
+// so that the caller can say the reason in its own words.
+class EFileError : public Exception
+{
+public:
+    EFileError(String message, int error) : Exception(std::move(message)), Error(error) {}
+
+    int Error;
+};
+
+// The folder for the user's data files under the XDG Base Directory rules:
+// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share, without
+// a trailing slash. The home folder is $HOME, or the user's entry in the
+// password database when HOME is unset or empty; nullopt when neither
+// names one.
+std::optional<String> UserDataFolder();
+
+// Writes bytes to the file at path through a temporary file beside it,
+// synced to the disk and renamed over the file, so that the file is replaced
+// whole or not at all. The file is readable by the user alone, as personal
+// data should be. Raises EFileError, leaving nothing behind.
+void SaveFileWhole(const String &path, const String &bytes);

@@ -1,0 +1,83 @@
+#include "RecordErrors.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+
+const char *const kGoesOn = "計算機仍可照常使用，只是不能讀取或保存紀錄。";
+
+String FolderOf(const String &path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == String::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+String UnreadableMessage(const String &path)
+{
+    return "紀錄檔「" + path + "」已損壞，或不是本程式的紀錄檔，無法讀取。檔案保持原樣，沒有被更動；" +
+           "若要重新開始紀錄，請把它移到別處或刪除。" + kGoesOn;
+}
+
+String DiskFullMessage(const String &path)
+{
+    return "紀錄檔「" + path + "」無法寫入：磁碟空間已滿。這次的變更沒有寫入，紀錄檔保持原樣；" +
+           "請清出磁碟空間後再試。" + kGoesOn;
+}
+
+String NotWritableMessage(const String &path)
+{
+    return "無法開啟或寫入紀錄檔「" + path + "」：檔案或所在的資料夾「" + FolderOf(path) +
+           "」沒有讀寫權限，或在唯讀的磁碟上。請確認權限後再試，或把檔案移到別處以重新開始紀錄。" + kGoesOn;
+}
+
+String ReasonOf(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "沒有權限";
+    case ENOSPC:
+    case EDQUOT:
+        return "磁碟空間已滿";
+    case EROFS:
+        return "磁碟是唯讀的";
+    case ENOTDIR:
+        return "路徑中有一段不是資料夾";
+    case EISDIR:
+        return "這是一個資料夾";
+    default:
+        return std::strerror(error);
+    }
+}
+
+ERecordError RecordErrorOf(const SQLite::Exception &error, sqlite3 *db, const String &path)
+{
+    switch (error.getErrorCode() & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+        return ERecordError(UnreadableMessage(path));
+    case SQLITE_FULL:
+        return ERecordError(DiskFullMessage(path));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ERecordError("紀錄檔「" + path + "」正由另一個程式使用中，等候後仍無法讀寫。請稍後再試。" + kGoesOn);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_AUTH:
+        return ERecordError(NotWritableMessage(path));
+    case SQLITE_IOERR:
+        if (db && (sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == EDQUOT))
+            return ERecordError(DiskFullMessage(path));
+        break;
+    default:
+        break;
+    }
+    const String detail = error.what();
+    return ERecordError("讀寫紀錄檔「" + path + "」時發生錯誤（SQLite：" + detail + "）。請確認磁碟正常後再試。" +
+                        kGoesOn);
+}

@@ -1,0 +1,326 @@
+#include "Records.h"
+
+#include "RecordErrors.h"
+#include "RecordFiles.h"
+#include "RecordSchema.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <cerrno>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The store speaks SQLite through SQLiteCpp rather than Qt SQL: the record
+// needs no part of Qt's, and the library still leaves every choice that
+// matters in the store's hands: how a file is opened, so that one it cannot
+// read is never written, the busy timeout, and each transaction, taken with
+// BEGIN IMMEDIATE and rolled back by its guard on any failure. It keeps SQLite's default
+// rollback journal rather than WAL: a write-ahead log needs shared memory
+// beside the database, which fails on the network home folders of school
+// computers and makes even reading need a writable folder, while the one
+// writer at a time of a rollback journal is all that a button press needs.
+// Either journal leaves a transaction whole or absent when the process is
+// killed; the journal gets the database file's own mode from SQLite.
+
+namespace {
+
+// Long enough for another copy of the program to finish its keep or delete,
+// short enough that a button press never seems to hang.
+constexpr int kBusyMilliseconds = 2000;
+
+// SQLiteCpp binds 64-bit integers as int64_t, which long long is not.
+void bindInteger(SQLite::Statement &statement, int index, long long value)
+{
+    statement.bind(index, static_cast<std::int64_t>(value));
+}
+
+void bindOptional(SQLite::Statement &statement, int index, const std::optional<int> &value)
+{
+    if (value)
+        statement.bind(index, *value);
+    else
+        statement.bind(index);
+}
+
+std::optional<int> optionalInt(const SQLite::Column &column)
+{
+    return column.isNull() ? std::nullopt : std::optional<int>(column.getInt());
+}
+
+TSex sexOf(const String &code)
+{
+    return code == "M" ? TSex::Male : code == "F" ? TSex::Female : TSex::None;
+}
+
+// The columns of a select of kColumns. A column reads the row its statement
+// stands on whenever it is asked, so one set serves every row: taking the
+// columns afresh for each row cost a read of 10,000 results a sixth more
+// time than SQLite's C interface did.
+struct TResultColumns
+{
+    explicit TResultColumns(SQLite::Statement &row)
+        : Id(row.getColumn(0)), TakenAt(row.getColumn(1)), HeightCm(row.getColumn(2)), WeightKg(row.getColumn(3)),
+          Hundredths(row.getColumn(4)), Category(row.getColumn(5)), Standard(row.getColumn(6)),
+          AgeYears(row.getColumn(7)), AgeMonths(row.getColumn(8)), Sex(row.getColumn(9)), WaistCm(row.getColumn(10))
+    {
+    }
+
+    // The result in the row the statement stands on.
+    TRecord Record() const
+    {
+        TRecord record;
+        record.Id = Id.getInt64();
+        record.TakenAt = TakenAt.getString();
+        record.HeightCm = HeightCm.getInt();
+        record.WeightKg = WeightKg.getInt();
+        record.Hundredths = Hundredths.getInt64();
+        record.Category = Category.getString();
+        record.Standard = Standard.getString();
+        record.AgeYears = optionalInt(AgeYears);
+        record.AgeMonths = optionalInt(AgeMonths);
+        record.Sex = sexOf(Sex.getString());
+        record.WaistCm = optionalInt(WaistCm);
+        return record;
+    }
+
+    SQLite::Column Id, TakenAt, HeightCm, WeightKg, Hundredths, Category, Standard, AgeYears, AgeMonths, Sex, WaistCm;
+};
+
+const char *const kColumns = "SELECT id, taken_at, height_cm, weight_kg, hundredths, category, standard, "
+                             "age_years, age_months, sex, waist_cm FROM results ";
+
+} // namespace
+
+struct TRecordStore::TConnection
+{
+    // An existing file is opened without SQLite's create flag, so that
+    // SQLite never makes or replaces one; it is read before it is written.
+    TConnection(const String &path, const struct stat &status)
+        : Db(path, SQLite::OPEN_READWRITE, kBusyMilliseconds), Device(status.st_dev), Inode(status.st_ino)
+    {
+    }
+
+    SQLite::Database Db;
+    // Which file the connection has open: a file removed or replaced while
+    // the program runs is opened afresh rather than written in its absence.
+    dev_t Device;
+    ino_t Inode;
+    bool WholeFileChecked = false;
+};
+
+TRecordStore::TRecordStore(String path) : path_(std::move(path)) {}
+
+TRecordStore::~TRecordStore() = default;
+
+void TRecordStore::Guarded(const std::function<void()> &action)
+{
+    // Whatever fails, the next use opens and checks the file afresh.
+    try {
+        action();
+    } catch (const SQLite::Exception &e) {
+        const ERecordError error = RecordErrorOf(e, connection_ ? connection_->Db.getHandle() : nullptr, path_);
+        connection_.reset();
+        throw error;
+    } catch (const ERecordError &) {
+        connection_.reset();
+        throw;
+    }
+}
+
+bool TRecordStore::Connect(bool create)
+{
+    struct stat status;
+    if (stat(path_.c_str(), &status) != 0) {
+        const int error = errno;
+        connection_.reset();
+        if (error != ENOENT)
+            throw ERecordError("無法開啟紀錄檔「" + path_ + "」：" + ReasonOf(error) + "。請確認這個位置的資料夾與權限。" +
+                               kGoesOn);
+        if (!create)
+            return false;
+        MakeRecordFile(path_);
+        if (stat(path_.c_str(), &status) != 0)
+            throw ERecordError("無法開啟紀錄檔「" + path_ + "」：" + ReasonOf(errno) + "。" + kGoesOn);
+    }
+    if (S_ISDIR(status.st_mode))
+        throw ERecordError("「" + path_ + "」是一個資料夾，不是紀錄檔，所以無法讀取或保存紀錄。請把這個資料夾移到別處。" +
+                           kGoesOn);
+    if (!S_ISREG(status.st_mode))
+        throw ERecordError(UnreadableMessage(path_));
+    if (connection_ && connection_->Device == status.st_dev && connection_->Inode == status.st_ino)
+        return true;
+    connection_.reset();
+    auto connection = std::make_unique<TConnection>(path_, status);
+    CheckSchema(connection->Db, path_);
+    connection_ = std::move(connection);
+    return true;
+}
+
+bool TRecordStore::HasResults()
+{
+    return Connect(false) && CheckSchema(connection_->Db, path_) != 0;
+}
+
+void TRecordStore::Change(bool create, const std::function<void()> &action)
+{
+    Guarded([&] {
+        if (!Connect(create))
+            return;
+        SQLite::Database &db = connection_->Db;
+        // IMMEDIATE takes the write lock at once, so that another copy of
+        // the program writing now is waited for here, and the schema is
+        // checked again with the lock held. Unless committed, the guard
+        // rolls the transaction back as it goes.
+        SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+        try {
+            if (!connection_->WholeFileChecked) {
+                CheckWholeFile(db, path_);
+                connection_->WholeFileChecked = true;
+            }
+            // An empty file, just made or left by a keep that was killed
+            // before its first commit, gets the schema with the first result.
+            const bool empty = CheckSchema(db, path_) == 0;
+            if (empty && create)
+                db.exec(kSchema);
+            if (!empty || create)
+                action();
+            transaction.commit();
+        } catch (const SQLite::Exception &e) {
+            // Told before the rollback, which would take the system's reason
+            // of a failed write with it.
+            throw RecordErrorOf(e, db.getHandle(), path_);
+        }
+    });
+}
+
+void TRecordStore::Keep(const String &name, TRecord &record)
+{
+    long long id = 0;
+    Change(true, [&] {
+        SQLite::Database &db = connection_->Db;
+        SQLite::Statement insert(db, "INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, "
+                                     "standard, age_years, age_months, sex, waist_cm) "
+                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+        // Text is bound with its length, so that it is kept byte for byte.
+        insert.bind(1, name);
+        insert.bind(2, record.TakenAt);
+        insert.bind(3, record.HeightCm);
+        insert.bind(4, record.WeightKg);
+        bindInteger(insert, 5, record.Hundredths);
+        insert.bind(6, record.Category);
+        insert.bind(7, record.Standard);
+        bindOptional(insert, 8, record.AgeYears);
+        bindOptional(insert, 9, record.AgeMonths);
+        if (record.Sex == TSex::None)
+            insert.bind(10);
+        else
+            insert.bind(10, record.Sex == TSex::Male ? "M" : "F");
+        bindOptional(insert, 11, record.WaistCm);
+        insert.exec();
+        id = db.getLastInsertRowid();
+    });
+    record.Id = id;
+}
+
+std::vector<TRecord> TRecordStore::Read(const String &name)
+{
+    return Read(name, 0, nullptr);
+}
+
+std::vector<TRecord> TRecordStore::Read(const String &name, std::size_t limit, const TRecord *after)
+{
+    std::vector<TRecord> records;
+    Guarded([&] {
+        if (!HasResults())
+            return;
+        SQLite::Database &db = connection_->Db;
+        if (limit == 0) {
+            // Counting first, from the index alone, spares the copies of a
+            // growing vector, which cost as much as reading a long record.
+            SQLite::Statement count(db, "SELECT count(*) FROM results WHERE name = ?1");
+            count.bind(1, name);
+            count.executeStep();
+            records.reserve(std::size_t(count.getColumn(0).getInt64()));
+        } else {
+            records.reserve(limit);
+        }
+        // The index on (name, taken_at) ends in the id, so this order is the
+        // index read backwards, with no sort, and a page after a given
+        // result starts at that result's entry, without stepping over the
+        // pages before it. A limit of -1 is none at all.
+        const String sql = String(kColumns) + (after ? "WHERE name = ?1 AND (taken_at, id) < (?3, ?4) " : "WHERE name = ?1 ")
+                           + "ORDER BY taken_at DESC, id DESC LIMIT ?2";
+        SQLite::Statement select(db, sql);
+        select.bind(1, name);
+        bindInteger(select, 2, limit == 0 ? -1 : static_cast<long long>(limit));
+        if (after) {
+            select.bind(3, after->TakenAt);
+            bindInteger(select, 4, after->Id);
+        }
+        if (!select.executeStep())
+            return;
+        const TResultColumns columns(select);
+        do
+            records.push_back(columns.Record());
+        while (select.executeStep());
+    });
+    return records;
+}
+
+int TRecordStore::Count(const String &name, long long upToId)
+{
+    int count = 0;
+    Guarded([&] {
+        if (!HasResults())
+            return;
+        SQLite::Statement select(connection_->Db, "SELECT count(*) FROM results WHERE name = ?1 AND id <= ?2");
+        select.bind(1, name);
+        bindInteger(select, 2, upToId);
+        select.executeStep();
+        count = select.getColumn(0).getInt();
+    });
+    return count;
+}
+
+long long TRecordStore::LastId()
+{
+    long long last = 0;
+    Guarded([&] {
+        if (!HasResults())
+            return;
+        // The id is the table's own key, so its largest is found at the
+        // end of the table's tree, without reading the results; an empty
+        // table gives NULL, which reads as 0.
+        SQLite::Statement select(connection_->Db, "SELECT max(id) FROM results");
+        select.executeStep();
+        last = select.getColumn(0).getInt64();
+    });
+    return last;
+}
+
+int TRecordStore::Delete(const String &name, long long id)
+{
+    // The name as well as the id, so that only this person's result goes.
+    return Remove("DELETE FROM results WHERE name = ?1 AND id = ?2", name, id);
+}
+
+int TRecordStore::DeleteAll(const String &name, long long upToId)
+{
+    return Remove("DELETE FROM results WHERE name = ?1 AND id <= ?2", name, upToId);
+}
+
+int TRecordStore::Remove(const char *sql, const String &name, long long id)
+{
+    int removed = 0;
+    Change(false, [&] {
+        SQLite::Statement remove(connection_->Db, sql);
+        remove.bind(1, name);
+        bindInteger(remove, 2, id);
+        removed = remove.exec();
+    });
+    return removed;
+}

@@ -1,0 +1,259 @@
+#include "BMI.h"
+
+#include "Accessibility.h"
+#include "BandPicture.h"
+#include "History.h"
+#include "Dialogs.h"
+
+#include <limits>
+
+TForm1 *Form1 = nullptr;
+
+String UserName;
+double BMIValue = 0.0;
+
+// What the name box offers; left as it is, it is no name.
+static const String DefaultName = "請輸入姓名";
+
+// At exit, after the application has destroyed the window.
+static const TUnitFinalization Finalization([] { UserName.clear(); });
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the index is computed in 80-bit extended precision, with a 64-bit significand");
+
+TForm1::TForm1(TComponent *Owner) : TForm(Owner)
+{
+    LoadFromResource("TFORM1", {
+        Field("Label1", Label1),
+        Field("Label2", Label2),
+        Field("Label3", Label3),
+        Field("Label4", Label4),
+        Field("Label5", Label5),
+        Field("Edit1", Edit1),
+        Field("Edit2", Edit2),
+        Field("Label15", Label15),
+        Field("Label16", Label16),
+        Field("Label9", Label9),
+        Field("Edit4", Edit4),
+        Field("Label10", Label10),
+        Field("Edit5", Edit5),
+        Field("Label11", Label11),
+        Field("Label12", Label12),
+        Field("RadioButton1", RadioButton1),
+        Field("RadioButton2", RadioButton2),
+        Field("Label13", Label13),
+        Field("Edit6", Edit6),
+        Field("Label14", Label14),
+        Field("Button1", Button1),
+        Field("GroupBox1", GroupBox1),
+        Field("Label6", Label6),
+        Field("Label7", Label7),
+        Field("Label17", Label17),
+        Field("PaintBox1", PaintBox1),
+        Field("Button3", Button3),
+        Field("Button4", Button4),
+        Field("Label18", Label18),
+        Field("Label8", Label8),
+        Field("Edit3", Edit3),
+        Field("Button2", Button2),
+        Handler("FormActivate", &TForm1::FormActivate),
+        Handler("Button2Click", &TForm1::Button2Click),
+        Handler("Button1Click", &TForm1::Button1Click),
+        Handler("Edit1Change", &TForm1::Edit1Change),
+        Handler("PaintBox1Paint", &TForm1::PaintBox1Paint),
+        Handler("Button3Click", &TForm1::Button3Click),
+        Handler("Button4Click", &TForm1::Button4Click),
+    });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormActivate(TObject *)
+{
+    ShowMessage("歡迎使用BIM運算程式");
+    UserName = "";
+    do {
+        UserName = InputBox("請輸入使用者名稱", "姓名輸入   ", DefaultName);
+    } while (Application->MessageBox("您的姓名是:" + UserName, "姓名確認", MB_YESNO) != IDYES);
+    ShowUserName();
+}
+
+void TForm1::Button2Click(TObject *)
+{
+    Close();
+}
+
+void TForm1::Button1Click(TObject *)
+{
+    // Cleared first, so that no earlier result stays beside entries that fail.
+    ClearResult();
+    const int h = StrToInt(Edit1->Text());
+    const int w = StrToInt(Edit2->Text());
+
+    if (h == 0 || w == 0)
+        ShowMessage("請輸入數值");
+
+    if (h > 0 && w > 0) {
+        BMIValue = BodyMassIndex(h, w);
+        ShowResult(h, w);
+    } else if (h != 0 && w != 0) {
+        ShowRefusal();
+    }
+}
+
+// Bound to every entry and to the sex: a result no longer matches entries
+// that changed.
+void TForm1::Edit1Change(TObject *)
+{
+    ClearResult();
+}
+
+void TForm1::PaintBox1Paint(TObject *)
+{
+    DrawBandPicture(PaintBox1->Canvas(), PaintBox1->Width(), shown_, shownHeightCm_);
+}
+
+void TForm1::ShowUserName()
+{
+    Label6->SetCaption(UserName);
+    Label6->SetHint(UserName);
+    Label6->SetVisible(!UserName.empty() && UserName != DefaultName);
+}
+
+TSex TForm1::ChosenSex() const
+{
+    if (RadioButton1->Checked())
+        return TSex::Male;
+    if (RadioButton2->Checked())
+        return TSex::Female;
+    return TSex::None;
+}
+
+// Fills the panel from the entries' assessment and announces it: the figure
+// in its category's colour, the result line, the notes and the picture, and
+// 「儲存紀錄」 only where there is a category to keep.
+void TForm1::ShowResult(int heightCm, int weightKg)
+{
+    shownPerson_ = ReadPerson(Edit4->Text(), Edit5->Text(), ChosenSex(), Edit6->Text());
+    shown_ = Assess(heightCm, weightKg, shownPerson_);
+    shownHeightCm_ = heightCm;
+    shownWeightKg_ = weightKg;
+    const TStandard *standard = shown_.Standard;
+    String announcement;
+    Label7->SetVisible(shown_.OnRecord);
+    if (shown_.OnRecord) {
+        TFont font = Label7->Font();
+        font.Color = standard ? standard->Categories[shown_.Category].Color : clWindowText;
+        Label7->SetFont(font);
+        Label7->SetCaption("BMI " + FigureText(shown_.Hundredths));
+        announcement = Label7->Caption() + "，";
+    }
+    Edit3->SetText(DescribeAssessment(shown_));
+    announcement += Edit3->Text();
+    // Whose standard the category is by: in the picture's note for the eye,
+    // and in the tips and the announcement for everyone.
+    const String note = standard ? standard->Note : "";
+    Label7->SetHint(note);
+    Edit3->SetHint(note);
+    if (standard)
+        announcement += "，" + standard->Title;
+    String notes;
+    for (const String &line : shown_.Notes) {
+        notes += (notes.empty() ? "" : "\n") + line;
+        announcement += "。" + line;
+    }
+    Label17->SetCaption(notes);
+    Label17->SetVisible(!notes.empty());
+    PaintBox1->SetVisible(standard != nullptr);
+    PaintBox1->SetHint(standard ? DescribeBandPicture(shown_, heightCm) : "");
+    PaintBox1->Invalidate();
+    // Only a result with a category is worth keeping.
+    Button3->SetEnabled(standard != nullptr);
+    Label18->SetCaption("");
+    Announce(announcement);
+}
+
+void TForm1::ShowRefusal()
+{
+    Edit3->SetText("身高與體重須為正整數（公分、公斤）");
+    Announce(Edit3->Text());
+}
+
+void TForm1::ClearResult()
+{
+    // A line about keeping speaks of a result that is no longer there.
+    Label18->SetCaption("");
+    Label18->SetHint("");
+    Button3->SetEnabled(false);
+    Label7->SetVisible(false);
+    Label17->SetVisible(false);
+    PaintBox1->SetVisible(false);
+    PaintBox1->SetHint("");
+    Edit3->SetText("");
+}
+
+void TForm1::Say(const String &line)
+{
+    Label18->SetCaption(line);
+    Label18->SetHint(line);
+    Announce(line);
+}
+
+// Opened when first used, so that start-up touches no record.
+TRecordStore &TForm1::Store()
+{
+    if (!store_)
+        store_ = std::make_unique<TRecordStore>(TRecordStore::DefaultPath());
+    return *store_;
+}
+
+bool TForm1::RefuseUnnamed(const String &what)
+{
+    // Kept results belong to a name, and the box's own default is no one's.
+    if (!UserName.empty() && UserName != DefaultName)
+        return false;
+    Say("沒有輸入姓名，" + what + "；請重新開啟程式並輸入姓名");
+    return true;
+}
+
+// Keeps the result shown, for the confirmed name: nothing is written without this press.
+void TForm1::Button3Click(TObject *)
+{
+    if (!shown_.Standard || RefuseUnnamed("無法儲存紀錄"))
+        return;
+    TRecord record;
+    record.TakenAt = LocalTimeNow();
+    record.HeightCm = shownHeightCm_;
+    record.WeightKg = shownWeightKg_;
+    record.Hundredths = shown_.Hundredths;
+    record.Category = shown_.Standard->Categories[shown_.Category].Name;
+    record.Standard = shown_.Standard->Title;
+    record.AgeYears = shownPerson_.Years;
+    if (shownPerson_.Years)
+        record.AgeMonths = shownPerson_.Months;
+    record.Sex = shownPerson_.Sex;
+    record.WaistCm = shownPerson_.WaistCm;
+    Store().Keep(UserName, record);
+    // One result is kept once.
+    Button3->SetEnabled(false);
+    Say("已儲存：BMI " + FigureText(record.Hundredths) + "（" + record.Category + "）");
+}
+
+// Opens the confirmed name's kept results.
+void TForm1::Button4Click(TObject *)
+{
+    if (RefuseUnnamed("沒有紀錄可看"))
+        return;
+    THistoryForm history(this, UserName, Store());
+    history.ShowModal();
+}
+
+double BodyMassIndex(int heightCm, int weightKg)
+{
+    // The divisor 100 is a single-precision constant, widened like every
+    // other operand; only the final quotient is rounded to double.
+    const long double metres = static_cast<long double>(heightCm) / static_cast<long double>(100.0f);
+    const long double square = metres * metres;
+    const long double index = static_cast<long double>(weightKg) / square;
+    return static_cast<double>(index);
+}

@@ -1,0 +1,655 @@
+#include "Records.h"
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <set>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const String kChen = "陳大文";
+
+String folderOf(const String &path)
+{
+    return fs::path(path).parent_path().string();
+}
+
+TRecord makeRecord(const String &takenAt, int height, int weight, long long hundredths, const String &category,
+                   const String &standard, std::optional<int> years = {}, std::optional<int> months = {},
+                   TSex sex = TSex::None, std::optional<int> waist = {})
+{
+    TRecord r;
+    r.TakenAt = takenAt;
+    r.HeightCm = height;
+    r.WeightKg = weight;
+    r.Hundredths = hundredths;
+    r.Category = category;
+    r.Standard = standard;
+    r.AgeYears = years;
+    r.AgeMonths = months;
+    r.Sex = sex;
+    r.WaistCm = waist;
+    return r;
+}
+
+// An adult with nothing optional, a girl with age, months and sex, and a man
+// with age, sex and waist kept at the same second as the girl.
+const TRecord kAdult = makeRecord("2026-01-05 08:00:00", 170, 65, 2249, "正常範圍", "依成人標準");
+const TRecord kGirl = makeRecord("2026-03-01 09:30:00", 128, 26, 1605, "正常範圍",
+                                 "依兒童及青少年標準（女生 7.5 歲）", 7, 6, TSex::Female);
+const TRecord kMan = makeRecord("2026-03-01 09:30:00", 180, 95, 2932, "輕度肥胖", "依成人標準", 45, std::nullopt,
+                                TSex::Male, 98);
+
+// Every field of a result on one line, so that a difference shows which.
+String describe(const TRecord &r)
+{
+    auto optional = [](const std::optional<int> &v) { return v ? std::to_string(*v) : String("-"); };
+    const char *sex = r.Sex == TSex::Male ? "M" : r.Sex == TSex::Female ? "F" : "-";
+    return r.TakenAt + " | " + std::to_string(r.HeightCm) + " | " + std::to_string(r.WeightKg) + " | " +
+           std::to_string(r.Hundredths) + " | " + r.Category + " | " + r.Standard + " | " + optional(r.AgeYears) +
+           " | " + optional(r.AgeMonths) + " | " + sex + " | " + optional(r.WaistCm);
+}
+
+String fileBytes(const String &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return String(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const String &path, const String &bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Statements on a database as another program would run them.
+void rawExecute(const String &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+long long rawNumber(const String &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    long long value = -1;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+int modeOf(const String &path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+// The message of the ERecordError that action raises, or "no error".
+String errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const ERecordError &e) {
+        return e.Message;
+    }
+    return "no error";
+}
+
+// Results of one name filling a few dozen pages, so that damage in the
+// middle of the file hits them.
+void fillWithResults(const String &path, const String &name, int count)
+{
+    TRecordStore store(path);
+    for (int i = 0; i < count; ++i) {
+        TRecord r = kAdult;
+        r.Standard = "依成人標準 #" + std::to_string(i) + String(600, '.');
+        store.Keep(name, r);
+    }
+}
+
+// Each test has a temporary folder of its own, which is also the data home,
+// so that nothing touches the user's real records.
+class RecordsFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        String pattern = (fs::temp_directory_path() / "bmi-records-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        path = folder + "/records/records.sqlite3";
+        const char *old = std::getenv("XDG_DATA_HOME");
+        oldDataHome = old ? std::optional<String>(old) : std::nullopt;
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (oldDataHome)
+            setenv("XDG_DATA_HOME", oldDataHome->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        std::error_code ignored;
+        for (const auto &entry : fs::recursive_directory_iterator(folder, ignored))
+            if (entry.is_directory(ignored))
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(folder, ignored);
+    }
+
+    String folder;
+    String path;
+    std::optional<String> oldDataHome;
+};
+using Records = RecordsFixture;
+
+TEST_F(Records, KeepsEveryFieldAndReadsBackNewestFirst)
+{
+    TRecordStore store(path);
+    TRecord adult = kAdult, girl = kGirl, man = kMan, other = kAdult;
+    store.Keep(kChen, adult);
+    store.Keep(kChen, girl);
+    store.Keep("林小美", other);
+    store.Keep(kChen, man);
+    EXPECT_GT(adult.Id, 0);
+    EXPECT_EQ(std::set<long long>({adult.Id, girl.Id, man.Id, other.Id}).size(), 4u);
+
+    // Another store on the file reads what the first one kept; the man and
+    // the girl share a second, and the later keep comes first.
+    TRecordStore reader(path);
+    const std::vector<TRecord> read = reader.Read(kChen);
+    ASSERT_EQ(read.size(), 3u);
+    const TRecord *expected[] = {&man, &girl, &adult};
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].Id, expected[i]->Id) << i;
+        EXPECT_EQ(describe(read[i]), describe(*expected[i])) << i;
+    }
+    EXPECT_EQ(reader.Read("林小美").size(), 1u);
+    EXPECT_TRUE(reader.Read("陳大").empty());
+}
+
+TEST_F(Records, DeletesOneResultOrAllOfOneNameOnly)
+{
+    TRecordStore store(path);
+    TRecord a1 = kAdult, a2 = kGirl, a3 = kMan, b1 = kAdult, b2 = kMan;
+    for (TRecord *r : {&a1, &a2, &a3})
+        store.Keep(kChen, *r);
+    for (TRecord *r : {&b1, &b2})
+        store.Keep("林小美", *r);
+
+    EXPECT_EQ(store.Delete(kChen, a2.Id), 1);
+    EXPECT_EQ(store.Delete(kChen, a2.Id), 0) << "a result deleted already is no second deletion";
+    std::vector<TRecord> left = store.Read(kChen);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].Id, a3.Id);
+    EXPECT_EQ(left[1].Id, a1.Id);
+
+    // Another name's id deletes nothing of this name.
+    store.Delete("林小美", a1.Id);
+    EXPECT_EQ(store.Read(kChen).size(), 2u);
+
+    // Deleting all up to the newest seen leaves what was kept after it.
+    TRecord later = kAdult;
+    store.Keep(kChen, later);
+    EXPECT_EQ(store.DeleteAll(kChen, a3.Id), 2);
+    ASSERT_EQ(store.Read(kChen).size(), 1u);
+    EXPECT_EQ(store.Read(kChen)[0].Id, later.Id);
+
+    store.DeleteAll(kChen);
+    EXPECT_TRUE(store.Read(kChen).empty());
+    EXPECT_EQ(store.Read("林小美").size(), 2u);
+
+    // An id once deleted is not given again.
+    TRecord again = kAdult;
+    store.Keep(kChen, again);
+    EXPECT_GT(again.Id, later.Id);
+}
+
+TEST_F(Records, PagesReadOneAfterAnotherMakeTheWholeRecord)
+{
+    // Results at times that repeat, kept out of their order of time, so that
+    // a page boundary falls between results of one second.
+    TRecordStore store(path);
+    const char *times[] = {"2026-03-01 09:30:00", "2026-01-05 08:00:00", "2026-03-01 09:30:00",
+                           "2026-02-01 10:00:00", "2026-03-01 09:30:00", "2025-12-31 23:59:59",
+                           "2026-02-01 10:00:00"};
+    for (const char *time : times) {
+        TRecord r = kAdult;
+        r.TakenAt = time;
+        store.Keep(kChen, r);
+    }
+    TRecord other = kMan;
+    store.Keep("林小美", other);
+    const std::vector<TRecord> whole = store.Read(kChen);
+    ASSERT_EQ(whole.size(), std::size(times));
+
+    for (std::size_t limit : {1u, 2u, 3u, 7u, 10u}) {
+        std::vector<long long> paged;
+        std::vector<TRecord> page = store.Read(kChen, limit);
+        while (!page.empty()) {
+            EXPECT_LE(page.size(), limit);
+            for (const TRecord &r : page)
+                paged.push_back(r.Id);
+            page = store.Read(kChen, limit, &page.back());
+        }
+        std::vector<long long> expected;
+        for (const TRecord &r : whole)
+            expected.push_back(r.Id);
+        EXPECT_EQ(paged, expected) << "pages of " << limit;
+    }
+
+    // Counting up to an id, and the last id given, which no later keep undercuts.
+    EXPECT_EQ(store.Count(kChen), 7);
+    EXPECT_EQ(store.Count(kChen, whole.back().Id), 6) << "the oldest in time was the sixth kept";
+    EXPECT_EQ(store.LastId(), other.Id);
+    store.Delete("林小美", other.Id);
+    TRecord later = kAdult;
+    store.Keep(kChen, later);
+    EXPECT_GT(later.Id, other.Id);
+    EXPECT_EQ(store.LastId(), later.Id);
+    EXPECT_EQ(TRecordStore(folder + "/none/records.sqlite3").LastId(), 0);
+    EXPECT_EQ(TRecordStore(folder + "/none/records.sqlite3").Count(kChen), 0);
+}
+
+TEST_F(Records, NothingIsMadeBeforeTheFirstKeepThenFolderAndFileAreTheUsersAlone)
+{
+    const String home = folder + "/data";
+    const String nested = home + "/tw.bmicalculator.BMI/records.sqlite3";
+    TRecordStore store(nested);
+    EXPECT_TRUE(store.Read(kChen).empty());
+    store.Delete(kChen, 1);
+    store.DeleteAll(kChen);
+    EXPECT_FALSE(fs::exists(home));
+
+    // With no mask at all the modes come from the store, not from the mask.
+    const mode_t oldMask = umask(0);
+    TRecord r = kAdult;
+    store.Keep(kChen, r);
+    EXPECT_EQ(modeOf(home), 0700);
+    EXPECT_EQ(modeOf(folderOf(nested)), 0700);
+    EXPECT_EQ(modeOf(nested), 0600);
+
+    // A folder of ours that exists with wider rights is narrowed.
+    mkdir(folderOf(path).c_str(), 0755);
+    TRecordStore second(path);
+    second.Keep(kChen, r);
+    umask(oldMask);
+    EXPECT_EQ(modeOf(folderOf(path)), 0700);
+    EXPECT_EQ(modeOf(path), 0600);
+    // The rollback journal lives only while a transaction does.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folderOf(path)), {}), 1);
+}
+
+TEST_F(Records, AFileRemovedWhileRunningIsStartedAfresh)
+{
+    TRecordStore store(path);
+    TRecord r = kAdult;
+    store.Keep(kChen, r);
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    EXPECT_TRUE(store.Read(kChen).empty());
+    EXPECT_FALSE(fs::exists(path));
+    store.Keep(kChen, r);
+    EXPECT_EQ(store.Read(kChen).size(), 1u);
+    EXPECT_EQ(modeOf(path), 0600);
+}
+
+TEST_F(Records, SchemaVersionIsWrittenAndANewerOneIsRefusedUntouched)
+{
+    TRecordStore store(path);
+    TRecord r = kAdult;
+    store.Keep(kChen, r);
+    EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 1);
+
+    rawExecute(path, "PRAGMA user_version = 2");
+    const String before = fileBytes(path);
+    TRecordStore newer(path);
+    for (const auto &action : std::vector<std::function<void()>>{
+             [&] { newer.Keep(kChen, r); }, [&] { newer.Read(kChen); }, [&] { newer.DeleteAll(kChen); }}) {
+        const String message = errorOf(action);
+        EXPECT_NE(message.find(path), String::npos) << message;
+        EXPECT_NE(message.find("較新版本"), String::npos) << message;
+    }
+    EXPECT_TRUE(fileBytes(path) == before) << "the file's bytes changed";
+}
+
+// Each kind of file that the store cannot read: it says so, naming the file,
+// at every use, and leaves every byte and no journal behind.
+TEST_F(Records, UnreadableFilesAreReportedAndLeftAsTheyWere)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(const String &)> make;
+    } cases[] = {
+        {"not a database",
+         [](const String &path) {
+             fs::create_directories(folderOf(path));
+             String text;
+             for (int i = 0; i < 500; ++i)
+                 text += "姓名,身高,體重\r\n";
+             writeBytes(path, text);
+         }},
+        {"garbage over the middle pages",
+         [](const String &path) {
+             fillWithResults(path, kChen, 80);
+             String bytes = fileBytes(path);
+             const std::size_t page = 4096, pages = bytes.size() / page;
+             ASSERT_GE(pages, 6u);
+             for (std::size_t i = pages / 3 * page; i < 2 * pages / 3 * page; ++i)
+                 bytes[i] = char(0x5A ^ (i * 7));
+             writeBytes(path, bytes);
+         }},
+        {"cut short",
+         [](const String &path) {
+             fillWithResults(path, kChen, 80);
+             fs::resize_file(path, fs::file_size(path) / 2);
+         }},
+        {"another program's database",
+         [](const String &path) {
+             fs::create_directories(folderOf(path));
+             rawExecute(path, "CREATE TABLE notes (text TEXT)");
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folderOf(path));
+        c.make(path);
+        const String before = fileBytes(path);
+        TRecordStore store(path);
+        TRecord r = kAdult;
+        for (const auto &action : std::vector<std::function<void()>>{
+                 [&] { store.Keep(kChen, r); }, [&] { store.Read(kChen); }, [&] { store.DeleteAll(kChen); },
+                 [&] { store.Keep(kChen, r); }}) {
+            const String message = errorOf(action);
+            EXPECT_NE(message.find("「" + path + "」"), String::npos) << message;
+            EXPECT_NE(message.find("移到別處或刪除"), String::npos) << message;
+        }
+        EXPECT_TRUE(fileBytes(path) == before) << "the file's bytes changed";
+        EXPECT_EQ(std::distance(fs::directory_iterator(folderOf(path)), {}), 1);
+    }
+}
+
+TEST_F(Records, PathsThatCannotHoldARecordAreReported)
+{
+    // A folder where the file should be, and a file where its folder should be.
+    const String aFolder = folder + "/records.sqlite3";
+    fs::create_directories(aFolder);
+    const String plainFile = folder + "/plain";
+    writeBytes(plainFile, "not a folder");
+    for (const String &p : {aFolder, plainFile + "/records.sqlite3"}) {
+        TRecordStore store(p);
+        TRecord r = kAdult;
+        EXPECT_NE(errorOf([&] { store.Keep(kChen, r); }).find(p), String::npos) << p;
+        EXPECT_NE(errorOf([&] { store.Read(kChen); }).find(p), String::npos) << p;
+    }
+    EXPECT_TRUE(fs::is_empty(aFolder));
+    EXPECT_EQ(fileBytes(plainFile), "not a folder");
+}
+
+// A folder the user may read but not write: a kept file can still be read,
+// nothing can be kept, and no file appears. Root writes anywhere, so as root
+// the attempts run in a child process that has become the nobody user.
+TEST_F(Records, AFolderThatCannotBeWrittenKeepsNothingAndLosesNothing)
+{
+    TRecord r = kAdult;
+    TRecordStore(path).Keep(kChen, r);
+    const String lockedFolder = folderOf(path);
+    const String missing = lockedFolder + "/new/records.sqlite3";
+    const bool root = geteuid() == 0;
+    const uid_t nobody = 65534;
+    if (root) {
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+        ASSERT_EQ(chown(lockedFolder.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(chown(path.c_str(), nobody, nobody), 0);
+    }
+    ASSERT_EQ(chmod(lockedFolder.c_str(), 0500), 0);
+    const String before = fileBytes(path);
+
+    auto attempts = [&] {
+        TRecord again = kAdult;
+        TRecordStore store(path);
+        const String kept = errorOf([&] { store.Keep(kChen, again); });
+        const String read = std::to_string(store.Read(kChen).size());
+        const String made = errorOf([&] { TRecordStore(missing).Keep(kChen, again); });
+        return kept + "\n" + read + "\n" + made;
+    };
+    String outcome;
+    if (!root) {
+        outcome = attempts();
+    } else {
+        int channel[2];
+        ASSERT_EQ(pipe(channel), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(channel[0]);
+            String said = setgid(nobody) == 0 && setuid(nobody) == 0 ? attempts() : "could not become nobody";
+            const bool whole = write(channel[1], said.data(), said.size()) == ssize_t(said.size());
+            _exit(whole ? 0 : 1);
+        }
+        close(channel[1]);
+        char buffer[4096];
+        for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+            outcome.append(buffer, std::size_t(n));
+        close(channel[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << outcome;
+    }
+    const std::size_t first = outcome.find('\n'), second = outcome.find('\n', first + 1);
+    ASSERT_NE(second, String::npos) << outcome;
+    const String kept = outcome.substr(0, first);
+    EXPECT_NE(kept.find(path), String::npos) << kept;
+    EXPECT_NE(kept.find("權限"), String::npos) << kept;
+    EXPECT_EQ(outcome.substr(first + 1, second - first - 1), "1");
+    const String made = outcome.substr(second + 1);
+    EXPECT_NE(made.find(missing), String::npos) << made;
+    EXPECT_TRUE(fileBytes(path) == before) << "the file's bytes changed";
+    EXPECT_FALSE(fs::exists(folderOf(missing)));
+}
+
+TEST_F(Records, TwoStoresOnOneFileSeeEachOthersChanges)
+{
+    TRecordStore first(path), second(path);
+    std::set<long long> ids;
+    for (int i = 0; i < 20; ++i) {
+        TRecord r = kAdult;
+        r.Standard = std::to_string(i);
+        (i % 2 ? first : second).Keep(kChen, r);
+        ids.insert(r.Id);
+    }
+    EXPECT_EQ(ids.size(), 20u);
+    EXPECT_EQ(first.Read(kChen).size(), 20u);
+    second.DeleteAll(kChen);
+    EXPECT_TRUE(first.Read(kChen).empty());
+}
+
+// Two processes keep results at the same moment, from a first keep that
+// both make: each waits for the other's transaction and none is lost. A
+// keep that still finds the record busy after its wait says so, and a person
+// would press 「儲存紀錄」 again; each writer does that, so that a machine too
+// loaded to let one writer in within the wait loses nothing either. What
+// the test holds of the wait is that a keep never gives up before it has
+// waited its two seconds: without the wait, a writer would give up at once,
+// time after time.
+TEST_F(Records, TwoProcessesKeepingAtOnceLoseNothing)
+{
+    constexpr int kEach = 100;
+    constexpr int kMaxAgain = 50;
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    pid_t children[2];
+    for (int writer = 0; writer < 2; ++writer) {
+        children[writer] = fork();
+        ASSERT_GE(children[writer], 0);
+        if (children[writer] == 0) {
+            close(gate[1]);
+            char go;
+            if (read(gate[0], &go, 1) != 0)
+                _exit(2);
+            TRecordStore store(path);
+            int again = 0;
+            for (int i = 0; i < kEach; ++i) {
+                TRecord r = kGirl;
+                r.Standard = std::to_string(writer) + "/" + std::to_string(i);
+                for (;;) {
+                    const auto start = std::chrono::steady_clock::now();
+                    try {
+                        store.Keep(kChen, r);
+                        break;
+                    } catch (const ERecordError &e) {
+                        const auto waited = std::chrono::steady_clock::now() - start;
+                        const bool busy = std::strstr(e.what(), "正由另一個程式使用中") != nullptr;
+                        if (!busy || waited < std::chrono::milliseconds(1900) || ++again > kMaxAgain) {
+                            std::fprintf(stderr, "writer %d after %lld ms: %s\n", writer,
+                                static_cast<long long>(
+                                    std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()),
+                                e.what());
+                            _exit(1);
+                        }
+                    }
+                }
+            }
+            if (again > 0)
+                std::fprintf(stderr, "writer %d kept %d results again after a wait ran out\n", writer, again);
+            _exit(0);
+        }
+    }
+    close(gate[0]);
+    close(gate[1]); // both start now
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    std::set<String> kept;
+    for (const TRecord &r : TRecordStore(path).Read(kChen))
+        kept.insert(r.Standard);
+    EXPECT_EQ(kept.size(), 2u * kEach);
+    EXPECT_TRUE(kept.count("0/0") && kept.count("1/99"));
+}
+
+// Names are kept exactly as typed, and each goes into the CSV file as one
+// field: quoted when it holds a comma, a quote or a line break, and with an
+// apostrophe first when a spreadsheet would take it for a formula.
+TEST_F(Records, NamesAreKeptAsTypedAndWrittenAsOneCsvField)
+{
+    const struct
+    {
+        const char *name;
+        const char *field;
+    } cases[] = {
+        {"陳大文", "陳大文"},
+        {"Chen, Da-wen", "\"Chen, Da-wen\""},
+        {"小明 \"阿明\"", "\"小明 \"\"阿明\"\"\""},
+        {"第一行\n第二行", "\"第一行\n第二行\""},
+        {"甲\r\n乙", "\"甲\r\n乙\""},
+        {"𠮷田 𡘙", "𠮷田 𡘙"}, // CJK Extension B, four bytes each in UTF-8
+        {"=HYPERLINK(\"http://example.com\")", "\"'=HYPERLINK(\"\"http://example.com\"\")\""},
+        {"+886", "'+886"},
+        {"-1+1", "'-1+1"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\t王", "'\t王"},
+        {"\r王", "\"'\r王\""},
+        {"a=b-c", "a=b-c"},
+    };
+    TRecordStore store(path);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRecord r = kAdult;
+        store.Keep(c.name, r);
+        const std::vector<TRecord> read = store.Read(c.name);
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].Id, r.Id);
+        const String csv = RecordsCsv(c.name, read);
+        const String line = String(c.field) + ",2026-01-05 08:00:00,170,65,22.49,正常範圍,依成人標準,,,,\r\n";
+        EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), line);
+    }
+}
+
+TEST_F(Records, CsvFileIsExactAndReplacesTheChosenFileWhole)
+{
+    const String expected = "\xEF\xBB\xBF"
+                            "姓名,日期時間,身高(公分),體重(公斤),BMI,分類,標準,年齡(歲),月數,性別,腰圍(公分)\r\n"
+                            "\"陳, 大文\",2026-03-01 09:30:00,180,95,29.32,輕度肥胖,依成人標準,45,,男,98\r\n"
+                            "\"陳, 大文\",2026-03-01 09:30:00,128,26,16.05,正常範圍,"
+                            "依兒童及青少年標準（女生 7.5 歲）,7,6,女,\r\n"
+                            "\"陳, 大文\",2026-01-05 08:00:00,170,65,22.49,正常範圍,依成人標準,,,,\r\n";
+    const std::vector<TRecord> records = {kMan, kGirl, kAdult};
+    EXPECT_EQ(RecordsCsv("陳, 大文", records), expected);
+    EXPECT_EQ(RecordsCsv("陳, 大文", {}), expected.substr(0, expected.find("\r\n") + 2));
+
+    const String chosen = folder + "/陳大文.csv";
+    writeBytes(chosen, String(100000, 'x'));
+    ExportCsv(chosen, "陳, 大文", records);
+    EXPECT_EQ(fileBytes(chosen), expected);
+    EXPECT_EQ(modeOf(chosen), 0600) << "an export is personal data too";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
+
+    // A folder that does not exist, and a folder in place of the file: the
+    // message names the file, and nothing is left behind.
+    const String inFolder = folder + "/taken.csv";
+    fs::create_directories(inFolder);
+    for (const String &p : {folder + "/missing/out.csv", inFolder}) {
+        EXPECT_NE(errorOf([&] { ExportCsv(p, kChen, records); }).find("「" + p + "」"), String::npos) << p;
+    }
+    EXPECT_TRUE(fs::is_empty(inFolder));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2);
+}
+
+TEST(RecordStore, DefaultPathFollowsTheXdgDataHome)
+{
+    const char *oldHome = std::getenv("HOME");
+    const char *oldData = std::getenv("XDG_DATA_HOME");
+    const std::optional<String> savedHome = oldHome ? std::optional<String>(oldHome) : std::nullopt;
+    const std::optional<String> savedData = oldData ? std::optional<String>(oldData) : std::nullopt;
+    setenv("HOME", "/home/chen", 1);
+    const String fallback = "/home/chen/.local/share/tw.bmicalculator.BMI/records.sqlite3";
+    const struct
+    {
+        const char *dataHome; // nullptr: unset
+        String expected;
+    } cases[] = {
+        {"/srv/data", "/srv/data/tw.bmicalculator.BMI/records.sqlite3"},
+        {"/srv/data/", "/srv/data/tw.bmicalculator.BMI/records.sqlite3"},
+        {"", fallback},
+        {"relative/data", fallback},
+        {nullptr, fallback},
+    };
+    for (const auto &c : cases) {
+        if (c.dataHome)
+            setenv("XDG_DATA_HOME", c.dataHome, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(TRecordStore::DefaultPath(), c.expected) << (c.dataHome ? c.dataHome : "unset");
+    }
+    savedHome ? setenv("HOME", savedHome->c_str(), 1) : unsetenv("HOME");
+    savedData ? setenv("XDG_DATA_HOME", savedData->c_str(), 1) : unsetenv("XDG_DATA_HOME");
+}
+
+TEST(RecordStore, LocalTimeNowIsDateAndTimeToTheSecond)
+{
+    EXPECT_TRUE(std::regex_match(LocalTimeNow(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
+        << LocalTimeNow();
+}
+
+} // namespace
