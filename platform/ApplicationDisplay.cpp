@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QList>
 #include <QString>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -98,11 +100,25 @@ bool heldWhileConnecting(QtMsgType type, const QMessageLogContext &context, cons
     endWith(noDisplay());
 }
 
+// True when the X server no longer answers: a request that needs its reply
+// fails, at once, on a connection whose server has gone, however late Qt's
+// reader thread would notice it. False on any other platform.
+bool xServerGone()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return false;
+    xcb_connection_t *connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return xcb_connection_has_error(connection) != 0;
+}
+
 // A request that the X11 plugin sees fail may be the first sign that the
-// server is gone, which Qt's reader thread tells a moment later; such a
-// warning is passed on half a second late (not at all if the program ends
-// first), so that a display going away still ends the program with its one
-// sentence alone.
+// server is gone, which Qt's reader thread tells only a moment later, and
+// later still on a loaded machine; so before such a warning is passed on,
+// the server is asked for a reply, and if it gives none the program ends
+// with its one sentence instead. The question is asked from the event loop,
+// not from whichever thread of Qt's is reporting.
 void passOnUnlessTheDisplayGoes(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     const QByteArray category(context.category ? context.category : "");
@@ -110,7 +126,9 @@ void passOnUnlessTheDisplayGoes(QtMsgType type, const QMessageLogContext &contex
         passOn(type, context, message);
         return;
     }
-    QTimer::singleShot(500, QCoreApplication::instance(), [type, category, message] {
+    QTimer::singleShot(0, QCoreApplication::instance(), [type, category, message] {
+        if (xServerGone())
+            endWith(displayLost());
         passOn(type, QMessageLogContext(nullptr, 0, nullptr, category.constData()), message);
     });
 }

@@ -11,9 +11,11 @@
 #include <QPixmap>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMetaObject>
 #include <QSocketNotifier>
 #include <QTextLayout>
 #include <QTranslator>
+#include <QWidget>
 
 #include <algorithm>
 #include <cerrno>
@@ -171,8 +173,6 @@ void watchTerminationSignals(QObject *parent, std::function<void()> terminate)
 // program still runs, and says once what would mend it.
 void warnIfScriptMissing(const TProgramInfo &program)
 {
-    if (program.ScriptSample.empty())
-        return;
     QFont font;
     QStringList families;
     for (const String &family : program.FontFallbacks)
@@ -190,6 +190,41 @@ void warnIfScriptMissing(const TProgramInfo &program)
                 return;
             }
 }
+
+// The check lays out a text in the fallback typefaces, which reads a font
+// file of several megabytes; nothing on screen waits for it, so it runs once
+// the first window has been painted whole. It watches every event until
+// then, and is gone after.
+class TAfterFirstPaint : public QObject
+{
+public:
+    TAfterFirstPaint(QApplication *app, TProgramInfo program) : QObject(app), program_(std::move(program))
+    {
+        app->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A window's own paint event opens the paint of the whole window,
+        // its controls after it; what is queued now runs after all of it.
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow()) {
+            qApp->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    warnIfScriptMissing(program_);
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    TProgramInfo program_;
+};
 
 } // namespace
 
@@ -212,7 +247,8 @@ void StartToolkit(const TProgramInfo &program, std::function<void()> terminate,
     WatchDisplayConnection(program.Name);
     auto *app = new TQtApplication(argc, argv, terminate, std::move(report));
     WatchDisplayLoss();
-    warnIfScriptMissing(program);
+    if (!program.ScriptSample.empty())
+        new TAfterFirstPaint(app, program);
     app->setQuitOnLastWindowClosed(false);
     // Docks and task lists tie the running windows to the desktop entry by
     // this name: the application id on Wayland, and the entry's
