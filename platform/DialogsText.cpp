@@ -5,6 +5,7 @@
 
 #include "Forms.h"
 
+#include <QGuiApplication>
 #include <QLayout>
 #include <QPainter>
 #include <QScreen>

@@ -15,9 +15,12 @@
 #                 code the unit tests do not, and the fuzzers.
 #
 # Both compile every target, and a warning from either compiler fails the
-# build. Each is a unity build (its sources compiled a few at a time, so
-# that Qt's headers are read once a batch rather than once a file) through
-# ccache, which the top-level CMakeLists.txt puts in front of the compiler.
+# build; both go through ccache, which the top-level CMakeLists.txt puts in
+# front of the compiler. build/ is a unity build (its sources compiled a few
+# at a time, so that Qt's headers are read once a batch rather than once a
+# file); build-clang/ compiles each source on its own, as scripts/run and the
+# package do, so that a source that compiles only beside another one's
+# includes fails here.
 
 # The seconds since the epoch when the script began, for its timing lines.
 TREES_STARTED=$SECONDS
@@ -36,13 +39,12 @@ step_done() {
 # Configures the folder of the named tree (gcc or clang) if its options
 # changed or it is new; quiet unless something fails.
 configure_tree() {
-    local common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBMI_BENCH=ON
-        -DCMAKE_UNITY_BUILD=ON)
+    local common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DBMI_BENCH=ON)
     local folder options log
     case $1 in
         gcc)
             folder=build
-            options=(-DCMAKE_CXX_COMPILER=g++) ;;
+            options=(-DCMAKE_CXX_COMPILER=g++ -DCMAKE_UNITY_BUILD=ON) ;;
         clang)
             folder=build-clang
             # -O1 is what AddressSanitizer's own documentation asks for to
