@@ -6,20 +6,27 @@
 
 #include <QEvent>
 #include <QMetaObject>
+#include <QApplication>
 #include <QObject>
 #include <QWidget>
 
 namespace {
 
+// Watches the whole application, installed after anything the program
+// installs: the last filter installed sees an event first, so the count is
+// taken before whatever else the program queues for after its first paint.
 class ExitOnFirstPaint : public QObject
 {
+public:
+    explicit ExitOnFirstPaint(QObject *window) : window_(window) { qApp->installEventFilter(this); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // The window's own paint event opens the paint of the whole window,
         // its controls after it; what is queued now runs once all of it
         // has been painted and handed to the screen.
-        if (event->type() == QEvent::Paint && !painted_) {
+        if (event->type() == QEvent::Paint && watched == window_ && !painted_) {
             painted_ = true;
             QMetaObject::invokeMethod(
                 this,
@@ -33,6 +40,7 @@ protected:
     }
 
 private:
+    QObject *window_;
     bool painted_ = false;
 };
 
@@ -43,8 +51,7 @@ int main()
     Application->Initialize(BmiProgram());
     Application->CreateForm(Form1);
     Form1->OnActivate = nullptr;
-    ExitOnFirstPaint exitOnPaint;
-    Form1->Handle()->installEventFilter(&exitOnPaint);
+    ExitOnFirstPaint exitOnPaint(Form1->Handle()->window());
     Application->Run();
     return 0;
 }

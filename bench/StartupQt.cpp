@@ -16,15 +16,21 @@
 
 namespace {
 
+// Watches the whole application, installed after anything the program
+// installs: the last filter installed sees an event first, so the count is
+// taken before whatever else the program queues for after its first paint.
 class ExitOnFirstPaint : public QObject
 {
+public:
+    explicit ExitOnFirstPaint(QObject *window) : window_(window) { qApp->installEventFilter(this); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // The window's own paint event opens the paint of the whole window,
         // its controls after it; what is queued now runs once all of it
         // has been painted and handed to the screen.
-        if (event->type() == QEvent::Paint && !painted_) {
+        if (event->type() == QEvent::Paint && watched == window_ && !painted_) {
             painted_ = true;
             QMetaObject::invokeMethod(
                 this,
@@ -38,6 +44,7 @@ protected:
     }
 
 private:
+    QObject *window_;
     bool painted_ = false;
 };
 
@@ -77,9 +84,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const bool greeting = argc > 1 && std::strcmp(argv[1], "--greeting") == 0;
     std::unique_ptr<QWidget> window(BuildWindowByHand());
-    ExitOnFirstPaint exitOnPaint;
+    std::unique_ptr<ExitOnFirstPaint> exitOnPaint;
     GreetOnFirstActivation greet(window.get());
-    window->installEventFilter(greeting ? static_cast<QObject *>(&greet) : &exitOnPaint);
+    if (greeting)
+        window->installEventFilter(&greet);
+    else
+        exitOnPaint = std::make_unique<ExitOnFirstPaint>(window.get());
     window->show();
     return app.exec();
 }

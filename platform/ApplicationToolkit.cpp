@@ -207,9 +207,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // A window's own paint event opens the paint of the whole window,
-        // its controls after it; what is queued now runs after all of it.
-        if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow()) {
+        // its controls after it; what is queued now runs after all of it. A
+        // widget drawn off screen to learn its colours is no window shown.
+        const auto *widget = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;
+        if (event->type() == QEvent::Paint && widget && widget->isWindow() && widget->isVisible()) {
             qApp->removeEventFilter(this);
             QMetaObject::invokeMethod(
                 this,
