@@ -5,8 +5,9 @@
 //
 // Usage: first_paint [--timeout SECONDS] TITLE... -- PROGRAM [ARGUMENT...]
 // Prints one line per title, in the order given: the title, the time it was
-// mapped and the time it first painted, separated by tabs; "-" for what did
-// not happen before the time-out (20 s unless given). Exits with 1 when a
+// mapped, the time it first painted and the program's resident memory in
+// KiB when that paint was read, separated by tabs; "-" for what did not
+// happen before the time-out (20 s unless given). Exits with 1 when a
 // title never painted, 2 on a usage or display error.
 //
 // A painted window is one whose contents some client drew into: the DAMAGE
@@ -47,6 +48,8 @@ struct Window
 {
     std::optional<Clock::time_point> mapped;
     std::optional<Clock::time_point> painted;
+    // The program's resident memory in KiB when the first paint was read.
+    std::optional<long> residentKiB;
     std::string title;
     // Already mapped when first watched: drawn perhaps unseen, so its times
     // may come late.
@@ -87,6 +90,9 @@ public:
         xcb_flush(connection_);
     }
 
+    // The program whose memory is read at each first paint.
+    void setProgram(pid_t pid) { program_ = pid; }
+
     // The window of this title that painted first, if any has.
     const Window *paintedTitled(const std::string &title) const
     {
@@ -125,6 +131,7 @@ private:
             auto it = windows_.find(damaged.drawable);
             if (it != windows_.end() && !it->second.painted) {
                 it->second.painted = now;
+                it->second.residentKiB = residentKiB();
                 it->second.title = title(damaged.drawable);
             }
         }
@@ -149,6 +156,23 @@ private:
         }
     }
 
+    // VmRSS of the program, read as the paint is: the memory it holds when
+    // its window first shows, a few milliseconds late at most.
+    std::optional<long> residentKiB() const
+    {
+        if (program_ <= 0)
+            return std::nullopt;
+        const std::string path = "/proc/" + std::to_string(program_) + "/status";
+        std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "r"), &std::fclose);
+        char line[256];
+        while (file && std::fgets(line, sizeof line, file.get())) {
+            long kib = 0;
+            if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1)
+                return kib;
+        }
+        return std::nullopt;
+    }
+
     // The title as the desktop shows it: _NET_WM_NAME in UTF-8, or else the
     // older WM_NAME.
     std::string title(xcb_window_t id)
@@ -170,6 +194,7 @@ private:
     xcb_atom_t netWmName_ = XCB_ATOM_NONE;
     xcb_atom_t utf8String_ = XCB_ATOM_NONE;
     std::map<xcb_window_t, Window> windows_;
+    pid_t program_ = 0;
 };
 
 int usage()
@@ -256,6 +281,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "first_paint: cannot start %s\n", program[0]);
         return 2;
     }
+    listener.setProgram(pid);
 
     const auto deadline = start + std::chrono::duration_cast<Clock::duration>(
                                       std::chrono::duration<double>(timeoutSeconds));
@@ -292,8 +318,9 @@ int main(int argc, char **argv)
         else if (window->late)
             std::fprintf(stderr, "first_paint: %s was already mapped when first seen; its times may come late\n",
                          title.c_str());
-        std::printf("%s\t%s\t%s\n", title.c_str(), window ? millisecondsAfter(start, window->mapped).c_str() : "-",
-                    window ? millisecondsAfter(start, window->painted).c_str() : "-");
+        const std::string memory = window && window->residentKiB ? std::to_string(*window->residentKiB) : "-";
+        std::printf("%s\t%s\t%s\t%s\n", title.c_str(), window ? millisecondsAfter(start, window->mapped).c_str() : "-",
+                    window ? millisecondsAfter(start, window->painted).c_str() : "-", memory.c_str());
     }
     xcb_disconnect(connection);
     return status;

@@ -1,14 +1,19 @@
-// Start-up twin: the same window built by hand in plain Qt, shown, exiting
-// when it first paints. With --greeting it greets as the program does, with
-// a plain message box once the window is first activated, and runs until it
-// is ended: scripts/bench times the first paint of both from outside.
+// Start-up twin: the same window built by hand in plain Qt, with the
+// program's icon and Qt's translations, shown, exiting when it first paints.
+// With --greeting it greets as the program does, with a plain message box
+// once the window is first activated, and runs until it is ended:
+// scripts/bench times the first paint of both from outside.
 #include "FirstPaintMark.h"
 #include "HandBuilt.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMetaObject>
 #include <QMessageBox>
+#include <QTranslator>
 #include <QWidget>
 
 #include <cstring>
@@ -82,6 +87,19 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // What the program does at start that a plain Qt program with its icon
+    // and its language would do as well: the icon in the sizes the program
+    // gives its window, and Qt's own texts in the user's language.
+#ifdef TWIN_HAS_ICON
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/MAINICON/MAINICON-%1.png").arg(size), QSize(size, size));
+    app.setWindowIcon(icon);
+#endif
+    QTranslator translator;
+    if (translator.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
     const bool greeting = argc > 1 && std::strcmp(argv[1], "--greeting") == 0;
     std::unique_ptr<QWidget> window(BuildWindowByHand());
     std::unique_ptr<ExitOnFirstPaint> exitOnPaint;

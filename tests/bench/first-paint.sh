@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The listener of scripts/bench under Xvfb and openbox: it reports the map
-# and first paint of each window asked for, a first paint as late as the
-# program draws it, and a window that never comes as missing.
+# and first paint of each window asked for, with the program's memory then,
+# a first paint as late as the program draws it, and a window that never
+# comes as missing.
 # Usage: first-paint.sh path/to/first_paint path/to/startup_qt path/to/held_first_paint
 set -u
 FIRST_PAINT=$1
@@ -11,12 +12,14 @@ HELD=$3
 . "$(dirname "$0")/../e2e/lib.sh"
 export QT_QPA_PLATFORM=xcb
 
-# Sets MAPPED and PAINTED from the line of title $1 in the listener's output $2.
+# Sets MAPPED, PAINTED and MEMORY from the line of title $1 in the
+# listener's output $2.
 times_of() {
     local line
     line=$(awk -F '\t' -v t="$1" '$1 == t' <<<"$2")
     MAPPED=$(cut -f 2 <<<"$line")
     PAINTED=$(cut -f 3 <<<"$line")
+    MEMORY=$(cut -f 4 <<<"$line")
 }
 
 # True when $1 <= $2 (numbers in milliseconds).
@@ -31,6 +34,8 @@ window_and_greeting_both_reported() {
         times_of "$title" "$out"
         [[ $MAPPED =~ ^[0-9]+\.[0-9]+$ && $PAINTED =~ ^[0-9]+\.[0-9]+$ ]] || { echo "$title: $out"; return 1; }
         not_after "$MAPPED" "$PAINTED" || { echo "$title painted before it was mapped: $out"; return 1; }
+        # A Qt program holds some megabytes once it shows a window.
+        [[ $MEMORY =~ ^[0-9]+$ ]] && [ "$MEMORY" -gt 1000 ] || { echo "$title's memory: $out"; return 1; }
     done
     # The greeting comes once the window is activated, so after its map.
     times_of Form1 "$out"
@@ -53,7 +58,7 @@ window_that_never_comes_is_missing() {
     out=$("$FIRST_PAINT" --timeout 3 Form1 Nowhere -- "$TWIN" --greeting)
     status=$?
     [ "$status" -eq 1 ] || { echo "exit status $status, expected 1: $out"; return 1; }
-    [ "$(awk -F '\t' '$1 == "Nowhere"' <<<"$out")" = "$(printf 'Nowhere\t-\t-')" ] || { echo "$out"; return 1; }
+    [ "$(awk -F '\t' '$1 == "Nowhere"' <<<"$out")" = "$(printf 'Nowhere\t-\t-\t-')" ] || { echo "$out"; return 1; }
 }
 
 start_desktop || exit 1
