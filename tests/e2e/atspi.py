@@ -35,11 +35,9 @@ Usage (PID is the program's process id):
   atspi.py overlaps PID           prints "name<TAB>name" for every two showing
                                   controls of one parent whose rectangles on
                                   the screen overlap; nothing when none do
-  atspi.py listen PID SECONDS     prints "listening", then for SECONDS every
-                                  change of a description in the program as
-                                  "role<TAB>name<TAB>focused or
-                                  unfocused<TAB>new description", which is
-                                  what a screen reader hears of it
+
+What a screen reader hears as descriptions change is listened for by
+driver.py, which keeps the connection open between the start and the end.
 
 Run it with Debian's /usr/bin/python3, which has python3-pyatspi. Each
 command waits a few seconds for what it looks for, so that a caller need not
@@ -203,23 +201,6 @@ def description_of(pid, name):
     print(text_box(pid, name).description)
 
 
-def listen(pid, seconds):
-    def heard(event):
-        try:
-            source = event.source
-            if source.get_process_id() != pid:
-                return
-            focused = "focused" if source.getState().contains(pyatspi.STATE_FOCUSED) else "unfocused"
-            print(f"{source.getRoleName()}\t{source.name}\t{focused}\t{source.description}", flush=True)
-        except Exception:  # a node that went away meanwhile
-            pass
-
-    pyatspi.Registry.registerEventListener(heard, "object:property-change:accessible-description")
-    GLib.timeout_add(int(float(seconds) * 1000), pyatspi.Registry.stop)
-    print("listening", flush=True)
-    pyatspi.Registry.start()
-
-
 def readable(pid):
     """What is on screen as a screen reader reads it: showing nodes only,
     since hidden widgets stay in the tree. Line breaks in a name become
@@ -287,7 +268,6 @@ def main(argv):
         "text-of": (text_of, 2),
         "readable": (readable, 1),
         "description-of": (description_of, 2),
-        "listen": (listen, 2),
         "overlaps": (overlaps, 1),
         "descriptions": (descriptions, 1),
         "windows": (windows, 1),
