@@ -12,10 +12,13 @@
 
 namespace {
 
+// The typefaces the program asks for: the Traditional Chinese faces, then
+// the colour emoji face, so that an emoji in a name shows as it does
+// elsewhere.
 QFont kaiFont(int pixels)
 {
     QFont font;
-    font.setFamilies({"AR PL UKai TW", "AR PL UMing TW", "Noto Sans CJK TC"});
+    font.setFamilies({"AR PL UKai TW", "AR PL UMing TW", "Noto Sans CJK TC", "Noto Color Emoji"});
     font.setPixelSize(pixels);
     return font;
 }
@@ -57,8 +60,8 @@ QWidget *BuildWindowByHand()
     auto *window = new QWidget;
     window->setWindowTitle("Form1");
     QFont windowFont;
-    windowFont.setFamilies({QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family(),
-                            "AR PL UMing TW", "AR PL UKai TW", "Noto Sans CJK TC"});
+    windowFont.setFamilies({"DejaVu Sans", QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family(),
+                            "AR PL UMing TW", "AR PL UKai TW", "Noto Sans CJK TC", "Noto Color Emoji"});
     windowFont.setPixelSize(11);
     window->setFont(windowFont);
     window->setAutoFillBackground(true);
@@ -122,6 +125,7 @@ QWidget *BuildWindowByHand()
     label(group, "分析結果", {16, 136, 81, 25}, 17, accent)->hide();
     QLineEdit *edit3 = edit(group, "", {8, 124, 417, 30}, 12, text);
     edit3->setReadOnly(true);
+    edit3->setPlaceholderText(QString::fromUtf8("輸入身高與體重後按「分析」"));
     auto *exit = new QPushButton(QString::fromUtf8("結束程式"), window);
     exit->setGeometry(460, 723, 65, 22);
     QWidget::setTabOrder(edit1, edit2);

@@ -62,6 +62,8 @@ void expectSameWidget(const TControl &control, const QWidget &twin, const QStrin
     }
     if (const auto *edit = qobject_cast<const QLineEdit *>(&built)) {
         EXPECT_EQ(static_cast<const QLineEdit &>(twin).isReadOnly(), edit->isReadOnly()) << where;
+        // A hint in an empty box is text on screen at the first paint too.
+        EXPECT_EQ(static_cast<const QLineEdit &>(twin).placeholderText(), edit->placeholderText()) << where;
     }
 
     const std::vector<TControl *> &children = control.Controls();
