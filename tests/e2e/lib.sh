@@ -413,25 +413,34 @@ ended() {
     expect_exit 0 || { echo "「結束程式」 did not end the program"; return 1; }
 }
 
-# Types text into the focused box, the first time with $2 ms between keys
-# (80 unless given). xdotool types a character that the keyboard lacks by
-# remapping a spare key for it, and a loaded program can read that key
-# after the mapping has moved on and lose the character; where the
-# accessibility bus runs, the box is read back, and emptied and typed again
-# until it holds the text, each time more slowly, so that a program that
-# the machine's load holds back has time to read each mapping.
+# Types text into the focused box, with $2 ms between keys (80 unless
+# given). xdotool types a character that the keyboard lacks by remapping a
+# spare key for it, and a program that a loaded machine holds back can read
+# that key after the mapping has moved on, and lose the character or take
+# another. Where the accessibility bus runs, each character is therefore
+# typed on its own and the box read back: a character that did not land as
+# typed is typed again, more slowly, after the box is set back over the bus
+# to what had landed before it. Every character in the box has still come
+# from the keyboard. Without the bus the text is typed in one go.
 type_into_focus() {
-    local try delay seen
-    try=0
-    for delay in "${2:-80}" 300 1000; do
-        try=$((try + 1))
-        xdotool type --delay "$delay" -- "$1"
-        [ -n "${A11Y_LAUNCHER_PID:-}" ] || return 0
-        seen=$(drv wait-focused-text "$APP_PID" "$1" 10) && return 0
-        echo "typing $1 gave $seen (try $try)" >&2
-        xdotool key --clearmodifiers ctrl+a BackSpace
+    local text=$1 delay=${2:-80} typed='' c try seen i
+    if [ -z "${A11Y_LAUNCHER_PID:-}" ]; then
+        xdotool type --delay "$delay" -- "$text"
+        return 0
+    fi
+    # Characters, not bytes, whatever the script's own locale.
+    local LC_ALL=C.UTF-8
+    for ((i = 0; i < ${#text}; i++)); do
+        c=${text:i:1}
+        for try in 1 2 3 4 5; do
+            xdotool type --delay $((delay * try)) -- "$c"
+            seen=$(drv wait-focused-text "$APP_PID" "$typed$c" 10) && break
+            echo "typing '$c' after '$typed' gave '$seen' (try $try)" >&2
+            [ "$try" -lt 5 ] || return 1
+            [ "$(atspi set-text "$APP_PID" "$typed")" = set ] || return 1
+        done
+        typed+=$c
     done
-    return 1
 }
 
 # Answers the greeting of the program just started with a name; prints the
