@@ -14,6 +14,7 @@
 #include <iterator>
 #include <regex>
 #include <set>
+#include <utility>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -568,7 +569,9 @@ TEST_F(Records, NamesAreKeptAsTypedAndWrittenAsOneCsvField)
         {"+886", "'+886"},
         {"-1+1", "'-1+1"},
         {"@SUM(A1)", "'@SUM(A1)"},
-        {"\t王", "'\t王"},
+        {"\t王", "\"'\t王\""},
+        {"王;=1+1", "\"王;=1+1\""},
+        {"王\t小明", "\"王\t小明\""},
         {"\r王", "\"'\r王\""},
         {"a=b-c", "a=b-c"},
     };
@@ -583,6 +586,116 @@ TEST_F(Records, NamesAreKeptAsTypedAndWrittenAsOneCsvField)
         const String csv = RecordsCsv(c.name, read);
         const String line = String(c.field) + ",2026-01-05 08:00:00,170,65,22.49,正常範圍,依成人標準,,,,\r\n";
         EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), line);
+    }
+}
+
+// A CSV reader as RFC 4180 reads, with the separator a spreadsheet is told
+// to use: a quoted field runs to its closing quote, doubled quotes in it
+// are one, and rows end at CR LF outside quotes.
+std::vector<std::vector<String>> readCsv(const String &text, char separator)
+{
+    std::vector<std::vector<String>> rows(1);
+    String field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == separator) {
+            rows.back().push_back(std::exchange(field, String()));
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            rows.back().push_back(std::exchange(field, String()));
+            rows.emplace_back();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    if (rows.back().empty() && field.empty())
+        rows.pop_back();
+    return rows;
+}
+
+// Read back as written, with the comma, every row has its eleven fields and
+// the name comes back whole, a formula only as text. Read with the
+// separator of another common locale (the semicolon where the comma is the
+// decimal mark, the tab), which a spreadsheet may be told to use, no field
+// is split by a separator inside it: each line stays one field, so that
+// `王;=1+1` can never become a cell of its own that runs as a formula.
+TEST(RecordsCsv, EveryFieldStaysWholeWhicheverSeparatorIsChosen)
+{
+    const struct
+    {
+        const char *name;
+        const char *read; // what the name field reads back as
+    } cases[] = {
+        {"陳大文", "陳大文"},
+        {"Chen, Da-wen", "Chen, Da-wen"},
+        {"王;=1+1", "王;=1+1"},
+        {"王\t小明", "王\t小明"},
+        {"小明 \"阿明\"", "小明 \"阿明\""},
+        {"第一行\r\n第二行", "第一行\r\n第二行"},
+        {"=1+1", "'=1+1"},
+        {"@SUM(A1);x", "'@SUM(A1);x"},
+        {"\t=1", "'\t=1"},
+    };
+    TRecord r = kGirl;
+    r.Standard = "依成人標準; 備註,\t含分隔符號";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const String csv = RecordsCsv(c.name, {r, kAdult}).substr(3);
+        const std::vector<std::vector<String>> rows = readCsv(csv, ',');
+        ASSERT_EQ(rows.size(), 3u);
+        for (const auto &row : rows)
+            EXPECT_EQ(row.size(), 11u);
+        EXPECT_EQ(rows[1][0], c.read);
+        EXPECT_EQ(rows[2][0], c.read);
+        EXPECT_EQ(rows[1][1], kGirl.TakenAt);
+        EXPECT_EQ(rows[1][6], r.Standard);
+        for (const char separator : {';', '\t'}) {
+            SCOPED_TRACE(separator == '\t' ? "tab" : "semicolon");
+            const std::vector<std::vector<String>> other = readCsv(csv, separator);
+            ASSERT_EQ(other.size(), 3u);
+            for (std::size_t i = 1; i < other.size(); ++i) {
+                ASSERT_EQ(other[i].size(), 1u) << "a separator outside quotes";
+                EXPECT_EQ(String("=+-@").find(other[i][0][0]), String::npos) << other[i][0];
+            }
+        }
+    }
+}
+
+// Each way an export fails says its own cause, and claims a file kept as
+// it was only where there was one.
+TEST_F(Records, AFailedExportSaysItsCause)
+{
+    const String taken = folder + "/taken.csv";
+    fs::create_directories(taken);
+    const struct
+    {
+        String path;
+        std::vector<const char *> said;
+        std::vector<const char *> unsaid;
+    } cases[] = {
+        {folder + "/missing/out.csv", {"資料夾「", "/missing」不存在"}, {"保持原樣", "空間"}},
+        {taken, {"這是一個資料夾"}, {"保持原樣"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const String message = errorOf([&] { ExportCsv(c.path, kChen, {kAdult}); });
+        EXPECT_NE(message.find("「" + c.path + "」"), String::npos) << message;
+        for (const char *text : c.said)
+            EXPECT_NE(message.find(text), String::npos) << message;
+        for (const char *text : c.unsaid)
+            EXPECT_EQ(message.find(text), String::npos) << message;
+        EXPECT_EQ(message.find("。."), String::npos) << message;
+        EXPECT_EQ(message.rfind("。"), message.size() - std::strlen("。")) << message;
     }
 }
 
