@@ -100,6 +100,14 @@ long long rawNumber(const String &path, const char *sql)
     return value;
 }
 
+std::set<String> namesIn(const String &folder)
+{
+    std::set<String> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 int modeOf(const String &path)
 {
     struct stat status;
@@ -115,6 +123,38 @@ String errorOf(const std::function<void()> &action)
         return e.Message;
     }
     return "no error";
+}
+
+// What action returns, run in a child process that has become the nobody
+// user: root may write and change modes anywhere, so a test running as root
+// sees another user's rights only so. Empty, with a failure added, when the
+// child could not become nobody or did not end well.
+String asNobody(const std::function<String()> &action)
+{
+    int channel[2];
+    if (pipe(channel) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const String said = setgid(65534) == 0 && setuid(65534) == 0 ? action() : "could not become nobody";
+        const bool whole = write(channel[1], said.data(), said.size()) == ssize_t(said.size());
+        _exit(whole ? 0 : 1);
+    }
+    close(channel[1]);
+    String outcome;
+    char buffer[4096];
+    for (ssize_t n; child > 0 && (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        outcome.append(buffer, std::size_t(n));
+    close(channel[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << "the child as nobody failed: " << outcome;
+        return {};
+    }
+    return outcome;
 }
 
 // Results of one name filling a few dozen pages, so that damage in the
@@ -296,8 +336,97 @@ TEST_F(Records, NothingIsMadeBeforeTheFirstKeepThenFolderAndFileAreTheUsersAlone
     umask(oldMask);
     EXPECT_EQ(modeOf(folderOf(path)), 0700);
     EXPECT_EQ(modeOf(path), 0600);
-    // The rollback journal lives only while a transaction does.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folderOf(path)), {}), 1);
+    // The rollback journal lives only while a transaction does; beside the
+    // file stays only the stamp of its last change, the user's alone too.
+    EXPECT_EQ(namesIn(folderOf(path)), (std::set<String>{"records.sqlite3", "records.sqlite3-checked"}));
+    EXPECT_EQ(modeOf(path + "-checked"), 0600);
+}
+
+// Whatever modes a restore, a copy or an old mask left, the next keep or
+// delete makes the folder 0700 and the file and a journal left beside it
+// 0600; a record reached through a link is followed, and the file it names
+// made private, while the folder the user chose for it keeps its mode.
+TEST_F(Records, EveryChangeMakesTheRecordTheUsersAloneAgain)
+{
+    const String elsewhere = folder + "/synced";
+    const String target = elsewhere + "/mine.sqlite3";
+    const struct
+    {
+        const char *what;
+        bool linked;
+        std::function<void(TRecordStore &)> change;
+    } cases[] = {
+        {"a keep", false, [](TRecordStore &store) { TRecord r = kAdult; store.Keep(kChen, r); }},
+        {"a delete", false, [](TRecordStore &store) { store.DeleteAll(kChen); }},
+        {"a keep through a link", true, [](TRecordStore &store) { TRecord r = kAdult; store.Keep(kChen, r); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folderOf(path));
+        fs::remove_all(elsewhere);
+        fs::create_directories(elsewhere);
+        const String file = c.linked ? target : path;
+        if (c.linked) {
+            fillWithResults(target, kChen, 1);
+            fs::create_directories(folderOf(path));
+            fs::create_symlink(target, path);
+        } else {
+            fillWithResults(path, kChen, 1);
+        }
+        ASSERT_EQ(chmod(folderOf(path).c_str(), 0755), 0);
+        ASSERT_EQ(chmod(elsewhere.c_str(), 0755), 0);
+        ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+        // A journal that a kill left behind: SQLite rolls it back, and a
+        // copy of the record's pages must not be readable meanwhile.
+        writeBytes(file + "-journal", "");
+        ASSERT_EQ(chmod((file + "-journal").c_str(), 0644), 0);
+
+        TRecordStore store(path);
+        c.change(store);
+        EXPECT_EQ(modeOf(folderOf(path)), 0700);
+        EXPECT_EQ(modeOf(file), 0600);
+        EXPECT_TRUE(!fs::exists(file + "-journal") || modeOf(file + "-journal") == 0600);
+        EXPECT_EQ(store.TakeNotice(), "");
+        if (c.linked) {
+            EXPECT_TRUE(fs::is_symlink(path)) << "the link is the user's choice and stays";
+            EXPECT_EQ(modeOf(elsewhere), 0755) << "the folder the user chose is theirs";
+            EXPECT_EQ(store.Read(kChen).size(), 2u);
+        }
+    }
+}
+
+// A record in a folder of another user's, that the user may write but not
+// make private: the keep still works, and the user is told so once a run,
+// in one sentence. Only root can make such a file, so the keep runs in a
+// child process that has become the nobody user.
+TEST_F(Records, ARecordThatCannotBeMadePrivateIsKeptAndToldOnce)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give the record to another user";
+    fillWithResults(path, kChen, 1);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folderOf(path).c_str(), 0777), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    unlink((path + "-checked").c_str());
+    const String outcome = asNobody([&] {
+        TRecordStore store(path);
+        String said;
+        for (int i = 0; i < 2; ++i) {
+            TRecord r = kAdult;
+            const String kept = errorOf([&] { store.Keep(kChen, r); });
+            said += kept + "|" + store.TakeNotice() + "\n";
+        }
+        return said;
+    });
+    const std::size_t first = outcome.find('\n');
+    ASSERT_NE(first, String::npos) << outcome;
+    const String once = outcome.substr(0, first), again = outcome.substr(first + 1);
+    EXPECT_EQ(once.substr(0, once.find('|')), "no error") << once;
+    EXPECT_NE(once.find(path), String::npos) << once;
+    EXPECT_NE(once.find("其他使用者可能看得到"), String::npos) << once;
+    EXPECT_EQ(once.find("。"), once.size() - std::strlen("。")) << "one sentence: " << once;
+    EXPECT_EQ(again, "no error|\n") << "told once a run";
+    EXPECT_EQ(TRecordStore(path).Read(kChen).size(), 3u);
 }
 
 TEST_F(Records, AFileRemovedWhileRunningIsStartedAfresh)
@@ -385,7 +514,40 @@ TEST_F(Records, UnreadableFilesAreReportedAndLeftAsTheyWere)
             EXPECT_NE(message.find("移到別處或刪除"), String::npos) << message;
         }
         EXPECT_TRUE(fileBytes(path) == before) << "the file's bytes changed";
-        EXPECT_EQ(std::distance(fs::directory_iterator(folderOf(path)), {}), 1);
+        EXPECT_EQ(namesIn(folderOf(path)).count("records.sqlite3-journal"), 0u);
+    }
+}
+
+// The journal's name taken by something that is not a file (a stray link,
+// a folder): the message names it and what it is, not the permissions.
+TEST_F(Records, AJournalThatIsNotAFileIsNamedAsSuch)
+{
+    const String journal = path + "-journal";
+    const struct
+    {
+        const char *what;
+        std::function<void()> make;
+        const char *said;
+    } cases[] = {
+        {"a link to nowhere", [&] { fs::create_symlink(folder + "/nowhere", journal); }, "符號連結"},
+        {"a link to a file", [&] { writeBytes(folder + "/x", "x"); fs::create_symlink(folder + "/x", journal); },
+         "符號連結"},
+        {"a folder", [&] { fs::create_directories(journal); }, "資料夾"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folderOf(path));
+        fillWithResults(path, kChen, 1);
+        c.make();
+        const String before = fileBytes(path);
+        TRecord r = kAdult;
+        TRecordStore store(path);
+        const String message = errorOf([&] { store.Keep(kChen, r); });
+        EXPECT_NE(message.find("「" + journal + "」"), String::npos) << message;
+        EXPECT_NE(message.find("不是一般的檔案"), String::npos) << message;
+        EXPECT_NE(message.find(c.said), String::npos) << message;
+        EXPECT_EQ(message.find("權限"), String::npos) << message;
+        EXPECT_TRUE(fileBytes(path) == before);
     }
 }
 
@@ -433,29 +595,7 @@ TEST_F(Records, AFolderThatCannotBeWrittenKeepsNothingAndLosesNothing)
         const String made = errorOf([&] { TRecordStore(missing).Keep(kChen, again); });
         return kept + "\n" + read + "\n" + made;
     };
-    String outcome;
-    if (!root) {
-        outcome = attempts();
-    } else {
-        int channel[2];
-        ASSERT_EQ(pipe(channel), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(channel[0]);
-            String said = setgid(nobody) == 0 && setuid(nobody) == 0 ? attempts() : "could not become nobody";
-            const bool whole = write(channel[1], said.data(), said.size()) == ssize_t(said.size());
-            _exit(whole ? 0 : 1);
-        }
-        close(channel[1]);
-        char buffer[4096];
-        for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
-            outcome.append(buffer, std::size_t(n));
-        close(channel[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << outcome;
-    }
+    const String outcome = root ? asNobody(attempts) : attempts();
     const std::size_t first = outcome.find('\n'), second = outcome.find('\n', first + 1);
     ASSERT_NE(second, String::npos) << outcome;
     const String kept = outcome.substr(0, first);
