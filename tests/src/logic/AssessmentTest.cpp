@@ -182,6 +182,15 @@ TEST(ReadPerson, TakesEmptyEntriesOrWholeNumbersInRange)
         {"30", "", "８５", 30, 0, std::nullopt, badWaist},
         // The first entry that cannot be read is the one named.
         {"x", "x", "x", std::nullopt, 0, std::nullopt, badAge},
+        // An invisible character is named, as the entry looks right.
+        {"7\u200B", "", "", std::nullopt, 0, std::nullopt, "年齡欄裡有看不見的零寬空格（U+200B），請刪除它"},
+        {"7", "4\n", "", 7, 0, std::nullopt, "月數欄裡有看不見的換行字元（U+000A），請刪除它"},
+        {"7", "", "\uFEFF80", 7, 0, std::nullopt, "腰圍欄裡有看不見的零寬不換行空格（U+FEFF），請刪除它"},
+        {"\u20667\u2069", "", "", std::nullopt, 0, std::nullopt, "年齡欄裡有看不見的文字方向控制字元（U+2066），請刪除它"},
+        {"30", "", "8\u00AD5", 30, 0, std::nullopt, "腰圍欄裡有看不見的軟連字號（U+00AD），請刪除它"},
+        {"3\x7F" "0", "", "", std::nullopt, 0, std::nullopt, "年齡欄裡有看不見的控制字元（U+007F），請刪除它"},
+        // Tabs and spaces around the number are blanks, not invisible.
+        {"\t7 ", "", "", 7, 0, std::nullopt, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(String(c.years) + "|" + c.months + "|" + c.waist);
