@@ -65,7 +65,10 @@ THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &
     // name does not turn the heading's own words around.
     HeadingLabel->SetCaption(Isolated(name_) + " 的 BMI 紀錄");
     HeadingLabel->SetHint(name_);
-    for (int col = 0; col < ResultsGrid->ColCount(); ++col) {
+    // The table's columns are those a row is filled with here, however
+    // many the definition gives it.
+    ResultsGrid->SetColCount(int(std::size(kHeadings)));
+    for (int col = 0; col < int(std::size(kHeadings)); ++col) {
         ResultsGrid->SetCell(col, 0, kHeadings[col]);
         if (col < int(std::size(kWidths)))
             ResultsGrid->SetColWidth(col, kWidths[col]);

@@ -37,22 +37,31 @@ TEST(Assess, BoundaryCasesShowAFigureInTheirCategory)
 }
 
 // The truncated figure lies on the same side of every cut-off as the exact
-// index, so what is shown never contradicts the category.
+// index, so what is shown never contradicts the category. The category is
+// worked out here from the exact index, 1,000,000 w / h^2 against each
+// cut-off, never from the figure: a figure rounded up (29.9967 shown as
+// 30.00) would then fall outside the category of the exact index.
 TEST(Assess, TheFigureShownAlwaysFallsInTheCategoryShown)
 {
     const long long lower[] = {0, 1850, 2400, 2700, 3000, 3500};
     const long long upper[] = {1850, 2400, 2700, 3000, 3500, -1};
-    for (int height = 50; height <= 272; ++height)
-        for (int weight = 2; weight <= 650; ++weight) {
-            const TAssessment a = Assess(height, weight);
+    int checked = 0;
+    for (long long height = 50; height <= 272; ++height)
+        for (long long weight = 2; weight <= 650; ++weight) {
+            const TAssessment a = Assess(int(height), int(weight));
             if (!a.Standard)
                 continue;
-            const int c = a.Category;
-            ASSERT_GE(a.Hundredths, lower[c]) << height << "/" << weight;
-            if (upper[c] >= 0) {
-                ASSERT_LT(a.Hundredths, upper[c]) << height << "/" << weight;
+            int exact = 0;
+            for (const long long cutOff : {1850LL, 2400LL, 2700LL, 3000LL, 3500LL})
+                exact += 1000000 * weight >= cutOff * height * height;
+            ASSERT_EQ(a.Category, exact) << height << "/" << weight;
+            ASSERT_GE(a.Hundredths, lower[exact]) << height << "/" << weight;
+            if (upper[exact] >= 0) {
+                ASSERT_LT(a.Hundredths, upper[exact]) << height << "/" << weight;
             }
+            ++checked;
         }
+    EXPECT_EQ(checked, 94498) << "every plausible pair of entries is checked";
 }
 
 TEST(Assess, HealthyWeightAndDistanceFromIt)
