@@ -1,6 +1,8 @@
 // Reading a person's record: a name with 10,000 results against a name with
 // none in the same file, and against no file at all, each through a store
-// made afresh as the program makes one when the history window opens.
+// made afresh as the program makes one when the history window opens; and
+// the first keep of a run into a record of 100 results against one of
+// 1,000,000.
 #include "History.h"
 #include "Identity.h"
 #include "Records.h"
@@ -28,6 +30,19 @@ constexpr int kPagefulResults = 100;
 
 String folder;
 
+// An adult's result as the panel keeps it.
+TRecord adultResult(const String &takenAt)
+{
+    TRecord r;
+    r.TakenAt = takenAt;
+    r.HeightCm = 170;
+    r.WeightKg = 65;
+    r.Hundredths = 2249;
+    r.Category = "正常範圍";
+    r.Standard = "依成人標準";
+    return r;
+}
+
 String filledPath()
 {
     return folder + "/filled/records.sqlite3";
@@ -38,13 +53,7 @@ String filledPath()
 // would take minutes.
 void fill()
 {
-    TRecord first;
-    first.TakenAt = "2000-01-01 00:00:00";
-    first.HeightCm = 170;
-    first.WeightKg = 65;
-    first.Hundredths = 2249;
-    first.Category = "正常範圍";
-    first.Standard = "依成人標準";
+    TRecord first = adultResult("2000-01-01 00:00:00");
     TRecordStore(filledPath()).Keep(kFull, first);
     sqlite3 *db = nullptr;
     sqlite3_open_v2(filledPath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -68,6 +77,57 @@ void fill()
         std::exit(1);
     }
     sqlite3_close(db);
+}
+
+// A record of count results of one name, each filled straight into the
+// file after the first, then one keep through the store, as the run before
+// this one would have made: the file is then as the program left it.
+String keepPath(int count)
+{
+    return folder + "/keep-" + std::to_string(count) + "/records.sqlite3";
+}
+
+void fillForKeeping(int count)
+{
+    TRecord first = adultResult("2000-01-01 00:00:00");
+    TRecordStore(keepPath(count)).Keep(kFull, first);
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(keepPath(count).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const String sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                       std::to_string(count - 1) +
+                       ") INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, standard) "
+                       "SELECT '" + kFull + "', datetime('2000-01-01', '+' || i || ' hours'), 170, 65, 2249, "
+                       "'正常範圍', '依成人標準' FROM n";
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::cerr << "filling the database failed: " << sqlite3_errmsg(db) << "\n";
+        std::exit(1);
+    }
+    sqlite3_close(db);
+    TRecordStore(keepPath(count)).Keep(kFull, first);
+}
+
+// The first keep of a run, as 「儲存紀錄」 makes it: a store made afresh.
+void KeepInto(benchmark::State &state, int count)
+{
+    for (auto _ : state) {
+        TRecordStore store(keepPath(count));
+        TRecord r = adultResult(LocalTimeNow());
+        store.Keep(kFull, r);
+        // Taken away again untimed, so that the record keeps its length.
+        state.PauseTiming();
+        store.Delete(kFull, r.Id);
+        state.ResumeTiming();
+    }
+}
+constexpr int kFewResults = 100;
+constexpr int kManyResults = 1000000;
+void KeepFew(benchmark::State &state)
+{
+    KeepInto(state, kFewResults);
+}
+void KeepMany(benchmark::State &state)
+{
+    KeepInto(state, kManyResults);
 }
 
 void ReadRecord(benchmark::State &state, const String &path, const String &name, std::size_t expected)
@@ -117,6 +177,8 @@ void OpenWindowPageful(benchmark::State &state)
     OpenWindow(state, kPageful);
 }
 
+BENCHMARK(KeepFew)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeepMany)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenWindowFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenWindowNone)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenWindowPageful)->Unit(benchmark::kMillisecond);
@@ -153,6 +215,8 @@ int main(int argc, char **argv)
     if (!mkdtemp(folder.data()))
         return 1;
     fill();
+    fillForKeeping(kFewResults);
+    fillForKeeping(kManyResults);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Application->Initialize(BmiProgram());
     benchmark::Initialize(&argc, argv);
@@ -169,6 +233,10 @@ int main(int argc, char **argv)
                   << "(start-up and opening the history window are to stay within 1.05 of an empty record; "
                      "this is the store's part of opening the window)\n";
     }
+    if (t.count("KeepMany") && t.count("KeepFew"))
+        std::cout << "the first keep of a run, 1,000,000 results / 100: " << t["KeepMany"] / t["KeepFew"] << " ("
+                  << t["KeepMany"] / 1000 << " ms against " << t["KeepFew"] / 1000
+                  << " ms; a keep is to cost the same for a record of any length, within 1.2)\n";
     if (t.count("OpenWindowFull") && t.count("OpenWindowNone"))
         std::cout << "opening the history window, 10,000 results / none: " << t["OpenWindowFull"] / t["OpenWindowNone"]
                   << " (" << t["OpenWindowFull"] / 1000 << " ms against " << t["OpenWindowNone"] / 1000 << " ms)\n";

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 // The application is never destroyed, so that no static destructor can
 // destroy its windows: exit() called while it runs (by Qt itself, or by a
@@ -194,8 +195,17 @@ String TitleFromFileName(const String &path)
 
 String ExceptionReportText(const String &message)
 {
-    // Bytes of a multi-byte UTF-8 character all sort after ".", as does the
-    // character they encode.
+    // A sentence that already ends in a full-width stop, exclamation or
+    // question mark is whole: a "." after it would read as a stray second
+    // stop, 「。.」. These end in bytes that sort after ".", so they are
+    // looked for first.
+    for (const char *stop : {"\u3002", "\uFF01", "\uFF1F", "\uFF0E"}) {
+        const std::size_t length = std::char_traits<char>::length(stop);
+        if (message.size() >= length && message.compare(message.size() - length, length, stop) == 0)
+            return message;
+    }
+    // Bytes of any other multi-byte UTF-8 character all sort after ".", as
+    // does the character they encode.
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         return message + ".";
     return message;

@@ -64,7 +64,8 @@ extern TApplication *Application;
 String TitleFromFileName(const String &path);
 
 // The text of an exception report: the message, with a "." appended when its
-// last character sorts after ".".
+// last character sorts after "." and is not a full-width stop, exclamation or
+// question mark (。！？．), which already end a sentence.
 String ExceptionReportText(const String &message);
 
 // The message with the text that it quotes, between apostrophes, set apart

@@ -97,6 +97,12 @@ TWrappingLabel::TWrappingLabel(const QString &text, int widthLimit, int heightLi
     // ellipsis, so that its start and end show and the cut can be seen.
     const QString shown = fittedText(text, metrics, widthLimit, heightLimit);
     setText(shown);
+    // Assistive technology hears the text without the isolates that only
+    // place a name's direction on screen; a screen reader would otherwise
+    // read or stumble over the invisible marks.
+    QString heard = shown;
+    heard.removeIf([](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2069; });
+    setAccessibleName(heard);
     const int natural = metrics.boundingRect(QRect(0, 0, widthLimit, 0), 0, shown).width();
     const int width = std::min(natural + 1, widthLimit);
     const int height = metrics.boundingRect(QRect(0, 0, width, 0), kWrapFlags, shown).height();

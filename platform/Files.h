@@ -1,6 +1,7 @@
 // The user's files: the folder where a program keeps its data, and a file
-// saved whole or not at all. Built on Qt Core alone, in a library of its own,
-// so that a part of a program that keeps files links no widgets.
+// saved whole or not at all. Built on Qt Core alone and the system's own
+// calls, in a library of its own, so that a part of a program that keeps
+// files links no widgets.
 #pragma once
 
 #include "SysUtils.h"
@@ -26,7 +27,11 @@ public:
 std::optional<String> UserDataFolder();
 
 // Writes bytes to the file at path through a temporary file beside it,
-// synced to the disk and renamed over the file, so that the file is replaced
-// whole or not at all. The file is readable by the user alone, as personal
-// data should be. Raises EFileError, leaving nothing behind.
+// which has no name until it is whole and synced to the disk, and is then
+// renamed over the file, so that the file is replaced whole or not at all
+// and a kill leaves nothing behind; a temporary that a kill in the moment
+// between its naming and its rename left is removed by the next save into
+// the folder. The file is readable by the user alone, as personal data
+// should be. Raises EFileError, leaving nothing behind: Error is ENOENT
+// when the folder does not exist, EISDIR when path is a folder.
 void SaveFileWhole(const String &path, const String &bytes);

@@ -33,7 +33,7 @@ QColor CommonestColor(const QImage &image);
 
 // The typefaces the program asks for: those that stand in for each face its
 // form definitions name, and those after any face for the characters it
-// lacks. Set once, before the first font is converted.
+// lacks. Fonts converted after a call take the faces it set.
 void SetTypefaces(const std::map<String, std::vector<String>> &faces, const std::vector<String> &after);
 
 // The typeface that stands in for a font name, with the program's fallback

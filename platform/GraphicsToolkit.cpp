@@ -58,11 +58,13 @@ QStringList familiesFor(const String &name)
         // stands in where that face is missing; it may be named by an alias
         // such as "Sans Serif", and the typeface the alias resolves to is
         // what a fallback list needs. Resolving it means matching fonts, so
-        // it is done once.
-        static const QStringList families =
+        // it is done once; the program's fallbacks are added at each call,
+        // as a later SetTypefaces may change them.
+        static const QStringList latin =
             QStringList{QStringLiteral("DejaVu Sans"),
-                        QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family()}
-            + fallbacks;
+                        QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family()};
+        QStringList families = latin + fallbacks;
+        families.removeDuplicates();
         return families;
     }
     return QStringList{family} + fallbacks;

@@ -13,8 +13,6 @@
 
 namespace {
 
-// Marked before anything can ask assistive technology about it, so that
-// it never gets Qt's own description, which offers editing while disabled.
 // Qt lays out and draws a line edit's whole text on every paint: with a
 // megabyte pasted in, each blink of the cursor costs a quarter of a second,
 // and the program burns a quarter of a core while it waits. Past the length
@@ -49,6 +47,8 @@ private:
 QLineEdit *newEditWidget(QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
+    // Marked before anything can ask assistive technology about it, so that
+    // it never gets Qt's own description, which offers editing while disabled.
     SetAccessibleRole(*edit, QAccessible::EditableText);
     new TSteadyCursorForLongText(edit);
     return edit;

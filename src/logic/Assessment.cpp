@@ -2,6 +2,8 @@
 
 #include "SysUtils.h"
 
+#include <cstdio>
+
 namespace {
 
 using TWide = __int128;
@@ -40,21 +42,67 @@ struct TNumberEntry
 {
     bool Readable = true;
     std::optional<int> Value;
+    // The invisible character that made it unreadable, named, or empty.
+    String Invisible;
 };
+
+// The name of a character that takes no room on screen, so that a person
+// told only the rule would look at the entry and see nothing wrong in it;
+// empty for any other character.
+String invisibleName(char32_t c)
+{
+    if (c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029)
+        return "換行字元";
+    if (c == 0x200B)
+        return "零寬空格";
+    if (c == 0xFEFF)
+        return "零寬不換行空格";
+    if (c == 0x200C || c == 0x200D || c == 0x2060)
+        return "零寬連接字元";
+    if (c == 0x00AD)
+        return "軟連字號";
+    if (c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
+        return "文字方向控制字元";
+    if ((c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F))
+        return "控制字元";
+    return {};
+}
+
+// The first invisible character in text, as "零寬空格（U+200B）", or empty.
+// Text that is not UTF-8 is left to the rule, which it breaks anyway.
+String firstInvisible(const String &text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (String name = invisibleName(c); !name.empty()) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+            return name + "（" + code + "）";
+        }
+        i += length;
+    }
+    return {};
+}
 
 TNumberEntry readNumber(const String &text, int lowest, int highest)
 {
+    if (String invisible = firstInvisible(text); !invisible.empty())
+        return {false, {}, invisible};
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == String::npos)
         return {};
     const String digits = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
     // Nine digits cannot overflow an int; every range here is far shorter.
     if (digits.size() > 9 || digits.find_first_not_of("0123456789") != String::npos)
-        return {false, {}};
+        return {false, {}, {}};
     const int value = std::stoi(digits);
     if (value < lowest || value > highest)
-        return {false, {}};
-    return {true, value};
+        return {false, {}, {}};
+    return {true, value, {}};
 }
 
 String waistNote(int waistCm, TSex sex, const TStandard &adult)
@@ -78,14 +126,20 @@ TPerson ReadPerson(const String &years, const String &months, TSex sex, const St
     const TNumberEntry yearsRead = readNumber(years, 0, 130);
     const TNumberEntry monthsRead = readNumber(months, 0, 11);
     const TNumberEntry waist = readNumber(waistCm, 30, 250);
+    // An invisible character is named rather than the rule, which the
+    // entry seems to keep.
+    auto problem = [](const TNumberEntry &entry, const char *field, const char *rule) {
+        return entry.Invisible.empty() ? String(rule)
+                                       : String(field) + "欄裡有看不見的" + entry.Invisible + "，請刪除它";
+    };
     if (!yearsRead.Readable)
-        person.Problem = "年齡須為 0～130 的整數（歲），或留空";
+        person.Problem = problem(yearsRead, "年齡", "年齡須為 0～130 的整數（歲），或留空");
     else if (!monthsRead.Readable)
-        person.Problem = "月數須為 0～11 的整數，或留空";
+        person.Problem = problem(monthsRead, "月數", "月數須為 0～11 的整數，或留空");
     else if (monthsRead.Value && !yearsRead.Value)
         person.Problem = "填了月數也請填年齡（歲），未滿 1 歲填 0";
     else if (!waist.Readable)
-        person.Problem = "腰圍須為 30～250 的整數（公分），或留空";
+        person.Problem = problem(waist, "腰圍", "腰圍須為 30～250 的整數（公分），或留空");
     person.Years = yearsRead.Value;
     person.Months = monthsRead.Value.value_or(0);
     person.WaistCm = waist.Value;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 
@@ -57,6 +58,61 @@ void MakeRecordFile(const String &path)
     close(fd);
     if (!modeSet)
         throw ERecordError("無法設定紀錄檔「" + path + "」的權限：" + ReasonOf(error) + "。" + kGoesOn);
+}
+
+namespace {
+
+// Takes from others every right to the file or folder at path, leaving the
+// owner's as they are: a folder or file the user made read-only stays so,
+// and the keep says it cannot write rather than the program quietly
+// undoing the user's choice. False only when the user is not the owner.
+// Anything else that fails here fails again, and is told, when SQLite opens
+// or writes the file.
+bool takeFromOthers(const String &path)
+{
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 || (status.st_mode & 07077) == 0)
+        return true;
+    return chmod(path.c_str(), status.st_mode & 0700) == 0 || errno != EPERM;
+}
+
+} // namespace
+
+namespace {
+
+// The file itself, through any link: realpath names the file SQLite opens,
+// and SQLite keeps the journal beside that file, not beside the link.
+String resolvedFile(const String &path)
+{
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? String(resolved) : path;
+}
+
+} // namespace
+
+void CheckJournal(const String &path)
+{
+    const String journal = resolvedFile(path) + "-journal";
+    struct stat status;
+    if (lstat(journal.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        throw ERecordError("紀錄檔的日誌「" + journal + "」不是一般的檔案（" +
+                           (S_ISLNK(status.st_mode)  ? "是一個符號連結"
+                            : S_ISDIR(status.st_mode) ? "是一個資料夾"
+                                                      : "是特殊檔案") +
+                           "），所以無法讀寫紀錄。請把它移到別處或刪除後再試。" + kGoesOn);
+}
+
+bool MakeRecordPrivate(const String &path)
+{
+    CheckJournal(path);
+    const String file = resolvedFile(path);
+    const String journal = file + "-journal";
+    // The folder made here is the store's own; a folder the user chose by
+    // linking the file elsewhere is theirs, and its mode is left to them.
+    bool all = takeFromOthers(FolderOf(path));
+    all = takeFromOthers(file) && all;
+    all = takeFromOthers(journal) && all;
+    return all;
 }
 
 String TRecordStore::DefaultPath()

@@ -4,6 +4,10 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kSchemaVersion = 1;
@@ -56,13 +60,66 @@ int CheckSchema(SQLite::Database &db, const String &path)
     return static_cast<int>(found);
 }
 
-// Every page read once before the first write of a connection, so that a
-// file damaged in the middle is refused whole rather than written into
-// where its damage happens not to lie. It costs one pass over the file, once
-// a run of the program, and only when the user changes the record.
+// Every page read once before the first write of a connection to a file
+// that something other than this program has changed, so that a file
+// damaged in the middle is refused whole rather than written into where its
+// damage happens not to lie. It costs one pass over the file, 1.6 s at a
+// million results, so a file this program left as it is, which the stamp
+// tells, is not read again.
 void CheckWholeFile(SQLite::Database &db, const String &path)
 {
     SQLite::Statement check(db, "PRAGMA quick_check(1)");
     if (!check.executeStep() || check.getColumn(0).getString() != "ok")
         throw ERecordError(UnreadableMessage(path));
+}
+
+// The stamp is a line beside the file, "records.sqlite3-checked": the
+// file's device, inode, length, and times of change to the nanosecond, as
+// they were when this program last checked or changed it. A copy, a restore
+// or bytes written by anything else change the times (the inode change time
+// cannot be set back by anyone), so the file is then read whole again. A
+// stamp lost or cut short by a kill only costs that one whole read.
+namespace {
+
+String stampPath(const String &path)
+{
+    return path + "-checked";
+}
+
+String stampOf(const String &path)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+        return {};
+    return std::to_string(status.st_dev) + " " + std::to_string(status.st_ino) + " " + std::to_string(status.st_size) +
+           " " + std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec) + " " +
+           std::to_string(status.st_ctim.tv_sec) + "." + std::to_string(status.st_ctim.tv_nsec) + "\n";
+}
+
+} // namespace
+
+bool StampMatches(const String &path)
+{
+    const String now = stampOf(path);
+    const int fd = open(stampPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    char kept[256];
+    const ssize_t length = read(fd, kept, sizeof kept);
+    close(fd);
+    return !now.empty() && length > 0 && String(kept, std::size_t(length)) == now;
+}
+
+void Stamp(const String &path)
+{
+    // Written in place: a stamp cut short matches no file, and a stamp that
+    // cannot be written at all only means a whole read next time.
+    const String now = stampOf(path);
+    const int fd = open(stampPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return;
+    const bool whole = !now.empty() && write(fd, now.data(), now.size()) == ssize_t(now.size());
+    close(fd);
+    if (!whole)
+        unlink(stampPath(path).c_str());
 }

@@ -18,3 +18,9 @@ int CheckSchema(SQLite::Database &db, const String &path);
 
 // Raises ERecordError unless every page of the file reads back whole.
 void CheckWholeFile(SQLite::Database &db, const String &path);
+
+// Whether the file at path is as this program left it after its last check
+// or change: the same file, length and times as the stamp beside it says.
+bool StampMatches(const String &path);
+// Writes the stamp of the file as it is now, after a check or a change.
+void Stamp(const String &path);

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,6 +155,9 @@ bool TRecordStore::Connect(bool create)
     if (connection_ && connection_->Device == status.st_dev && connection_->Inode == status.st_ino)
         return true;
     connection_.reset();
+    // A journal that is not a file would fail SQLite's first read, which
+    // looks for a journal to roll back, with a reason that is not the cause.
+    CheckJournal(path_);
     auto connection = std::make_unique<TConnection>(path_, status);
     CheckSchema(connection->Db, path_);
     connection_ = std::move(connection);
@@ -170,6 +174,13 @@ void TRecordStore::Change(bool create, const std::function<void()> &action)
     Guarded([&] {
         if (!Connect(create))
             return;
+        // Whatever modes a restore or a copy left, the record is the
+        // user's alone again before anything is written into it; where
+        // that cannot be done, the user hears of it once a run.
+        if (!MakeRecordPrivate(path_) && !toldNotPrivate_) {
+            toldNotPrivate_ = true;
+            notice_ = "紀錄檔「" + path_ + "」或它的資料夾不屬於您，無法設為只有您能讀取，其他使用者可能看得到您的紀錄。";
+        }
         SQLite::Database &db = connection_->Db;
         // IMMEDIATE takes the write lock at once, so that another copy of
         // the program writing now is waited for here, and the schema is
@@ -178,7 +189,12 @@ void TRecordStore::Change(bool create, const std::function<void()> &action)
         SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
         try {
             if (!connection_->WholeFileChecked) {
-                CheckWholeFile(db, path_);
+                // The file is read whole only when it is not as this
+                // program last left it; otherwise SQLite's own checks of
+                // each page it meets report damage, and a failed change
+                // is rolled back unwritten.
+                if (!StampMatches(path_))
+                    CheckWholeFile(db, path_);
                 connection_->WholeFileChecked = true;
             }
             // An empty file, just made or left by a keep that was killed
@@ -189,6 +205,7 @@ void TRecordStore::Change(bool create, const std::function<void()> &action)
             if (!empty || create)
                 action();
             transaction.commit();
+            Stamp(path_);
         } catch (const SQLite::Exception &e) {
             // Told before the rollback, which would take the system's reason
             // of a failed write with it.
@@ -323,4 +340,9 @@ int TRecordStore::Remove(const char *sql, const String &name, long long id)
         removed = remove.exec();
     });
     return removed;
+}
+
+String TRecordStore::TakeNotice()
+{
+    return std::exchange(notice_, String());
 }

@@ -78,6 +78,11 @@ public:
     // stays. Ids only grow, so the results kept later have larger ones.
     int DeleteAll(const String &name, long long upToId = std::numeric_limits<long long>::max());
 
+    // A sentence for the user, once a run, when the last change could not
+    // make the record readable by the user alone (its file or folder is
+    // another user's); empty otherwise, and after it has been taken.
+    String TakeNotice();
+
 private:
     // Runs action with SQLite's failures told as ERecordError; after any
     // failure the connection is closed, so that the next use opens and
@@ -96,6 +101,8 @@ private:
     int Remove(const char *sql, const String &name, long long id);
 
     String path_;
+    String notice_;
+    bool toldNotPrivate_ = false;
     struct TConnection;
     std::unique_ptr<TConnection> connection_;
 };

@@ -6,19 +6,25 @@
 #include "Assessment.h"
 #include "Files.h"
 
+#include <cerrno>
+
+#include <sys/stat.h>
+
 namespace {
 
 // A field of the CSV file. The user's typed text is data and never a
 // command, so text that a spreadsheet would run as a formula (beginning with
 // =, +, -, @, a tab or a carriage return) gets a leading apostrophe; then a
-// field holding a comma, a double quote or a line break is quoted, its
-// quotes doubled, as RFC 4180 writes it.
+// field holding a double quote, a line break or the separator of any common
+// locale (the comma, the semicolon where the comma is the decimal mark, the
+// tab) is quoted, its quotes doubled, as RFC 4180 writes it, so that it
+// stays one field whichever separator the spreadsheet is told to use.
 String csvText(const String &text)
 {
     String field = text;
     if (!field.empty() && String("=+-@\t\r").find(field[0]) != String::npos)
         field.insert(0, "'");
-    if (field.find_first_of(",\"\r\n") == String::npos)
+    if (field.find_first_of(",;\t\"\r\n") == String::npos)
         return field;
     String quoted = "\"";
     for (const char c : field) {
@@ -56,11 +62,21 @@ void ExportCsv(const String &path, const String &name, const std::vector<TRecord
 {
     // The layer saves the chosen file whole or not at all, readable by the
     // user alone; the reason is said in the user's words where the system's
-    // error is known.
+    // error is known, and a file is said to be kept as it was only where
+    // there was one.
+    struct stat status;
+    const bool existed = stat(path.c_str(), &status) == 0;
     try {
         SaveFileWhole(path, RecordsCsv(name, records));
     } catch (const EFileError &e) {
-        throw ERecordError("無法匯出到「" + path + "」：" + (e.Error ? ReasonOf(e.Error) : e.Message) +
-                           "。原來的檔案保持原樣；請選擇別的位置，或清出磁碟空間後再試。");
+        String why;
+        if (e.Error == ENOENT)
+            why = "資料夾「" + FolderOf(path) + "」不存在。請選擇別的位置。";
+        else if (e.Error == EISDIR)
+            why = "這是一個資料夾。請選擇別的檔名。";
+        else
+            why = (e.Error ? ReasonOf(e.Error) : e.Message) + "。" + (existed ? "原來的檔案保持原樣；" : "") +
+                  "請選擇別的位置，或清出磁碟空間後再試。";
+        throw ERecordError("無法匯出到「" + path + "」：" + why);
     }
 }

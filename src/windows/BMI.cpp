@@ -237,6 +237,11 @@ void TForm1::Button3Click(TObject *)
     // One result is kept once.
     Button3->SetEnabled(false);
     Say("已儲存：BMI " + FigureText(record.Hundredths) + "（" + record.Category + "）");
+    // A record that could not be made the user's alone is still kept, and
+    // the user is told, once a run, in a message of its own, as the line
+    // beside the buttons has room for no more than the result.
+    if (const String notice = Store().TakeNotice(); !notice.empty())
+        ShowMessage(notice);
 }
 
 // Opens the confirmed name's kept results.

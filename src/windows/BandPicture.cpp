@@ -55,13 +55,13 @@ void DrawBandPicture(TCanvas &canvas, int width, const TAssessment &assessment, 
         // The full name where it fits, else the short one; each measured once.
         const int room = rect.Right - rect.Left - 2;
         const String *name = &category.Name;
-        int width = canvas.TextWidth(*name);
-        if (width > room) {
+        int nameWidth = canvas.TextWidth(*name);
+        if (nameWidth > room) {
             name = &category.ShortName;
-            width = canvas.TextWidth(*name);
+            nameWidth = canvas.TextWidth(*name);
         }
-        if (width <= room)
-            canvas.TextOut((rect.Left + rect.Right - width) / 2, barTop + (line + 1) / 2, *name);
+        if (nameWidth <= room)
+            canvas.TextOut((rect.Left + rect.Right - nameWidth) / 2, barTop + (line + 1) / 2, *name);
     }
 
     // The marker: pointers above and below the bar, which leave the names

@@ -65,7 +65,10 @@ THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &
     // name does not turn the heading's own words around.
     HeadingLabel->SetCaption(Isolated(name_) + " 的 BMI 紀錄");
     HeadingLabel->SetHint(name_);
-    for (int col = 0; col < ResultsGrid->ColCount(); ++col) {
+    // The table's columns are those a row is filled with here, however
+    // many the definition gives it.
+    ResultsGrid->SetColCount(int(std::size(kHeadings)));
+    for (int col = 0; col < int(std::size(kHeadings)); ++col) {
         ResultsGrid->SetCell(col, 0, kHeadings[col]);
         if (col < int(std::size(kWidths)))
             ResultsGrid->SetColWidth(col, kWidths[col]);
@@ -150,6 +153,15 @@ void THistoryForm::DeleteButtonClick(TObject *)
     StatusLabel->SetCaption(deleted ? "已刪除 " + chosen.TakenAt.substr(0, 16) + " 的紀錄"
                                : chosen.TakenAt.substr(0, 16) + " 的紀錄已不在，可能已由另一個視窗刪除");
     Announce(StatusLabel->Caption());
+    TellNotice();
+}
+
+// A record that could not be made the user's alone is still changed, and
+// the user is told why it is not private, once a run.
+void THistoryForm::TellNotice()
+{
+    if (const String notice = store_.TakeNotice(); !notice.empty())
+        ShowMessage(notice);
 }
 
 // Deletes every result of the name, once the user has confirmed it.
@@ -165,6 +177,7 @@ void THistoryForm::DeleteAllButtonClick(TObject *)
     StatusLabel->SetCaption("已刪除 " + std::to_string(deleted) + " 筆紀錄"
                        + (records_.empty() ? "" : "；另一個視窗剛保存的紀錄仍保留"));
     Announce(StatusLabel->Caption());
+    TellNotice();
 }
 
 // Exports the name's results to a CSV file that the user chooses.

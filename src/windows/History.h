@@ -37,6 +37,8 @@ public:
 private:
     void ReadRecords();
     void AddRows(std::vector<TRecord> page);
+    // Shows, once a run, the store's word that the record could not be made private.
+    void TellNotice();
 
     String name_;
     TRecordStore &store_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 
 namespace {
 
@@ -20,12 +21,41 @@ String pointText(const TRecord &record)
 
 long long TakenAtSeconds(const String &takenAt)
 {
+    // The record is a file that anything may have changed, so the text is
+    // read field by field, each of at most its own digits and in its own
+    // range; sscanf's %d would read any number of digits, and a year near
+    // the int's ends would overflow the arithmetic after it. A date that
+    // cannot be read counts as 1970, as the picture needs some place for it.
+    const struct
+    {
+        std::size_t at, digits;
+        int lowest, highest;
+    } fields[] = {{0, 4, 0, 9999}, {5, 2, 1, 12}, {8, 2, 1, 31}, {11, 2, 0, 23}, {14, 2, 0, 59}, {17, 2, 0, 60}};
+    int values[std::size(fields)] = {};
+    const bool withTime = takenAt.size() >= 19;
+    for (std::size_t f = 0; f < std::size(fields); ++f) {
+        if (f >= 3 && !withTime)
+            break;
+        const auto &field = fields[f];
+        if (takenAt.size() < field.at + field.digits)
+            return 0;
+        int value = 0;
+        for (std::size_t i = field.at; i < field.at + field.digits; ++i) {
+            if (takenAt[i] < '0' || takenAt[i] > '9')
+                return 0;
+            value = value * 10 + (takenAt[i] - '0');
+        }
+        if (value < field.lowest || value > field.highest)
+            return 0;
+        values[f] = value;
+    }
     std::tm time{};
-    if (std::sscanf(takenAt.c_str(), "%d-%d-%d %d:%d:%d", &time.tm_year, &time.tm_mon, &time.tm_mday, &time.tm_hour,
-                    &time.tm_min, &time.tm_sec) < 3)
-        return 0;
-    time.tm_year -= 1900;
-    time.tm_mon -= 1;
+    time.tm_year = values[0] - 1900;
+    time.tm_mon = values[1] - 1;
+    time.tm_mday = values[2];
+    time.tm_hour = values[3];
+    time.tm_min = values[4];
+    time.tm_sec = values[5];
     // Read as universal time, which has no daylight saving to skip or
     // repeat an hour, so that the distances between times are kept.
     return static_cast<long long>(timegm(&time));
@@ -65,11 +95,14 @@ void DrawTrendPicture(TCanvas &canvas, int width, int height, const TStandard &s
 
     // The index runs up the picture over the standard's whole scale, and
     // further where a point lies beyond it.
+    // A figure from a damaged file is held within an index of 0 to 1,000,
+    // which keeps the arithmetic of places far from overflowing.
+    const auto figureOf = [](const TRecord &record) { return std::clamp(record.Hundredths, 0LL, 100000LL); };
     long long low = standard.ScaleLow;
     long long high = standard.ScaleHigh;
     for (const TRecord &record : records) {
-        low = std::min(low, record.Hundredths - 100);
-        high = std::max(high, record.Hundredths + 100);
+        low = std::min(low, figureOf(record) - 100);
+        high = std::max(high, figureOf(record) + 100);
     }
     const int strip = std::max(6, line / 2);
     const int left = canvas.TextWidth("00.0") + strip + 6;
@@ -121,12 +154,15 @@ void DrawTrendPicture(TCanvas &canvas, int width, int height, const TStandard &s
     std::vector<TPoint> points;
     const long long first = TakenAtSeconds(drawn.front()->TakenAt);
     const long long last = TakenAtSeconds(drawn.back()->TakenAt);
+    // The store orders by the text, so a damaged date can lie outside the
+    // span of the first and the latest; it is drawn at the nearer end.
     for (const TRecord *record : drawn) {
+        const long long seconds = std::clamp(TakenAtSeconds(record->TakenAt), std::min(first, last), last);
         const int x = last <= first ? (left + right) / 2
                                     : left + 4
-                                          + static_cast<int>((TakenAtSeconds(record->TakenAt) - first)
-                                                             * (right - left - 8) / (last - first));
-        points.push_back({x, yOf(record->Hundredths)});
+                                          + static_cast<int>(static_cast<long double>(seconds - first)
+                                                             * (right - left - 8) / static_cast<long double>(last - first));
+        points.push_back({x, yOf(figureOf(*record))});
     }
     canvas.Pen = {clWindowText, 2};
     canvas.MoveTo(points.front().X, points.front().Y);

@@ -35,7 +35,7 @@ TEST(Application, TitleFollowsTheProgramFileName)
         EXPECT_EQ(TitleFromFileName(path), title) << path;
 }
 
-TEST(Application, ReportAppendsAPeriodOnlyAfterCharactersThatSortAfterIt)
+TEST(Application, ReportAppendsAPeriodOnlyWhereNoSentenceEndsAlready)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"'x' is not a valid integer value", "'x' is not a valid integer value."},
@@ -45,6 +45,11 @@ TEST(Application, ReportAppendsAPeriodOnlyAfterCharactersThatSortAfterIt)
         {"blank ", "blank "},
         {"slash/", "slash/."},
         {"分析", "分析."},
+        {"無法讀取。", "無法讀取。"},
+        {"真的嗎？", "真的嗎？"},
+        {"停！", "停！"},
+        {"第二版．", "第二版．"},
+        {"「無法讀取。」", "「無法讀取。」."},
         {"", ""},
     };
     for (const auto &[message, text] : cases)

@@ -3,6 +3,7 @@
 
 #include "Modal.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -81,6 +82,26 @@ TEST(ShowMessage, HasTheTitleOneOkAndAnswersEnterAndEsc)
         EXPECT_EQ(seen.buttons, QStringList{"OK"});
         EXPECT_FALSE(seen.hasIcon);
     }
+}
+
+// A name set apart in its own direction shows with its isolates, and a
+// screen reader hears the question without them.
+TEST(MessageBox, AScreenReaderHearsTheTextWithoutTheIsolates)
+{
+    const String question = "確定要刪除「" + Isolated("שלום") + "」的全部 3 筆紀錄嗎？";
+    QString shown;
+    QString heard;
+    WhenModal([&](QWidget *box) {
+        for (QLabel *label : box->findChildren<QLabel *>())
+            if (label->text().contains("全部 3 筆")) {
+                shown = label->text();
+                heard = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            }
+        pressKey(box, Qt::Key_N);
+    });
+    Application->MessageBox(question, "全部刪除", MB_YESNO);
+    EXPECT_EQ(shown, QString::fromStdString(question));
+    EXPECT_EQ(heard, "確定要刪除「שלום」的全部 3 筆紀錄嗎？");
 }
 
 // Text wraps within half the screen, a run without breaks anywhere, and the

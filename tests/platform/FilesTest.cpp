@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
+#include <regex>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -98,16 +107,88 @@ TEST_F(SavedFile, AFailureSaysWhyAndLeavesNothingBehind)
 {
     const String taken = folder + "/taken";
     fs::create_directories(taken);
-    for (const String &path : {folder + "/missing/out.csv", taken}) {
+    const std::pair<String, int> cases[] = {{folder + "/missing/out.csv", ENOENT}, {taken, EISDIR}};
+    for (const auto &[path, error] : cases) {
         try {
             SaveFileWhole(path, "bytes");
             ADD_FAILURE() << path << " was saved";
         } catch (const EFileError &e) {
             EXPECT_FALSE(e.Message.empty()) << path;
+            EXPECT_EQ(e.Error, error) << path << ": " << e.Message;
         }
     }
     EXPECT_TRUE(fs::is_empty(taken));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
+}
+
+// Saves killed at random moments, 100 times: the target is always whole,
+// the old bytes or the new, and what a kill leaves is only a temporary of
+// the save's own, which the next save removes. The moments are drawn over
+// the time a save takes, so that some fall before the write, some in it
+// and some after it; what is checked holds for every moment alike.
+TEST_F(SavedFile, AKilledSaveLeavesTheFileWholeAndNothingThatOutlivesTheNextSave)
+{
+    const String path = folder + "/紀錄.csv";
+    const String before(1 << 20, 'a'), after(1 << 20, 'b');
+    SaveFileWhole(path, before);
+    const auto start = std::chrono::steady_clock::now();
+    SaveFileWhole(path, before);
+    const long long spanMicroseconds =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() * 2 + 100;
+    std::mt19937 random(20261216);
+    int leftovers = 0, replaced = 0;
+    for (int round = 0; round < 100; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                SaveFileWhole(path, after);
+            } catch (...) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        usleep(useconds_t(std::uniform_int_distribution<long long>(0, spanMicroseconds)(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        const String now = bytesOf(path);
+        ASSERT_TRUE(now == before || now == after) << "a partial file of " << now.size() << " bytes, kill " << round;
+        replaced += now == after;
+        for (const auto &entry : fs::directory_iterator(folder)) {
+            const String name = entry.path().filename().string();
+            if (name == "紀錄.csv")
+                continue;
+            ++leftovers;
+            EXPECT_TRUE(std::regex_match(name, std::regex(R"(\.紀錄\.csv\.[A-Za-z0-9]{6}\.saving)")))
+                << "a file the save does not know as its own: " << name;
+        }
+        // The next save removes what the kill left, and leaves nothing itself.
+        SaveFileWhole(path, before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "after kill " << round;
+    }
+    std::printf("%d of 100 saves were whole before their kill; %d kills left a temporary for the next save\n",
+                replaced, leftovers);
+}
+
+// A temporary file whose save is still running is not taken for a stale
+// one: its saver holds a lock on it.
+TEST_F(SavedFile, AnotherSavesTemporaryIsLeftWhileItRuns)
+{
+    const String running = folder + "/.紀錄.csv.AbC123.saving";
+    const String stale = folder + "/.其他.csv.XyZ789.saving";
+    const String notOurs = folder + "/.紀錄.csv.saving";
+    for (const String &name : {running, stale, notOurs})
+        std::ofstream(name) << "x";
+    const int held = open(running.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    SaveFileWhole(folder + "/紀錄.csv", "new");
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(notOurs)) << "a name the save never makes";
+    close(held);
 }
 
 } // namespace

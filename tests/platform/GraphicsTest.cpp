@@ -128,4 +128,26 @@ TEST(Graphics, CommonestColourAgreesWithACountOfEachPixel)
         EXPECT_EQ(CommonestColor(images[i]), referenceCommonest(images[i])) << "image " << i;
 }
 
+// Each setting of the typefaces holds for the fonts converted after it,
+// the desktop's stand-in for MS Sans Serif too, whose face is found once.
+TEST(Graphics, FontsTakeTheTypefacesSetLast)
+{
+    TFont font;
+    font.Name = "MS Sans Serif";
+    font.Height = 12;
+    TFont designed = font;
+    designed.Name = "Designed Face";
+    for (const char *fallback : {"First Fallback", "Second Fallback"}) {
+        SetTypefaces({{"Designed Face", {"Stand In"}}}, {fallback});
+        const QStringList latin = ToQFont(font).families();
+        EXPECT_EQ(latin.first(), "DejaVu Sans");
+        EXPECT_EQ(latin.last(), fallback) << latin.join(", ").toStdString();
+        EXPECT_EQ(latin.count(fallback), 1);
+        EXPECT_EQ(ToQFont(designed).families(), (QStringList{"Stand In", fallback}));
+    }
+    EXPECT_FALSE(ToQFont(font).families().contains("First Fallback"));
+    // The layer's test program names no typefaces of its own.
+    SetTypefaces({}, {});
+}
+
 } // namespace

@@ -37,22 +37,31 @@ TEST(Assess, BoundaryCasesShowAFigureInTheirCategory)
 }
 
 // The truncated figure lies on the same side of every cut-off as the exact
-// index, so what is shown never contradicts the category.
+// index, so what is shown never contradicts the category. The category is
+// worked out here from the exact index, 1,000,000 w / h^2 against each
+// cut-off, never from the figure: a figure rounded up (29.9967 shown as
+// 30.00) would then fall outside the category of the exact index.
 TEST(Assess, TheFigureShownAlwaysFallsInTheCategoryShown)
 {
     const long long lower[] = {0, 1850, 2400, 2700, 3000, 3500};
     const long long upper[] = {1850, 2400, 2700, 3000, 3500, -1};
-    for (int height = 50; height <= 272; ++height)
-        for (int weight = 2; weight <= 650; ++weight) {
-            const TAssessment a = Assess(height, weight);
+    int checked = 0;
+    for (long long height = 50; height <= 272; ++height)
+        for (long long weight = 2; weight <= 650; ++weight) {
+            const TAssessment a = Assess(int(height), int(weight));
             if (!a.Standard)
                 continue;
-            const int c = a.Category;
-            ASSERT_GE(a.Hundredths, lower[c]) << height << "/" << weight;
-            if (upper[c] >= 0) {
-                ASSERT_LT(a.Hundredths, upper[c]) << height << "/" << weight;
+            int exact = 0;
+            for (const long long cutOff : {1850LL, 2400LL, 2700LL, 3000LL, 3500LL})
+                exact += 1000000 * weight >= cutOff * height * height;
+            ASSERT_EQ(a.Category, exact) << height << "/" << weight;
+            ASSERT_GE(a.Hundredths, lower[exact]) << height << "/" << weight;
+            if (upper[exact] >= 0) {
+                ASSERT_LT(a.Hundredths, upper[exact]) << height << "/" << weight;
             }
+            ++checked;
         }
+    EXPECT_EQ(checked, 94498) << "every plausible pair of entries is checked";
 }
 
 TEST(Assess, HealthyWeightAndDistanceFromIt)
@@ -182,6 +191,15 @@ TEST(ReadPerson, TakesEmptyEntriesOrWholeNumbersInRange)
         {"30", "", "８５", 30, 0, std::nullopt, badWaist},
         // The first entry that cannot be read is the one named.
         {"x", "x", "x", std::nullopt, 0, std::nullopt, badAge},
+        // An invisible character is named, as the entry looks right.
+        {"7\u200B", "", "", std::nullopt, 0, std::nullopt, "年齡欄裡有看不見的零寬空格（U+200B），請刪除它"},
+        {"7", "4\n", "", 7, 0, std::nullopt, "月數欄裡有看不見的換行字元（U+000A），請刪除它"},
+        {"7", "", "\uFEFF80", 7, 0, std::nullopt, "腰圍欄裡有看不見的零寬不換行空格（U+FEFF），請刪除它"},
+        {"\u20667\u2069", "", "", std::nullopt, 0, std::nullopt, "年齡欄裡有看不見的文字方向控制字元（U+2066），請刪除它"},
+        {"30", "", "8\u00AD5", 30, 0, std::nullopt, "腰圍欄裡有看不見的軟連字號（U+00AD），請刪除它"},
+        {"3\x7F" "0", "", "", std::nullopt, 0, std::nullopt, "年齡欄裡有看不見的控制字元（U+007F），請刪除它"},
+        // Tabs and spaces around the number are blanks, not invisible.
+        {"\t7 ", "", "", 7, 0, std::nullopt, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(String(c.years) + "|" + c.months + "|" + c.waist);

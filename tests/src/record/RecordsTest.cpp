@@ -14,6 +14,7 @@
 #include <iterator>
 #include <regex>
 #include <set>
+#include <utility>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -99,6 +100,14 @@ long long rawNumber(const String &path, const char *sql)
     return value;
 }
 
+std::set<String> namesIn(const String &folder)
+{
+    std::set<String> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 int modeOf(const String &path)
 {
     struct stat status;
@@ -114,6 +123,38 @@ String errorOf(const std::function<void()> &action)
         return e.Message;
     }
     return "no error";
+}
+
+// What action returns, run in a child process that has become the nobody
+// user: root may write and change modes anywhere, so a test running as root
+// sees another user's rights only so. Empty, with a failure added, when the
+// child could not become nobody or did not end well.
+String asNobody(const std::function<String()> &action)
+{
+    int channel[2];
+    if (pipe(channel) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const String said = setgid(65534) == 0 && setuid(65534) == 0 ? action() : "could not become nobody";
+        const bool whole = write(channel[1], said.data(), said.size()) == ssize_t(said.size());
+        _exit(whole ? 0 : 1);
+    }
+    close(channel[1]);
+    String outcome;
+    char buffer[4096];
+    for (ssize_t n; child > 0 && (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        outcome.append(buffer, std::size_t(n));
+    close(channel[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << "the child as nobody failed: " << outcome;
+        return {};
+    }
+    return outcome;
 }
 
 // Results of one name filling a few dozen pages, so that damage in the
@@ -295,8 +336,97 @@ TEST_F(Records, NothingIsMadeBeforeTheFirstKeepThenFolderAndFileAreTheUsersAlone
     umask(oldMask);
     EXPECT_EQ(modeOf(folderOf(path)), 0700);
     EXPECT_EQ(modeOf(path), 0600);
-    // The rollback journal lives only while a transaction does.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folderOf(path)), {}), 1);
+    // The rollback journal lives only while a transaction does; beside the
+    // file stays only the stamp of its last change, the user's alone too.
+    EXPECT_EQ(namesIn(folderOf(path)), (std::set<String>{"records.sqlite3", "records.sqlite3-checked"}));
+    EXPECT_EQ(modeOf(path + "-checked"), 0600);
+}
+
+// Whatever modes a restore, a copy or an old mask left, the next keep or
+// delete makes the folder 0700 and the file and a journal left beside it
+// 0600; a record reached through a link is followed, and the file it names
+// made private, while the folder the user chose for it keeps its mode.
+TEST_F(Records, EveryChangeMakesTheRecordTheUsersAloneAgain)
+{
+    const String elsewhere = folder + "/synced";
+    const String target = elsewhere + "/mine.sqlite3";
+    const struct
+    {
+        const char *what;
+        bool linked;
+        std::function<void(TRecordStore &)> change;
+    } cases[] = {
+        {"a keep", false, [](TRecordStore &store) { TRecord r = kAdult; store.Keep(kChen, r); }},
+        {"a delete", false, [](TRecordStore &store) { store.DeleteAll(kChen); }},
+        {"a keep through a link", true, [](TRecordStore &store) { TRecord r = kAdult; store.Keep(kChen, r); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folderOf(path));
+        fs::remove_all(elsewhere);
+        fs::create_directories(elsewhere);
+        const String file = c.linked ? target : path;
+        if (c.linked) {
+            fillWithResults(target, kChen, 1);
+            fs::create_directories(folderOf(path));
+            fs::create_symlink(target, path);
+        } else {
+            fillWithResults(path, kChen, 1);
+        }
+        ASSERT_EQ(chmod(folderOf(path).c_str(), 0755), 0);
+        ASSERT_EQ(chmod(elsewhere.c_str(), 0755), 0);
+        ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+        // A journal that a kill left behind: SQLite rolls it back, and a
+        // copy of the record's pages must not be readable meanwhile.
+        writeBytes(file + "-journal", "");
+        ASSERT_EQ(chmod((file + "-journal").c_str(), 0644), 0);
+
+        TRecordStore store(path);
+        c.change(store);
+        EXPECT_EQ(modeOf(folderOf(path)), 0700);
+        EXPECT_EQ(modeOf(file), 0600);
+        EXPECT_TRUE(!fs::exists(file + "-journal") || modeOf(file + "-journal") == 0600);
+        EXPECT_EQ(store.TakeNotice(), "");
+        if (c.linked) {
+            EXPECT_TRUE(fs::is_symlink(path)) << "the link is the user's choice and stays";
+            EXPECT_EQ(modeOf(elsewhere), 0755) << "the folder the user chose is theirs";
+            EXPECT_EQ(store.Read(kChen).size(), 2u);
+        }
+    }
+}
+
+// A record in a folder of another user's, that the user may write but not
+// make private: the keep still works, and the user is told so once a run,
+// in one sentence. Only root can make such a file, so the keep runs in a
+// child process that has become the nobody user.
+TEST_F(Records, ARecordThatCannotBeMadePrivateIsKeptAndToldOnce)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give the record to another user";
+    fillWithResults(path, kChen, 1);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folderOf(path).c_str(), 0777), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    unlink((path + "-checked").c_str());
+    const String outcome = asNobody([&] {
+        TRecordStore store(path);
+        String said;
+        for (int i = 0; i < 2; ++i) {
+            TRecord r = kAdult;
+            const String kept = errorOf([&] { store.Keep(kChen, r); });
+            said += kept + "|" + store.TakeNotice() + "\n";
+        }
+        return said;
+    });
+    const std::size_t first = outcome.find('\n');
+    ASSERT_NE(first, String::npos) << outcome;
+    const String once = outcome.substr(0, first), again = outcome.substr(first + 1);
+    EXPECT_EQ(once.substr(0, once.find('|')), "no error") << once;
+    EXPECT_NE(once.find(path), String::npos) << once;
+    EXPECT_NE(once.find("其他使用者可能看得到"), String::npos) << once;
+    EXPECT_EQ(once.find("。"), once.size() - std::strlen("。")) << "one sentence: " << once;
+    EXPECT_EQ(again, "no error|\n") << "told once a run";
+    EXPECT_EQ(TRecordStore(path).Read(kChen).size(), 3u);
 }
 
 TEST_F(Records, AFileRemovedWhileRunningIsStartedAfresh)
@@ -384,7 +514,40 @@ TEST_F(Records, UnreadableFilesAreReportedAndLeftAsTheyWere)
             EXPECT_NE(message.find("移到別處或刪除"), String::npos) << message;
         }
         EXPECT_TRUE(fileBytes(path) == before) << "the file's bytes changed";
-        EXPECT_EQ(std::distance(fs::directory_iterator(folderOf(path)), {}), 1);
+        EXPECT_EQ(namesIn(folderOf(path)).count("records.sqlite3-journal"), 0u);
+    }
+}
+
+// The journal's name taken by something that is not a file (a stray link,
+// a folder): the message names it and what it is, not the permissions.
+TEST_F(Records, AJournalThatIsNotAFileIsNamedAsSuch)
+{
+    const String journal = path + "-journal";
+    const struct
+    {
+        const char *what;
+        std::function<void()> make;
+        const char *said;
+    } cases[] = {
+        {"a link to nowhere", [&] { fs::create_symlink(folder + "/nowhere", journal); }, "符號連結"},
+        {"a link to a file", [&] { writeBytes(folder + "/x", "x"); fs::create_symlink(folder + "/x", journal); },
+         "符號連結"},
+        {"a folder", [&] { fs::create_directories(journal); }, "資料夾"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folderOf(path));
+        fillWithResults(path, kChen, 1);
+        c.make();
+        const String before = fileBytes(path);
+        TRecord r = kAdult;
+        TRecordStore store(path);
+        const String message = errorOf([&] { store.Keep(kChen, r); });
+        EXPECT_NE(message.find("「" + journal + "」"), String::npos) << message;
+        EXPECT_NE(message.find("不是一般的檔案"), String::npos) << message;
+        EXPECT_NE(message.find(c.said), String::npos) << message;
+        EXPECT_EQ(message.find("權限"), String::npos) << message;
+        EXPECT_TRUE(fileBytes(path) == before);
     }
 }
 
@@ -432,29 +595,7 @@ TEST_F(Records, AFolderThatCannotBeWrittenKeepsNothingAndLosesNothing)
         const String made = errorOf([&] { TRecordStore(missing).Keep(kChen, again); });
         return kept + "\n" + read + "\n" + made;
     };
-    String outcome;
-    if (!root) {
-        outcome = attempts();
-    } else {
-        int channel[2];
-        ASSERT_EQ(pipe(channel), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(channel[0]);
-            String said = setgid(nobody) == 0 && setuid(nobody) == 0 ? attempts() : "could not become nobody";
-            const bool whole = write(channel[1], said.data(), said.size()) == ssize_t(said.size());
-            _exit(whole ? 0 : 1);
-        }
-        close(channel[1]);
-        char buffer[4096];
-        for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
-            outcome.append(buffer, std::size_t(n));
-        close(channel[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << outcome;
-    }
+    const String outcome = root ? asNobody(attempts) : attempts();
     const std::size_t first = outcome.find('\n'), second = outcome.find('\n', first + 1);
     ASSERT_NE(second, String::npos) << outcome;
     const String kept = outcome.substr(0, first);
@@ -568,7 +709,9 @@ TEST_F(Records, NamesAreKeptAsTypedAndWrittenAsOneCsvField)
         {"+886", "'+886"},
         {"-1+1", "'-1+1"},
         {"@SUM(A1)", "'@SUM(A1)"},
-        {"\t王", "'\t王"},
+        {"\t王", "\"'\t王\""},
+        {"王;=1+1", "\"王;=1+1\""},
+        {"王\t小明", "\"王\t小明\""},
         {"\r王", "\"'\r王\""},
         {"a=b-c", "a=b-c"},
     };
@@ -583,6 +726,116 @@ TEST_F(Records, NamesAreKeptAsTypedAndWrittenAsOneCsvField)
         const String csv = RecordsCsv(c.name, read);
         const String line = String(c.field) + ",2026-01-05 08:00:00,170,65,22.49,正常範圍,依成人標準,,,,\r\n";
         EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), line);
+    }
+}
+
+// A CSV reader as RFC 4180 reads, with the separator a spreadsheet is told
+// to use: a quoted field runs to its closing quote, doubled quotes in it
+// are one, and rows end at CR LF outside quotes.
+std::vector<std::vector<String>> readCsv(const String &text, char separator)
+{
+    std::vector<std::vector<String>> rows(1);
+    String field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == separator) {
+            rows.back().push_back(std::exchange(field, String()));
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            rows.back().push_back(std::exchange(field, String()));
+            rows.emplace_back();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    if (rows.back().empty() && field.empty())
+        rows.pop_back();
+    return rows;
+}
+
+// Read back as written, with the comma, every row has its eleven fields and
+// the name comes back whole, a formula only as text. Read with the
+// separator of another common locale (the semicolon where the comma is the
+// decimal mark, the tab), which a spreadsheet may be told to use, no field
+// is split by a separator inside it: each line stays one field, so that
+// `王;=1+1` can never become a cell of its own that runs as a formula.
+TEST(RecordsCsv, EveryFieldStaysWholeWhicheverSeparatorIsChosen)
+{
+    const struct
+    {
+        const char *name;
+        const char *read; // what the name field reads back as
+    } cases[] = {
+        {"陳大文", "陳大文"},
+        {"Chen, Da-wen", "Chen, Da-wen"},
+        {"王;=1+1", "王;=1+1"},
+        {"王\t小明", "王\t小明"},
+        {"小明 \"阿明\"", "小明 \"阿明\""},
+        {"第一行\r\n第二行", "第一行\r\n第二行"},
+        {"=1+1", "'=1+1"},
+        {"@SUM(A1);x", "'@SUM(A1);x"},
+        {"\t=1", "'\t=1"},
+    };
+    TRecord r = kGirl;
+    r.Standard = "依成人標準; 備註,\t含分隔符號";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const String csv = RecordsCsv(c.name, {r, kAdult}).substr(3);
+        const std::vector<std::vector<String>> rows = readCsv(csv, ',');
+        ASSERT_EQ(rows.size(), 3u);
+        for (const auto &row : rows)
+            EXPECT_EQ(row.size(), 11u);
+        EXPECT_EQ(rows[1][0], c.read);
+        EXPECT_EQ(rows[2][0], c.read);
+        EXPECT_EQ(rows[1][1], kGirl.TakenAt);
+        EXPECT_EQ(rows[1][6], r.Standard);
+        for (const char separator : {';', '\t'}) {
+            SCOPED_TRACE(separator == '\t' ? "tab" : "semicolon");
+            const std::vector<std::vector<String>> other = readCsv(csv, separator);
+            ASSERT_EQ(other.size(), 3u);
+            for (std::size_t i = 1; i < other.size(); ++i) {
+                ASSERT_EQ(other[i].size(), 1u) << "a separator outside quotes";
+                EXPECT_EQ(String("=+-@").find(other[i][0][0]), String::npos) << other[i][0];
+            }
+        }
+    }
+}
+
+// Each way an export fails says its own cause, and claims a file kept as
+// it was only where there was one.
+TEST_F(Records, AFailedExportSaysItsCause)
+{
+    const String taken = folder + "/taken.csv";
+    fs::create_directories(taken);
+    const struct
+    {
+        String path;
+        std::vector<const char *> said;
+        std::vector<const char *> unsaid;
+    } cases[] = {
+        {folder + "/missing/out.csv", {"資料夾「", "/missing」不存在"}, {"保持原樣", "空間"}},
+        {taken, {"這是一個資料夾"}, {"保持原樣"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const String message = errorOf([&] { ExportCsv(c.path, kChen, {kAdult}); });
+        EXPECT_NE(message.find("「" + c.path + "」"), String::npos) << message;
+        for (const char *text : c.said)
+            EXPECT_NE(message.find(text), String::npos) << message;
+        for (const char *text : c.unsaid)
+            EXPECT_EQ(message.find(text), String::npos) << message;
+        EXPECT_EQ(message.find("。."), String::npos) << message;
+        EXPECT_EQ(message.rfind("。"), message.size() - std::strlen("。")) << message;
     }
 }
 
