@@ -56,8 +56,10 @@ import pyatspi  # noqa: E402
 WAIT_SECONDS = 10
 
 # A program that has stopped serving its event loop would otherwise hold
-# every call for D-Bus's default of 25 seconds.
-Atspi.set_timeout(5000, 5000)
+# every call for D-Bus's default of 25 seconds. A program under the
+# sanitizers on a loaded machine took more than 5 s to answer, so the limit
+# is a guard well above that.
+Atspi.set_timeout(15000, 15000)
 
 # A tag, a comment or an entity: what rich text leaves behind when it is
 # handed over as plain text.

@@ -136,7 +136,11 @@ GDB
     bring_to idle || { stop_desktop; return 1; }
     enter_values "$MAIN_WINDOW" 170 65
     click_at "$MAIN_WINDOW" 400 312 2>/dev/null
-    within_ms 20000 0.05 test -s "$E2E_TMP/killed-at" || { echo "the picture was not painted"; stop_desktop; return 1; }
+    within_ms 60000 0.05 test -s "$E2E_TMP/killed-at" || {
+        echo "the picture was not painted within 60 s"
+        stop_desktop
+        return 1
+    }
     exec 3>&2 2>/dev/null
     within_ms 20000 0.02 program_gone
     now_ms
