@@ -81,3 +81,20 @@ sanitizer_environment() {
 # accessibility bus against a modal dialog (modality), and the record kept
 # and read by the real program (records).
 CLANG_EXCLUDED='desktop_entry|appstream_metainfo|debian_package|first_paint|end_to_end$|end_to_end_(zh_TW|locales|screen_reader|names|environments|wayland|screens)$'
+
+# How many tests each suite runs at once: twice the processors unless
+# BMI_TEST_JOBS says, since most tests wait on a display, a timer or a
+# child process far more than they compute.
+test_jobs() {
+    echo "${BMI_TEST_JOBS:-$(($(nproc) * 2))}"
+}
+
+# Runs build-clang's suite under the sanitizers, in a subshell of its own;
+# further arguments go to ctest.
+clang_suite() {
+    (
+        sanitizer_environment
+        cd build-clang
+        ctest -j "$(test_jobs)" --output-on-failure -E "$CLANG_EXCLUDED" "$@"
+    )
+}
