@@ -1,0 +1,50 @@
+// Calendar days: a birth date, the day a result was taken, and a person's
+// age on a day in completed years and months, as a child's standard and
+// every growth chart count it. The arithmetic is the C++ library's
+// calendar; the values here are plain, so that the rest of the program
+// needs no newer language than its own.
+#pragma once
+
+#include "SysUtils.h"
+
+#include <optional>
+
+struct TDate
+{
+    int Year = 0;
+    int Month = 0; // 1-12
+    int Day = 0;   // 1-31
+};
+
+bool operator==(const TDate &a, const TDate &b);
+bool operator!=(const TDate &a, const TDate &b);
+bool operator<(const TDate &a, const TDate &b);
+bool operator<=(const TDate &a, const TDate &b);
+
+// "2015-03-02", read strictly: a four-digit year from 1900, two-digit month
+// and day, a day the calendar has. Anything else, blanks around it
+// included, is nullopt.
+std::optional<TDate> ParseDate(const String &text);
+// "2015-03-02".
+String DateText(const TDate &date);
+// The day of a time written "2026-12-15 16:22:05" (or of a date alone);
+// nullopt when it does not begin with a date.
+std::optional<TDate> DayOf(const String &dateTime);
+// The local day today.
+TDate Today();
+// Days from a to b, negative when b is earlier.
+long long DaysBetween(const TDate &a, const TDate &b);
+
+struct TAge
+{
+    int Years = 0;
+    int Months = 0; // 0-11, past the years
+    int TotalMonths() const { return Years * 12 + Months; }
+};
+
+// The completed years and months on day of someone born on birth; nullopt
+// when day is before birth. A month is completed on the day of the month
+// that the birth date has, or, in a month without that day (the 31st, the
+// 29th of February), on the first day of the month after: born on 29
+// February, one turns 18 on 1 March of a common year.
+std::optional<TAge> AgeOn(const TDate &birth, const TDate &day);

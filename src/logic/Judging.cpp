@@ -1,0 +1,35 @@
+#include "Judging.h"
+
+TVerdict JudgeKept(const TPersonFacts &person, const TKeptFacts &kept)
+{
+    TVerdict verdict;
+    const std::optional<TDate> day = DayOf(kept.TakenAt);
+    if (person.BirthDate && day) {
+        verdict.Age = AgeOn(*person.BirthDate, *day);
+        verdict.AgeFromBirthDate = verdict.Age.has_value();
+    }
+    if (!verdict.AgeFromBirthDate && kept.AgeYears)
+        verdict.Age = TAge{*kept.AgeYears, kept.AgeMonths.value_or(0)};
+    verdict.Sex = person.Sex != TSex::None ? person.Sex : kept.Sex;
+
+    TPerson facts;
+    if (verdict.Age) {
+        facts.Years = verdict.Age->Years;
+        facts.Months = verdict.Age->Months;
+    }
+    facts.Sex = verdict.Sex;
+    facts.WaistCm = kept.WaistCm;
+    verdict.Assessment = Assess(kept.HeightCm, kept.WeightKg, facts);
+    if (const TStandard *standard = verdict.Assessment.Standard) {
+        verdict.Category = standard->Categories[verdict.Assessment.Category].Name;
+        verdict.Standard = standard->Title;
+    } else {
+        verdict.Standard = verdict.Assessment.Reason;
+    }
+    return verdict;
+}
+
+std::optional<TAge> AgeToday(const TDate &birthDate)
+{
+    return AgeOn(birthDate, Today());
+}
