@@ -35,17 +35,6 @@ int lightestReaching(TWide heightSquared, long long cutOff)
     return static_cast<int>((TWide(cutOff) * heightSquared + 999999) / 1000000);
 }
 
-// An optional entry: empty, or a whole number from lowest to highest,
-// blanks around it aside. Only ASCII digits count, so a sign, a decimal
-// point, a unit or full-width digits make it unreadable.
-struct TNumberEntry
-{
-    bool Readable = true;
-    std::optional<int> Value;
-    // The invisible character that made it unreadable, named, or empty.
-    String Invisible;
-};
-
 // The name of a character that takes no room on screen, so that a person
 // told only the rule would look at the entry and see nothing wrong in it;
 // empty for any other character.
@@ -88,7 +77,9 @@ String firstInvisible(const String &text)
     return {};
 }
 
-TNumberEntry readNumber(const String &text, int lowest, int highest)
+} // namespace
+
+TNumberEntry ReadNumberEntry(const String &text, int lowest, int highest)
 {
     if (String invisible = firstInvisible(text); !invisible.empty())
         return {false, {}, invisible};
@@ -104,6 +95,8 @@ TNumberEntry readNumber(const String &text, int lowest, int highest)
         return {false, {}, {}};
     return {true, value, {}};
 }
+
+namespace {
 
 String waistNote(int waistCm, TSex sex, const TStandard &adult)
 {
@@ -123,9 +116,9 @@ TPerson ReadPerson(const String &years, const String &months, TSex sex, const St
 {
     TPerson person;
     person.Sex = sex;
-    const TNumberEntry yearsRead = readNumber(years, 0, 130);
-    const TNumberEntry monthsRead = readNumber(months, 0, 11);
-    const TNumberEntry waist = readNumber(waistCm, 30, 250);
+    const TNumberEntry yearsRead = ReadNumberEntry(years, 0, 130);
+    const TNumberEntry monthsRead = ReadNumberEntry(months, 0, 11);
+    const TNumberEntry waist = ReadNumberEntry(waistCm, 30, 250);
     // An invisible character is named rather than the rule, which the
     // entry seems to keep.
     auto problem = [](const TNumberEntry &entry, const char *field, const char *rule) {
@@ -142,6 +135,7 @@ TPerson ReadPerson(const String &years, const String &months, TSex sex, const St
         person.Problem = problem(waist, "腰圍", "腰圍須為 30～250 的整數（公分），或留空");
     person.Years = yearsRead.Value;
     person.Months = monthsRead.Value.value_or(0);
+    person.MonthsGiven = monthsRead.Value.has_value();
     person.WaistCm = waist.Value;
     return person;
 }

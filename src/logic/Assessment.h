@@ -16,12 +16,25 @@ struct TPerson
 {
     std::optional<int> Years; // the age in whole years
     int Months = 0;           // and months past them
+    bool MonthsGiven = false; // whether the months were typed, rather than left empty
     TSex Sex = TSex::None;
     std::optional<int> WaistCm;
     // A line that says which entry cannot be read and what it takes; empty
     // when every entry can be used.
     String Problem;
 };
+
+// An optional entry: empty, or a whole number from lowest to highest,
+// blanks around it aside. Only ASCII digits count, so a sign, a decimal
+// point, a unit or full-width digits make it unreadable.
+struct TNumberEntry
+{
+    bool Readable = true;
+    std::optional<int> Value;
+    // The invisible character that made it unreadable, named, or empty.
+    String Invisible;
+};
+TNumberEntry ReadNumberEntry(const String &text, int lowest, int highest);
 
 // Reads the texts of the age in years and months and of the waist: each
 // empty, or a whole number in its range (0-130 years, 0-11 months, 30-250 cm).

@@ -1,4 +1,5 @@
 #include "Judging.h"
+#include "PastEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,46 @@ TEST(JudgeKept, ThePersonsFactsBeforeTheResultsOwn)
     verdict = JudgeKept({TSex::None, date("2012-06-10")}, kept);
     EXPECT_EQ(verdict.Category, "");
     EXPECT_EQ(verdict.Standard, "2 到 18 歲請選擇性別，以兒童及青少年標準判斷");
+}
+
+} // namespace
+
+namespace {
+
+// Every entry of a past result is read on its own, so that each mistake is
+// named beside its entry at once.
+TEST(ReadPastEntries, EachMistakeNamedBesideItsEntry)
+{
+    const TDate today = date("2026-12-16");
+    const std::optional<TDate> birth = date("2012-06-10");
+    const struct
+    {
+        const char *date, *height, *weight, *waist;
+        const char *dateProblem, *heightProblem, *weightProblem, *waistProblem;
+    } cases[] = {
+        {"2021-06-10", "135", " 29 ", "", "", "", "", ""},
+        {"2026-12-16", "272", "650", "250", "", "", "", ""},
+        {"2026-12-17", "135", "29", "", "日期不能在今天之後", "", "", ""},
+        {"2012-06-09", "135", "29", "", "日期不能在出生日期 2012-06-10 之前", "", "", ""},
+        {"2021/06/10", "1.35", "", "29", "日期請寫成 年-月-日，例如 2026-03-15", "身高須為 50～272 的整數（公分）",
+         "體重須為 2～650 的整數（公斤）", "腰圍須為 30～250 的整數（公分），或留空"},
+        {"2021-06-10", "１３５", "651", "", "", "身高須為 50～272 的整數（公分）", "體重須為 2～650 的整數（公斤）", ""},
+        {"2021-06-10", "13\u200B5", "29", "", "", "身高欄裡有看不見的零寬空格（U+200B），請刪除它", "", ""},
+    };
+    for (const auto &c : cases) {
+        const TPastEntries entries = ReadPastEntries(c.date, c.height, c.weight, c.waist, today, birth);
+        EXPECT_EQ(entries.DateProblem, c.dateProblem) << c.date;
+        EXPECT_EQ(entries.HeightProblem, c.heightProblem) << c.height;
+        EXPECT_EQ(entries.WeightProblem, c.weightProblem) << c.weight;
+        EXPECT_EQ(entries.WaistProblem, c.waistProblem) << c.waist;
+        EXPECT_EQ(entries.Valid(), !*c.dateProblem && !*c.heightProblem && !*c.weightProblem && !*c.waistProblem);
+    }
+    const TPastEntries read = ReadPastEntries("2021-06-10", "135", "29", "60", today, std::nullopt);
+    EXPECT_EQ(read.Date, date("2021-06-10"));
+    EXPECT_EQ(read.HeightCm, 135);
+    EXPECT_EQ(read.WeightKg, 29);
+    EXPECT_EQ(read.WaistCm, 60);
+    EXPECT_TRUE(ReadPastEntries("1990-01-01", "170", "65", "", today, std::nullopt).Valid()) << "no birth date, no bound";
 }
 
 } // namespace

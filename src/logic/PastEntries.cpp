@@ -1,0 +1,42 @@
+#include "PastEntries.h"
+
+#include "Assessment.h"
+
+namespace {
+
+// A required whole number: what the entry takes, or the invisible
+// character that keeps it from being read.
+String numberProblem(const TNumberEntry &entry, const char *field, const char *rule)
+{
+    if (!entry.Invisible.empty())
+        return String(field) + "欄裡有看不見的" + entry.Invisible + "，請刪除它";
+    return entry.Readable && entry.Value ? String() : String(rule);
+}
+
+} // namespace
+
+TPastEntries ReadPastEntries(const String &date, const String &heightCm, const String &weightKg, const String &waistCm,
+                             const TDate &today, const std::optional<TDate> &birthDate)
+{
+    TPastEntries entries;
+    if (const std::optional<TDate> day = ParseDate(date)) {
+        entries.Date = *day;
+        if (today < *day)
+            entries.DateProblem = "日期不能在今天之後";
+        else if (birthDate && *day < *birthDate)
+            entries.DateProblem = "日期不能在出生日期 " + DateText(*birthDate) + " 之前";
+    } else {
+        entries.DateProblem = "日期請寫成 年-月-日，例如 2026-03-15";
+    }
+    const TNumberEntry height = ReadNumberEntry(heightCm, 50, 272);
+    entries.HeightProblem = numberProblem(height, "身高", "身高須為 50～272 的整數（公分）");
+    entries.HeightCm = height.Value.value_or(0);
+    const TNumberEntry weight = ReadNumberEntry(weightKg, 2, 650);
+    entries.WeightProblem = numberProblem(weight, "體重", "體重須為 2～650 的整數（公斤）");
+    entries.WeightKg = weight.Value.value_or(0);
+    const TNumberEntry waist = ReadNumberEntry(waistCm, 30, 250);
+    if (!waist.Readable)
+        entries.WaistProblem = numberProblem(waist, "腰圍", "腰圍須為 30～250 的整數（公分），或留空");
+    entries.WaistCm = waist.Value;
+    return entries;
+}
