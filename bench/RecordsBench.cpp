@@ -48,9 +48,9 @@ String filledPath()
     return folder + "/filled/records.sqlite3";
 }
 
-// The first result through the store, which makes the file and its schema,
-// then the others in one statement: 10,000 keeps, each synced to the disk,
-// would take minutes.
+// The first result through the store, which makes the file, its schema and
+// its person (id 1), then the others in one statement: 10,000 keeps,
+// each synced to the disk, would take minutes.
 void fill()
 {
     TRecord first = adultResult("2000-01-01 00:00:00");
@@ -59,17 +59,18 @@ void fill()
     sqlite3_open_v2(filledPath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const String sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                        std::to_string(kResults - 1) +
-                       ") INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, standard, "
-                       "age_years, age_months, sex, waist_cm) SELECT '" +
+                       ") INSERT INTO results (person_id, name, taken_at, height_cm, weight_kg, hundredths, category, "
+                       "standard, age_years, age_months, sex, waist_cm) SELECT 1, '" +
                        kFull +
                        "', datetime('2000-01-01', '+' || (i * 7) || ' hours'), 160 + i % 30, 50 + i % 40, "
                        "1800 + i % 1200, '正常範圍', '依成人標準', 30 + i % 40, NULL, "
                        "CASE i % 3 WHEN 0 THEN 'M' WHEN 1 THEN 'F' END, 70 + i % 30 FROM n";
-    const String pageful = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+    const String pageful = "INSERT INTO people (name_key, name) VALUES ('" + kPageful + "', '" + kPageful + "'); "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                            std::to_string(kPagefulResults) +
-                           ") INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, standard) "
-                           "SELECT '" + kPageful +
-                           "', datetime('2000-01-01', '+' || (i * 7) || ' hours'), 170, 65, 2249, '正常範圍', "
+                           ") INSERT INTO results (person_id, name, taken_at, height_cm, weight_kg, hundredths, "
+                           "category, standard) SELECT (SELECT id FROM people WHERE name_key = '" + kPageful +
+                           "'), '" + kPageful + "', datetime('2000-01-01', '+' || (i * 7) || ' hours'), 170, 65, 2249, '正常範圍', "
                            "'依成人標準' FROM n";
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_exec(db, pageful.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -95,8 +96,8 @@ void fillForKeeping(int count)
     sqlite3_open_v2(keepPath(count).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const String sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                        std::to_string(count - 1) +
-                       ") INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, standard) "
-                       "SELECT '" + kFull + "', datetime('2000-01-01', '+' || i || ' hours'), 170, 65, 2249, "
+                       ") INSERT INTO results (person_id, name, taken_at, height_cm, weight_kg, hundredths, category, "
+                       "standard) SELECT 1, '" + kFull + "', datetime('2000-01-01', '+' || i || ' hours'), 170, 65, 2249, "
                        "'正常範圍', '依成人標準' FROM n";
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::cerr << "filling the database failed: " << sqlite3_errmsg(db) << "\n";

@@ -2,24 +2,32 @@
 
 #include "RecordErrors.h"
 
+#include "Texts.h"
+
 #include <SQLiteCpp/Statement.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-constexpr int kSchemaVersion = 1;
-
-} // namespace
-
-// The results table. Ids are AUTOINCREMENT so that an id, once deleted, is
-// never given to another result: a window still showing the deleted one
-// cannot then delete a newer result by mistake.
+// The people and their results. A person is found by the key of a name and
+// shown by the name as first typed; each result keeps the name as it was
+// typed when it was kept, too. Ids are AUTOINCREMENT so that an id, once
+// deleted, is never given to another result: a window still showing the
+// deleted one cannot then delete a newer result by mistake. The index ends,
+// as every index does, in the id, so that a person's results are read in
+// the order of time and id from it alone, without a sort.
 const char *const kSchema = R"(
+CREATE TABLE people (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name_key TEXT NOT NULL UNIQUE,
+    name TEXT NOT NULL,
+    sex TEXT CHECK (sex IN ('M', 'F')),
+    birth_date TEXT
+);
 CREATE TABLE results (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
+    person_id INTEGER NOT NULL REFERENCES people (id),
     name TEXT NOT NULL,
     taken_at TEXT NOT NULL,
     height_cm INTEGER NOT NULL,
@@ -32,15 +40,21 @@ CREATE TABLE results (
     sex TEXT CHECK (sex IN ('M', 'F')),
     waist_cm INTEGER
 );
-CREATE INDEX results_by_name ON results (name, taken_at);
-PRAGMA user_version = 1;
+CREATE INDEX results_by_person ON results (person_id, taken_at);
+PRAGMA user_version = 2;
 )";
+
+String NameKey(const String &name)
+{
+    return Composed(Trimmed(name));
+}
 
 // The cheap read that comes before anything else: the schema version, and
 // whether an unversioned file is empty. Returns 0 for an empty database,
-// which the first keep fills, and kSchemaVersion for ours; anything else,
-// another program's database or one of a newer version of this program, is
-// refused without a byte of it written.
+// which the first keep fills, 1 for the previous version, and
+// kSchemaVersion for ours; anything else, another program's database or
+// one of a newer version of this program, is refused without a byte of it
+// written.
 int CheckSchema(SQLite::Database &db, const String &path)
 {
     SQLite::Statement version(db, "PRAGMA user_version");
@@ -50,12 +64,13 @@ int CheckSchema(SQLite::Database &db, const String &path)
         throw ERecordError("紀錄檔「" + path + "」由較新版本的本程式建立（格式第 " + std::to_string(found) +
                            " 版），這個版本無法讀取。檔案保持原樣，沒有被更動；請改用較新版本的程式，" +
                            "或把檔案移到別處以重新開始紀錄。" + kGoesOn);
-    SQLite::Statement tables(db, "SELECT count(*), count(CASE WHEN type = 'table' AND name = 'results' THEN 1 END) "
-                                 "FROM sqlite_schema");
+    SQLite::Statement tables(db, "SELECT count(*), count(CASE WHEN type = 'table' AND name = 'results' THEN 1 END), "
+                                 "count(CASE WHEN type = 'table' AND name = 'people' THEN 1 END) FROM sqlite_schema");
     tables.executeStep();
     const bool empty = tables.getColumn(0).getInt64() == 0;
     const bool hasResults = tables.getColumn(1).getInt64() == 1;
-    if (found == 0 ? !empty : !hasResults)
+    const bool hasPeople = tables.getColumn(2).getInt64() == 1;
+    if (found == 0 ? !empty : !hasResults || (found == kSchemaVersion && !hasPeople))
         throw ERecordError(UnreadableMessage(path));
     return static_cast<int>(found);
 }

@@ -1,20 +1,41 @@
-// What a record file holds: the results table and its index, at a version
-// of its own, and the checks that a file is one the store may write into.
-// For the record's own sources.
+// What a record file holds: the people, their results and the index that
+// reads a person's results in order, at a version of its own; the key a
+// person is found by; the checks that a file is one the store may write
+// into, and the upgrade of a file of the previous version. For the record's
+// own sources.
 #pragma once
 
 #include "SysUtils.h"
 
 #include <SQLiteCpp/Database.h>
 
+// The version this program writes. Version 1 kept a name on each result
+// and had no people.
+constexpr int kSchemaVersion = 2;
+
 // The statements that make an empty database a record.
 extern const char *const kSchema;
 
 // The schema version of the file: 0 for an empty database, which the first
-// keep fills, or the version this program writes. Raises ERecordError,
-// without a byte written, for another program's database or one of a newer
-// version of this program.
+// keep fills, 1 for a file of the previous version, which the store
+// upgrades once the file has passed its checks, or kSchemaVersion. Raises
+// ERecordError, without a byte written, for another program's database or
+// one of a newer version of this program.
 int CheckSchema(SQLite::Database &db, const String &path);
+
+// Brings a file of version 1 up to kSchemaVersion inside the caller's write
+// transaction, losing nothing: every result keeps its id and every figure,
+// and the names that have one key become one person, shown by the name
+// kept first. The counter of ids stays where it was, so that an id deleted
+// before the upgrade is not given again after it.
+void UpgradeSchema(SQLite::Database &db);
+
+// The key a person is found by: the name without the white space around
+// it (the full-width space and the no-break spaces too), in Unicode's
+// normalisation form C, so that 「林大華 」 and 「林大華」, or an é typed
+// as e and a combining accent and one typed as one character, are one
+// person.
+String NameKey(const String &name);
 
 // Raises ERecordError unless every page of the file reads back whole.
 void CheckWholeFile(SQLite::Database &db, const String &path);

@@ -2,6 +2,7 @@
 
 #include "RecordErrors.h"
 #include "RecordFiles.h"
+#include "RecordRows.h"
 #include "RecordSchema.h"
 
 #include <SQLiteCpp/Database.h>
@@ -33,30 +34,6 @@ namespace {
 // short enough that a button press never seems to hang.
 constexpr int kBusyMilliseconds = 2000;
 
-// SQLiteCpp binds 64-bit integers as int64_t, which long long is not.
-void bindInteger(SQLite::Statement &statement, int index, long long value)
-{
-    statement.bind(index, static_cast<std::int64_t>(value));
-}
-
-void bindOptional(SQLite::Statement &statement, int index, const std::optional<int> &value)
-{
-    if (value)
-        statement.bind(index, *value);
-    else
-        statement.bind(index);
-}
-
-std::optional<int> optionalInt(const SQLite::Column &column)
-{
-    return column.isNull() ? std::nullopt : std::optional<int>(column.getInt());
-}
-
-TSex sexOf(const String &code)
-{
-    return code == "M" ? TSex::Male : code == "F" ? TSex::Female : TSex::None;
-}
-
 // The columns of a select of kColumns. A column reads the row its statement
 // stands on whenever it is asked, so one set serves every row: taking the
 // columns afresh for each row cost a read of 10,000 results a sixth more
@@ -81,18 +58,18 @@ struct TResultColumns
         record.Hundredths = Hundredths.getInt64();
         record.Category = Category.getString();
         record.Standard = Standard.getString();
-        record.AgeYears = optionalInt(AgeYears);
-        record.AgeMonths = optionalInt(AgeMonths);
-        record.Sex = sexOf(Sex.getString());
-        record.WaistCm = optionalInt(WaistCm);
+        record.AgeYears = OptionalInt(AgeYears);
+        record.AgeMonths = OptionalInt(AgeMonths);
+        record.Sex = SexOf(Sex);
+        record.WaistCm = OptionalInt(WaistCm);
         return record;
     }
 
     SQLite::Column Id, TakenAt, HeightCm, WeightKg, Hundredths, Category, Standard, AgeYears, AgeMonths, Sex, WaistCm;
 };
 
-const char *const kColumns = "SELECT id, taken_at, height_cm, weight_kg, hundredths, category, standard, "
-                             "age_years, age_months, sex, waist_cm FROM results ";
+const String kColumns = "SELECT id, taken_at, height_cm, weight_kg, hundredths, category, standard, "
+                      "age_years, age_months, sex, waist_cm FROM results ";
 
 } // namespace
 
@@ -159,87 +136,80 @@ bool TRecordStore::Connect(bool create)
     // looks for a journal to roll back, with a reason that is not the cause.
     CheckJournal(path_);
     auto connection = std::make_unique<TConnection>(path_, status);
-    CheckSchema(connection->Db, path_);
+    const int version = CheckSchema(connection->Db, path_);
     connection_ = std::move(connection);
+    // A file of the previous version is upgraded at its first use, a read
+    // too, since this program reads only its own version; it is checked
+    // first as for any change, and upgraded in one transaction.
+    if (version != 0 && version < kSchemaVersion)
+        Write(false, [](SQLite::Database &) {});
     return true;
 }
 
-bool TRecordStore::HasResults()
-{
-    return Connect(false) && CheckSchema(connection_->Db, path_) != 0;
-}
-
-void TRecordStore::Change(bool create, const std::function<void()> &action)
+void TRecordStore::Query(const TAction &action)
 {
     Guarded([&] {
-        if (!Connect(create))
-            return;
-        // Whatever modes a restore or a copy left, the record is the
-        // user's alone again before anything is written into it; where
-        // that cannot be done, the user hears of it once a run.
-        if (!MakeRecordPrivate(path_) && !toldNotPrivate_) {
-            toldNotPrivate_ = true;
-            notice_ = "紀錄檔「" + path_ + "」或它的資料夾不屬於您，無法設為只有您能讀取，其他使用者可能看得到您的紀錄。";
-        }
-        SQLite::Database &db = connection_->Db;
-        // IMMEDIATE takes the write lock at once, so that another copy of
-        // the program writing now is waited for here, and the schema is
-        // checked again with the lock held. Unless committed, the guard
-        // rolls the transaction back as it goes.
-        SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
-        try {
-            if (!connection_->WholeFileChecked) {
-                // The file is read whole only when it is not as this
-                // program last left it; otherwise SQLite's own checks of
-                // each page it meets report damage, and a failed change
-                // is rolled back unwritten.
-                if (!StampMatches(path_))
-                    CheckWholeFile(db, path_);
-                connection_->WholeFileChecked = true;
-            }
-            // An empty file, just made or left by a keep that was killed
-            // before its first commit, gets the schema with the first result.
-            const bool empty = CheckSchema(db, path_) == 0;
-            if (empty && create)
-                db.exec(kSchema);
-            if (!empty || create)
-                action();
-            transaction.commit();
-            Stamp(path_);
-        } catch (const SQLite::Exception &e) {
-            // Told before the rollback, which would take the system's reason
-            // of a failed write with it.
-            throw RecordErrorOf(e, db.getHandle(), path_);
-        }
+        if (Connect(false) && CheckSchema(connection_->Db, path_) != 0)
+            action(connection_->Db);
     });
+}
+
+void TRecordStore::Change(bool create, const TAction &action)
+{
+    Guarded([&] {
+        if (Connect(create))
+            Write(create, action);
+    });
+}
+
+void TRecordStore::Write(bool create, const TAction &action)
+{
+    // Whatever modes a restore or a copy left, the record is the user's
+    // alone again before anything is written into it; where that cannot be
+    // done, the user hears of it once a run.
+    if (!MakeRecordPrivate(path_) && !toldNotPrivate_) {
+        toldNotPrivate_ = true;
+        notice_ = "紀錄檔「" + path_ + "」或它的資料夾不屬於您，無法設為只有您能讀取，其他使用者可能看得到您的紀錄。";
+    }
+    SQLite::Database &db = connection_->Db;
+    // IMMEDIATE takes the write lock at once, so that another copy of the
+    // program writing now is waited for here, and the schema is checked
+    // again with the lock held. Unless committed, the guard rolls the
+    // transaction back as it goes.
+    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+    try {
+        if (!connection_->WholeFileChecked) {
+            // The file is read whole only when it is not as this program
+            // last left it; otherwise SQLite's own checks of each page it
+            // meets report damage, and a failed change is rolled back
+            // unwritten.
+            if (!StampMatches(path_))
+                CheckWholeFile(db, path_);
+            connection_->WholeFileChecked = true;
+        }
+        // An empty file, just made or left by a keep that was killed before
+        // its first commit, gets the schema with the first result; a file
+        // of the previous version, checked now, is brought up to this one.
+        const int version = CheckSchema(db, path_);
+        if (version == 0 && create)
+            db.exec(kSchema);
+        else if (version != 0 && version < kSchemaVersion)
+            UpgradeSchema(db);
+        if (version != 0 || create)
+            action(db);
+        transaction.commit();
+        Stamp(path_);
+    } catch (const SQLite::Exception &e) {
+        // Told before the rollback, which would take the system's reason of
+        // a failed write with it.
+        throw RecordErrorOf(e, db.getHandle(), path_);
+    }
 }
 
 void TRecordStore::Keep(const String &name, TRecord &record)
 {
     long long id = 0;
-    Change(true, [&] {
-        SQLite::Database &db = connection_->Db;
-        SQLite::Statement insert(db, "INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, "
-                                     "standard, age_years, age_months, sex, waist_cm) "
-                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-        // Text is bound with its length, so that it is kept byte for byte.
-        insert.bind(1, name);
-        insert.bind(2, record.TakenAt);
-        insert.bind(3, record.HeightCm);
-        insert.bind(4, record.WeightKg);
-        bindInteger(insert, 5, record.Hundredths);
-        insert.bind(6, record.Category);
-        insert.bind(7, record.Standard);
-        bindOptional(insert, 8, record.AgeYears);
-        bindOptional(insert, 9, record.AgeMonths);
-        if (record.Sex == TSex::None)
-            insert.bind(10);
-        else
-            insert.bind(10, record.Sex == TSex::Male ? "M" : "F");
-        bindOptional(insert, 11, record.WaistCm);
-        insert.exec();
-        id = db.getLastInsertRowid();
-    });
+    Change(true, [&](SQLite::Database &db) { id = InsertResult(db, PersonFor(db, name), name, record); });
     record.Id = id;
 }
 
@@ -251,32 +221,31 @@ std::vector<TRecord> TRecordStore::Read(const String &name)
 std::vector<TRecord> TRecordStore::Read(const String &name, std::size_t limit, const TRecord *after)
 {
     std::vector<TRecord> records;
-    Guarded([&] {
-        if (!HasResults())
-            return;
-        SQLite::Database &db = connection_->Db;
+    const String key = NameKey(name);
+    const String person = String("WHERE person_id = ") + kPersonOfKey;
+    Query([&](SQLite::Database &db) {
         if (limit == 0) {
             // Counting first, from the index alone, spares the copies of a
             // growing vector, which cost as much as reading a long record.
-            SQLite::Statement count(db, "SELECT count(*) FROM results WHERE name = ?1");
-            count.bind(1, name);
+            SQLite::Statement count(db, "SELECT count(*) FROM results " + person);
+            count.bind(1, key);
             count.executeStep();
             records.reserve(std::size_t(count.getColumn(0).getInt64()));
         } else {
             records.reserve(limit);
         }
-        // The index on (name, taken_at) ends in the id, so this order is the
-        // index read backwards, with no sort, and a page after a given
-        // result starts at that result's entry, without stepping over the
-        // pages before it. A limit of -1 is none at all.
-        const String sql = String(kColumns) + (after ? "WHERE name = ?1 AND (taken_at, id) < (?3, ?4) " : "WHERE name = ?1 ")
-                           + "ORDER BY taken_at DESC, id DESC LIMIT ?2";
+        // The index on (person_id, taken_at) ends in the id, so this order
+        // is the index read backwards, with no sort, and a page after a
+        // given result starts at that result's entry, without stepping over
+        // the pages before it. A limit of -1 is none at all.
+        const String sql = kColumns + person + (after ? " AND (taken_at, id) < (?3, ?4)" : "") +
+                           " ORDER BY taken_at DESC, id DESC LIMIT ?2";
         SQLite::Statement select(db, sql);
-        select.bind(1, name);
-        bindInteger(select, 2, limit == 0 ? -1 : static_cast<long long>(limit));
+        select.bind(1, key);
+        BindInteger(select, 2, limit == 0 ? -1 : static_cast<long long>(limit));
         if (after) {
             select.bind(3, after->TakenAt);
-            bindInteger(select, 4, after->Id);
+            BindInteger(select, 4, after->Id);
         }
         if (!select.executeStep())
             return;
@@ -291,12 +260,11 @@ std::vector<TRecord> TRecordStore::Read(const String &name, std::size_t limit, c
 int TRecordStore::Count(const String &name, long long upToId)
 {
     int count = 0;
-    Guarded([&] {
-        if (!HasResults())
-            return;
-        SQLite::Statement select(connection_->Db, "SELECT count(*) FROM results WHERE name = ?1 AND id <= ?2");
-        select.bind(1, name);
-        bindInteger(select, 2, upToId);
+    Query([&](SQLite::Database &db) {
+        SQLite::Statement select(db, String("SELECT count(*) FROM results WHERE person_id = ") + kPersonOfKey +
+                                         " AND id <= ?2");
+        select.bind(1, NameKey(name));
+        BindInteger(select, 2, upToId);
         select.executeStep();
         count = select.getColumn(0).getInt();
     });
@@ -306,13 +274,11 @@ int TRecordStore::Count(const String &name, long long upToId)
 long long TRecordStore::LastId()
 {
     long long last = 0;
-    Guarded([&] {
-        if (!HasResults())
-            return;
+    Query([&](SQLite::Database &db) {
         // The id is the table's own key, so its largest is found at the
         // end of the table's tree, without reading the results; an empty
         // table gives NULL, which reads as 0.
-        SQLite::Statement select(connection_->Db, "SELECT max(id) FROM results");
+        SQLite::Statement select(db, "SELECT max(id) FROM results");
         select.executeStep();
         last = select.getColumn(0).getInt64();
     });
@@ -321,22 +287,22 @@ long long TRecordStore::LastId()
 
 int TRecordStore::Delete(const String &name, long long id)
 {
-    // The name as well as the id, so that only this person's result goes.
-    return Remove("DELETE FROM results WHERE name = ?1 AND id = ?2", name, id);
+    // The person as well as the id, so that only this person's result goes.
+    return Remove(String("DELETE FROM results WHERE person_id = ") + kPersonOfKey + " AND id = ?2", name, id);
 }
 
 int TRecordStore::DeleteAll(const String &name, long long upToId)
 {
-    return Remove("DELETE FROM results WHERE name = ?1 AND id <= ?2", name, upToId);
+    return Remove(String("DELETE FROM results WHERE person_id = ") + kPersonOfKey + " AND id <= ?2", name, upToId);
 }
 
-int TRecordStore::Remove(const char *sql, const String &name, long long id)
+int TRecordStore::Remove(const String &sql, const String &name, long long id)
 {
     int removed = 0;
-    Change(false, [&] {
-        SQLite::Statement remove(connection_->Db, sql);
-        remove.bind(1, name);
-        bindInteger(remove, 2, id);
+    Change(false, [&](SQLite::Database &db) {
+        SQLite::Statement remove(db, sql);
+        remove.bind(1, NameKey(name));
+        BindInteger(remove, 2, id);
         removed = remove.exec();
     });
     return removed;

@@ -4,8 +4,16 @@
 // was written, every result that the child saw kept, and of the keep it was
 // killed in either all or nothing.
 //
+// Then, a quarter as many times, a child opens a copy of a record file of
+// schema version 1, large enough that its upgrade takes a while, and is
+// killed at a random moment before, during or after the upgrade: the file
+// must then be of version 1 as it was, or of version 2 whole, every result
+// in it with its id and figures and belonging to the person its name is
+// the key of.
+//
 //   records_kill_test [runs] [seed]
 #include "Records.h"
+#include "Texts.h"
 
 #include <sqlite3.h>
 
@@ -13,13 +21,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <thread>
 
 namespace {
@@ -82,18 +93,226 @@ bool same(const TRecord &a, const TRecord &b)
     }
 }
 
-String integrity(const String &path)
+// Runs sql on the file as another program would, and gives every row it
+// returns, a line each with its columns between bars; "failed: ..." when it
+// fails. The file is opened for writing, so that a journal a kill left
+// behind is rolled back first, as any program opening the file does.
+String rows(const String &path, const String &sql)
 {
     sqlite3 *db = nullptr;
-    sqlite3_stmt *check = nullptr;
-    String result = "could not be checked";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
-        sqlite3_step(check) == SQLITE_ROW)
-        result = reinterpret_cast<const char *>(sqlite3_column_text(check, 0));
-    sqlite3_finalize(check);
+    sqlite3_stmt *statement = nullptr;
+    String result;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        result = String("failed: ") + sqlite3_errmsg(db);
+    } else {
+        int step;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const unsigned char *text = sqlite3_column_text(statement, i);
+                result += (i ? "|" : "") + String(text ? reinterpret_cast<const char *>(text) : "NULL");
+            }
+            result += "\n";
+        }
+        if (step != SQLITE_DONE)
+            result = String("failed: ") + sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(statement);
     sqlite3_close(db);
     return result;
+}
+
+// What a child run in a process of its own said down its pipe before it
+// was killed, and how it ended.
+struct TKilled
+{
+    bool Signalled = false;
+    int Status = 0;
+    String Said;
+};
+
+// Runs child in a process of its own, which says what it does down the
+// pipe it is given and never returns, and kills it with SIGKILL after delay.
+TKilled runAndKill(const std::function<void(int say)> &child, std::chrono::microseconds delay)
+{
+    int channel[2];
+    if (pipe(channel) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(channel[0]);
+        child(channel[1]);
+        _exit(5);
+    }
+    close(channel[1]);
+    std::this_thread::sleep_for(delay);
+    kill(pid, SIGKILL);
+    TKilled killed;
+    waitpid(pid, &killed.Status, 0);
+    killed.Signalled = WIFSIGNALED(killed.Status);
+    char said[4096];
+    for (ssize_t n; (n = read(channel[0], said, sizeof said)) > 0;)
+        killed.Said.append(said, std::size_t(n));
+    close(channel[0]);
+    return killed;
+}
+
+String integrity(const String &path)
+{
+    const String result = rows(path, "PRAGMA integrity_check");
+    return result.empty() ? result : result.substr(0, result.size() - 1);
+}
+
+// Every result with every column that both versions hold, in the order of
+// the ids: what an upgrade must leave as it was.
+const char *const kEveryResult = "SELECT id, name, taken_at, height_cm, weight_kg, hundredths, category, standard, "
+                                 "age_years, age_months, sex, waist_cm FROM results ORDER BY id";
+
+// A record of schema version 1 with thousands of results under names of
+// which several share a key, each with a standard some hundreds of bytes
+// long, so that its upgrade writes a few megabytes; ids are deleted here
+// and there, the last one too, so that the id counter stands above the
+// largest id left. It is the file that the store of version 1 wrote, grown
+// by statements of that version's schema.
+void makeLargeVersion1(const String &path)
+{
+    std::filesystem::copy_file(BMI_RECORD_V1_FIXTURE, path);
+    const String grow = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                        "INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, standard, "
+                        "age_years, age_months, sex, waist_cm) SELECT CASE i % 5 WHEN 0 THEN '林大華' "
+                        "WHEN 1 THEN '林大華 ' WHEN 2 THEN 'Rene' || char(769) WHEN 3 THEN 'Ren' || char(233) "
+                        "ELSE '王' || (i % 40) END, datetime('2020-01-01', '+' || (i * 5) || ' hours'), "
+                        "100 + i % 100, 20 + i % 120, 1500 + i, '正常範圍', '依成人標準' || printf('%.*c', i % 700, '.'), "
+                        "CASE WHEN i % 3 > 0 THEN i % 18 END, CASE WHEN i % 3 = 1 THEN i % 12 END, "
+                        "CASE i % 3 WHEN 1 THEN 'M' WHEN 2 THEN 'F' END, CASE WHEN i % 2 = 0 THEN 50 + i % 100 END "
+                        "FROM n; DELETE FROM results WHERE id % 97 = 0 OR id = (SELECT max(id) FROM results)";
+    sqlite3 *db = nullptr;
+    const bool made = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                      sqlite3_exec(db, grow.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!made)
+        std::fprintf(stderr, "the version-1 file could not be made: %s\n", sqlite3_errmsg(db));
+    sqlite3_close(db);
+    if (!made)
+        std::exit(1);
+}
+
+// The child of an upgrade: says 'b' before it opens the record, which
+// upgrades it, and 'c' once that is done, then waits to be killed.
+[[noreturn]] void upgradeAndWait(const String &path, int say)
+{
+    try {
+        if (write(say, "b", 1) != 1)
+            _exit(4);
+        TRecordStore(path).People();
+        if (write(say, "c", 1) != 1)
+            _exit(4);
+    } catch (const ERecordError &e) {
+        std::fprintf(stderr, "the child could not upgrade: %s\n", e.what());
+        _exit(3);
+    }
+    for (;;)
+        pause();
+}
+
+// What is wrong with the file after a kill, or "" when it is whole: of
+// version 1 exactly as before, or of version 2 with every result as before
+// and each under the person of its name's key. An upgrade seen done must
+// have left version 2.
+String upgradeFault(const String &path, const String &results, const String &schema, long long counter, bool done)
+{
+    const String check = integrity(path);
+    if (check != "ok")
+        return "integrity check says " + check;
+    const String version = rows(path, "PRAGMA user_version");
+    if (rows(path, kEveryResult) != results)
+        return "the results are not as they were, at version " + version;
+    if (version == "1\n")
+        return done ? "the upgrade was done, and the file is of version 1"
+               : rows(path, "SELECT type, name, sql FROM sqlite_schema ORDER BY name") != schema
+                   ? "a file of version 1 with its schema changed"
+                   : "";
+    if (version != "2\n")
+        return "version " + version;
+    if (rows(path, "SELECT seq FROM sqlite_sequence WHERE name = 'results'") != std::to_string(counter) + "\n")
+        return "the id counter moved";
+    // Each name under the person of its key, and one person a key.
+    std::set<String> keys;
+    const String names = rows(path, "SELECT DISTINCT r.name || char(1) || p.name_key FROM results r "
+                                    "JOIN people p ON p.id = r.person_id");
+    for (std::size_t start = 0, end; (end = names.find('\n', start)) != String::npos; start = end + 1) {
+        const String line = names.substr(start, end - start);
+        const std::size_t cut = line.find('\1');
+        if (line.substr(cut + 1) != Composed(Trimmed(line.substr(0, cut))))
+            return "the name " + line.substr(0, cut) + " is under another person";
+        keys.insert(line.substr(cut + 1));
+    }
+    if (rows(path, "SELECT count(*) FROM people") != std::to_string(keys.size()) + "\n")
+        return "people without results, or results without a person";
+    return "";
+}
+
+// Kills upgrades: each run a fresh copy of the large file of version 1, a
+// child that opens it, a kill at a random moment over the time an upgrade
+// takes. Returns the number of faults.
+int killUpgrades(const String &folder, int runs, std::mt19937 &random)
+{
+    const String original = folder + "/version1.sqlite3";
+    makeLargeVersion1(original);
+    const String results = rows(original, kEveryResult);
+    const String schema = rows(original, "SELECT type, name, sql FROM sqlite_schema ORDER BY name");
+    const long long counter = std::atoll(rows(original, "SELECT seq FROM sqlite_sequence").c_str());
+    const String path = folder + "/upgrade/records.sqlite3";
+    std::filesystem::create_directories(folder + "/upgrade");
+
+    // One upgrade unkilled gives the span to draw the moments from.
+    std::filesystem::copy_file(original, path, std::filesystem::copy_options::overwrite_existing);
+    const auto start = std::chrono::steady_clock::now();
+    TRecordStore(path).People();
+    const long long span =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    std::uniform_int_distribution<long long> delayMicroseconds(0, span * 3 / 2 + 2000);
+
+    int inside = 0, stayed = 0, upgraded = 0, faults = 0;
+    for (int run = 0; run < runs && faults == 0; ++run) {
+        std::filesystem::remove(path + "-checked");
+        std::filesystem::copy_file(original, path, std::filesystem::copy_options::overwrite_existing);
+        const TKilled killed = runAndKill([&](int say) { upgradeAndWait(path, say); },
+                                          std::chrono::microseconds(delayMicroseconds(random)));
+        if (!killed.Signalled) {
+            std::printf("upgrade run %d: the child ended by itself (status %d)\n", run, killed.Status);
+            ++faults;
+            break;
+        }
+        const bool begun = !killed.Said.empty(), done = killed.Said.size() >= 2;
+        const String fault = upgradeFault(path, results, schema, counter, done);
+        if (!fault.empty()) {
+            std::printf("upgrade run %d: %s\n", run, fault.c_str());
+            ++faults;
+        }
+        const bool stillVersion1 = rows(path, "PRAGMA user_version") == "1\n";
+        if (begun && !done) {
+            ++inside;
+            (stillVersion1 ? stayed : upgraded) += 1;
+        }
+        // A file a kill left of version 1 is upgraded by the next use.
+        if (!stillVersion1)
+            continue;
+        TRecordStore(path).People();
+        const String after = upgradeFault(path, results, schema, counter, true);
+        if (!after.empty()) {
+            std::printf("upgrade run %d, opened again: %s\n", run, after.c_str());
+            ++faults;
+        }
+    }
+    std::printf("%d kills inside an upgrade of %lld ms: of version 1 as it was after %d, upgraded after %d\n", inside,
+                span / 1000, stayed, upgraded);
+    if (inside == 0) {
+        std::printf("FAILED: no kill landed inside an upgrade\n");
+        ++faults;
+    }
+    return faults;
 }
 
 } // namespace
@@ -120,33 +339,16 @@ int main(int argc, char **argv)
     std::size_t lastCount = 0;
 
     for (int run = 0; run < runs && failures == 0; ++run) {
-        int channel[2];
-        if (pipe(channel) != 0) {
-            std::perror("pipe");
-            return 1;
-        }
         // No connection is open here, so the child starts with none of ours.
-        const pid_t child = fork();
-        if (child == 0) {
-            close(channel[0]);
-            keepForever(path, run, channel[1]);
-        }
-        close(channel[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFSIGNALED(status)) {
-            std::printf("run %d: the child ended by itself (status %d)\n", run, status);
+        const TKilled killed = runAndKill([&](int say) { keepForever(path, run, say); },
+                                          std::chrono::microseconds(delayMicroseconds(random)));
+        if (!killed.Signalled) {
+            std::printf("run %d: the child ended by itself (status %d)\n", run, killed.Status);
             ++failures;
             break;
         }
-        int begun = 0, committed = 0;
-        char said[4096];
-        for (ssize_t n; (n = read(channel[0], said, sizeof said)) > 0;)
-            for (ssize_t k = 0; k < n; ++k)
-                (said[k] == 'b' ? begun : committed) += 1;
-        close(channel[0]);
+        const int begun = int(std::count(killed.Said.begin(), killed.Said.end(), 'b'));
+        const int committed = int(killed.Said.size()) - begun;
         const bool killedInKeep = begun > committed;
         struct stat journal;
         const bool hotJournal = stat((path + "-journal").c_str(), &journal) == 0 && journal.st_size > 0;
@@ -201,13 +403,15 @@ int main(int argc, char **argv)
     std::printf("%d kills inside a keep (%d with a rollback journal left behind): the result whole after %d, "
                 "absent after %d; %zu results in the file at the end\n",
                 insideKeep, withJournal, wholeInside, absentInside, lastCount);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     // Kills that all land between keeps would prove nothing of a keep's atomicity.
     if (insideKeep == 0) {
         std::printf("FAILED: no kill landed inside a keep\n");
-        return 1;
+        ++failures;
     }
+    if (failures == 0)
+        failures += killUpgrades(folder, std::max(1, runs / 4), random);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     if (failures) {
         std::printf("FAILED: %d faults\n", failures);
         return 1;

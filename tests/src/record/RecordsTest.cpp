@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,17 +88,27 @@ void rawExecute(const String &path, const char *sql)
     sqlite3_close(db);
 }
 
-long long rawNumber(const String &path, const char *sql)
+// The first column of the first row that sql gives, as text, read as
+// another program would; "no row" when there is none or sql fails.
+String rawText(const String &path, const char *sql)
 {
     sqlite3 *db = nullptr;
-    long long value = -1;
+    String value = "no row";
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
-        value = sqlite3_column_int64(statement, 0);
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+        const unsigned char *text = sqlite3_column_text(statement, 0);
+        value = text ? reinterpret_cast<const char *>(text) : "";
+    }
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return value;
+}
+
+long long rawNumber(const String &path, const char *sql)
+{
+    const String text = rawText(path, sql);
+    return text == "no row" ? -1 : std::atoll(text.c_str());
 }
 
 std::set<String> namesIn(const String &folder)
@@ -311,6 +322,232 @@ TEST_F(Records, PagesReadOneAfterAnotherMakeTheWholeRecord)
     EXPECT_EQ(TRecordStore(folder + "/none/records.sqlite3").Count(kChen), 0);
 }
 
+// Every method that takes a name finds the person by its key: blanks of any
+// kind around it and the two ways of typing an accent make no other
+// person, while a blank inside it, or an invisible character that is no
+// blank, does.
+TEST_F(Records, EveryMethodFindsThePersonWhateverTheBlanksAroundTheName)
+{
+    const struct
+    {
+        const char *what;
+        std::vector<String> samePerson; // the first typed is the one shown
+        std::vector<String> others;
+    } cases[] = {
+        {"blanks around", {"林大華", "林大華 ", "林大華\u3000", "\u00A0林大華", "\t林大華\u202F\n"},
+         {"林 大華", "林大華\u200B"}},
+        {"accents", {"Rene\u0301", "Ren\u00E9", " Ren\u00E9"}, {"Rene", "Ren\u00C9"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folderOf(path));
+        TRecordStore store(path);
+        std::vector<long long> ids;
+        for (const String &name : c.samePerson) {
+            TRecord r = kAdult;
+            store.Keep(name, r);
+            ids.push_back(r.Id);
+        }
+        for (const String &name : c.others) {
+            TRecord r = kMan;
+            store.Keep(name, r);
+        }
+        for (const String &name : c.samePerson) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(store.Read(name).size(), c.samePerson.size());
+            EXPECT_EQ(store.Read(name, 1).size(), 1u);
+            EXPECT_EQ(store.Count(name), int(c.samePerson.size()));
+            ASSERT_TRUE(store.Person(name));
+            EXPECT_EQ(store.Person(name)->Name, c.samePerson.front());
+        }
+        EXPECT_EQ(store.People().size(), 1 + c.others.size());
+        EXPECT_EQ(store.Delete(c.samePerson.back(), ids.front()), 1);
+        EXPECT_EQ(store.DeleteAll(c.samePerson.front(), ids[1]), 1);
+        EXPECT_EQ(store.DeleteAll(c.samePerson[1]), int(c.samePerson.size()) - 2);
+        EXPECT_EQ(store.Count(c.samePerson.front()), 0);
+        for (const String &name : c.others)
+            EXPECT_EQ(store.Read(name).size(), 1u) << name;
+    }
+}
+
+// People are those the record has results or facts of, in the order of
+// their names; the facts are set, changed and cleared as given, and the
+// results counted.
+TEST_F(Records, PeopleAreThoseWithResultsOrFacts)
+{
+    TRecordStore store(path);
+    EXPECT_TRUE(store.People().empty());
+    EXPECT_FALSE(store.Person(kChen));
+    EXPECT_FALSE(fs::exists(folderOf(path))) << "asking makes no file";
+
+    const TDate birth{2016, 9, 1};
+    store.SetFacts("林小美 ", {TSex::Female, birth});
+    EXPECT_EQ(modeOf(path), 0600) << "the first facts make the file as a keep does";
+    TRecord a = kAdult, b = kMan;
+    store.Keep(kChen, a);
+    store.Keep(kChen, b);
+    store.SetFacts(kChen, {TSex::Male, std::nullopt});
+
+    auto said = [](const TPersonEntry &p) {
+        const char *sex = p.Facts.Sex == TSex::Male ? "M" : p.Facts.Sex == TSex::Female ? "F" : "-";
+        return p.Name + "|" + sex + "|" + (p.Facts.BirthDate ? DateText(*p.Facts.BirthDate) : "-") + "|" +
+               std::to_string(p.Results);
+    };
+    std::vector<String> people;
+    for (const TPersonEntry &p : store.People())
+        people.push_back(said(p));
+    // In the order of the names' bytes: 林 is U+6797, 陳 U+9673.
+    EXPECT_EQ(people, (std::vector<String>{"林小美 |F|2016-09-01|0", "陳大文|M|-|2"}));
+    ASSERT_TRUE(store.Person("林小美"));
+    EXPECT_EQ(said(*store.Person("林小美")), "林小美 |F|2016-09-01|0");
+
+    // Facts are replaced whole; a person left with neither results nor
+    // facts is no longer one, and one with results stays.
+    store.SetFacts("林小美", {});
+    store.SetFacts(kChen, {TSex::None, TDate{1980, 2, 29}});
+    EXPECT_FALSE(store.Person("林小美"));
+    ASSERT_EQ(store.People().size(), 1u);
+    EXPECT_EQ(said(store.People()[0]), "陳大文|-|1980-02-29|2");
+    store.SetFacts(kChen, {});
+    store.DeleteAll(kChen);
+    EXPECT_TRUE(store.People().empty());
+}
+
+// A result changed in place keeps its id and takes every other field; one
+// that is gone, or another person's, is not changed, and says so.
+TEST_F(Records, UpdateChangesEveryFieldButTheIdOfTheResultStillThere)
+{
+    TRecordStore store(path);
+    EXPECT_FALSE(store.Update(kChen, kGirl));
+    EXPECT_FALSE(fs::exists(path)) << "no file is made to change nothing in";
+    TRecord mine = kAdult, other = kAdult;
+    store.Keep(kChen, mine);
+    store.Keep("林小美", other);
+
+    TRecord changed = kGirl;
+    changed.Id = mine.Id;
+    changed.WaistCm = 61;
+    EXPECT_TRUE(store.Update(kChen + "\u3000", changed));
+    ASSERT_EQ(store.Read(kChen).size(), 1u);
+    EXPECT_EQ(store.Read(kChen)[0].Id, mine.Id);
+    EXPECT_EQ(describe(store.Read(kChen)[0]), describe(changed));
+    // Back to no age, sex or waist: the optional fields are cleared too.
+    TRecord plain = kMan;
+    plain.Id = mine.Id;
+    plain.AgeYears.reset();
+    plain.Sex = TSex::None;
+    plain.WaistCm.reset();
+    EXPECT_TRUE(store.Update(kChen, plain));
+    EXPECT_EQ(describe(store.Read(kChen)[0]), describe(plain));
+
+    TRecord notMine = kMan;
+    notMine.Id = other.Id;
+    EXPECT_FALSE(store.Update(kChen, notMine));
+    EXPECT_EQ(describe(store.Read("林小美")[0]), describe(kAdult));
+    store.Delete(kChen, mine.Id);
+    EXPECT_FALSE(store.Update(kChen, plain));
+    EXPECT_TRUE(store.Read(kChen).empty());
+}
+
+// A deleted result put back is the same result: its id, every field, its
+// place in the order; the id counter is not moved back, and a result that
+// is there already is not put back twice.
+TEST_F(Records, RestorePutsADeletedResultBackAsItWas)
+{
+    TRecordStore store(path);
+    TRecord first = kAdult, middle = kGirl, last = kMan;
+    for (TRecord *r : {&first, &middle, &last})
+        store.Keep(kChen, *r);
+    const std::vector<TRecord> before = store.Read(kChen);
+
+    for (const TRecord *gone : {&middle, &last}) {
+        SCOPED_TRACE(gone->Id);
+        store.Delete(kChen, gone->Id);
+        store.Restore(kChen + " ", *gone);
+        const std::vector<TRecord> after = store.Read(kChen);
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].Id, before[i].Id) << i;
+            EXPECT_EQ(describe(after[i]), describe(before[i])) << i;
+        }
+    }
+    const String bytes = fileBytes(path);
+    const String message = errorOf([&] { store.Restore(kChen, middle); });
+    EXPECT_NE(message.find("「" + path + "」"), String::npos) << message;
+    EXPECT_NE(message.find(middle.TakenAt.substr(0, 16)), String::npos) << message;
+    EXPECT_TRUE(fileBytes(path) == bytes) << "the file's bytes changed";
+
+    // After the whole record went, a result comes back to a person made
+    // afresh; and no new result takes an id that was given before.
+    store.DeleteAll(kChen);
+    store.Restore(kChen, first);
+    ASSERT_EQ(store.Read(kChen).size(), 1u);
+    EXPECT_EQ(describe(store.Read(kChen)[0]), describe(first));
+    TRecord next = kAdult;
+    store.Keep(kChen, next);
+    EXPECT_GT(next.Id, last.Id);
+}
+
+// Many results kept at once, as an import keeps them: a result at the same
+// moment with the same height and weight as one the person has, or as one
+// before it in the batch, is skipped; a changed figure is another result.
+TEST_F(Records, KeepManySkipsWhatThePersonHasAlready)
+{
+    TRecordStore store(path);
+    std::vector<TRecord> none;
+    EXPECT_EQ(store.KeepMany(kChen, none), 0);
+    EXPECT_FALSE(fs::exists(path));
+
+    TRecord kept = kAdult;
+    store.Keep(kChen, kept);
+    TRecord heavier = kAdult, otherDay = kAdult, sameButCategory = kAdult;
+    heavier.WeightKg += 1;
+    otherDay.TakenAt = "2026-01-06 08:00:00";
+    sameButCategory.Category = "過重";
+    std::vector<TRecord> batch = {kAdult, kGirl, heavier, kGirl, otherDay, sameButCategory, kMan};
+    EXPECT_EQ(store.KeepMany(kChen + "\u3000", batch), 4);
+    const std::vector<bool> keptOnes = {false, true, true, false, true, false, true};
+    std::set<long long> ids;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        EXPECT_EQ(batch[i].Id > kept.Id, keptOnes[i]) << i;
+        EXPECT_EQ(batch[i].Id == 0, !keptOnes[i]) << i;
+        if (batch[i].Id)
+            ids.insert(batch[i].Id);
+    }
+    EXPECT_EQ(ids.size(), 4u);
+    EXPECT_EQ(store.Count(kChen), 5);
+    // Another person's results are no duplicates of this one's.
+    std::vector<TRecord> again = {kAdult, kGirl};
+    EXPECT_EQ(store.KeepMany("林小美", again), 2);
+    EXPECT_EQ(store.KeepMany(kChen, again), 0);
+    EXPECT_EQ(store.Count(kChen), 5);
+}
+
+// A batch that fails part of the way keeps none of it, makes no person, and
+// gives out no ids. The failure is a trigger of another program's that
+// refuses one result.
+TEST_F(Records, AKeepManyThatFailsKeepsNothing)
+{
+    TRecord kept = kAdult;
+    TRecordStore(path).Keep(kChen, kept);
+    rawExecute(path, "CREATE TRIGGER refuse BEFORE INSERT ON results WHEN NEW.height_cm = 999 "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    TRecord refused = kMan;
+    refused.HeightCm = 999;
+    for (const String &name : {kChen, String("林小美")}) {
+        SCOPED_TRACE(name);
+        std::vector<TRecord> batch = {kGirl, kMan, refused, kGirl};
+        TRecordStore store(path);
+        const String message = errorOf([&] { store.KeepMany(name, batch); });
+        EXPECT_NE(message.find("「" + path + "」"), String::npos) << message;
+        for (const TRecord &r : batch)
+            EXPECT_EQ(r.Id, 0);
+        EXPECT_EQ(store.LastId(), kept.Id);
+        EXPECT_EQ(store.People().size(), 1u);
+        EXPECT_EQ(store.Count(kChen), 1);
+    }
+}
+
 TEST_F(Records, NothingIsMadeBeforeTheFirstKeepThenFolderAndFileAreTheUsersAlone)
 {
     const String home = folder + "/data";
@@ -447,9 +684,9 @@ TEST_F(Records, SchemaVersionIsWrittenAndANewerOneIsRefusedUntouched)
     TRecordStore store(path);
     TRecord r = kAdult;
     store.Keep(kChen, r);
-    EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 1);
+    EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 2);
 
-    rawExecute(path, "PRAGMA user_version = 2");
+    rawExecute(path, "PRAGMA user_version = 3");
     const String before = fileBytes(path);
     TRecordStore newer(path);
     for (const auto &action : std::vector<std::function<void()>>{
@@ -459,6 +696,84 @@ TEST_F(Records, SchemaVersionIsWrittenAndANewerOneIsRefusedUntouched)
         EXPECT_NE(message.find("較新版本"), String::npos) << message;
     }
     EXPECT_TRUE(fileBytes(path) == before) << "the file's bytes changed";
+}
+
+// The file of schema version 1 in tests/src/record, as the store of that
+// version wrote it: fourteen results kept, then ids 6 and 14 deleted.
+const char *const kVersion1File = BMI_RECORD_V1_FIXTURE;
+
+// What the version-1 file holds, each result with its id and its name as it
+// was typed: 林大華 also with a trailing space and a trailing full-width
+// space, René typed first as e and a combining accent and then as é.
+struct TKeptResult
+{
+    long long id;
+    String name;
+    TRecord record;
+};
+const std::vector<TKeptResult> kVersion1Results = {
+    {1, "林大華", makeRecord("2024-03-01 09:00:00", 172, 70, 2366, "正常範圍", "依成人標準", 40, {}, TSex::Male, 88)},
+    {2, "陳小美", makeRecord("2023-09-01 08:30:00", 128, 26, 1586, "正常範圍",
+                             "依兒童及青少年標準（女生 7.5 歲）", 7, 6, TSex::Female)},
+    {3, "林大華 ", makeRecord("2024-06-15 18:20:00", 172, 75, 2535, "過重", "依成人標準", 40, {}, TSex::Male, 92)},
+    {4, "王美玲", makeRecord("2024-01-10 10:00:00", 160, 52, 2031, "正常範圍", "依成人標準")},
+    {5, "陳小美", makeRecord("2024-03-01 08:30:00", 130, 27, 1597, "正常範圍",
+                             "依兒童及青少年標準（女生 8 歲）", 8, 0, TSex::Female)},
+    {7, "Rene\u0301", makeRecord("2024-02-02 07:15:00", 181, 90, 2747, "輕度肥胖", "依成人標準", 52, {}, TSex::Male, 101)},
+    {8, "Ren\u00E9", makeRecord("2024-05-05 07:15:00", 181, 88, 2686, "過重", "依成人標準", {}, {}, TSex::Male)},
+    {9, "林大華\u3000", makeRecord("2024-09-01 12:00:00", 172, 68, 2298, "正常範圍", "依成人標準", 41, {}, TSex::Male)},
+    {10, "陳小美", makeRecord("2024-09-01 08:30:00", 133, 29, 1639, "正常範圍",
+                              "依兒童及青少年標準（女生 8.5 歲）", 8, 6, TSex::Female, 58)},
+    {11, "王美玲", makeRecord("2024-07-01 19:45:00", 160, 55, 2148, "正常範圍", "依成人標準", 35, {}, TSex::Female, 78)},
+    {12, "王小明", makeRecord("2024-08-08 08:08:08", 165, 80, 2938, "輕度肥胖", "依成人標準", {}, {}, TSex::None, 95)},
+    {13, "陳小美", makeRecord("2024-09-01 08:30:00", 133, 30, 1695, "過重",
+                              "依兒童及青少年標準（女生 8.5 歲）", 8, 6, TSex::Female)},
+};
+
+// The version-1 file is upgraded by its first use, a read, in one
+// transaction: every result is there with its id, its figures and the name
+// it was kept under, the names of one key are one person shown by the name
+// kept first, the schema is the one a new file gets, and the id counter
+// still stands above the last id deleted.
+TEST_F(Records, AFileOfVersion1IsUpgradedLosingNothing)
+{
+    fs::create_directories(folderOf(path));
+    fs::copy_file(kVersion1File, path);
+    EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 1);
+    TRecordStore store(path);
+    std::vector<String> people;
+    for (const TPersonEntry &p : store.People())
+        people.push_back(p.Name + "|" + std::to_string(p.Results));
+    EXPECT_EQ(people, (std::vector<String>{"Rene\u0301|2", "林大華|3", "王小明|1", "王美玲|2", "陳小美|4"}));
+    EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 2);
+    EXPECT_EQ(rawNumber(path, "SELECT integrity_check = 'ok' FROM pragma_integrity_check"), 1);
+
+    for (const TKeptResult &kept : kVersion1Results) {
+        SCOPED_TRACE(kept.id);
+        const std::vector<TRecord> read = store.Read(kept.name);
+        const auto found = std::find_if(read.begin(), read.end(), [&](const TRecord &r) { return r.Id == kept.id; });
+        ASSERT_NE(found, read.end());
+        EXPECT_EQ(describe(*found), describe(kept.record));
+        const String sql = "SELECT count(*) FROM results WHERE id = " + std::to_string(kept.id) + " AND name = '" +
+                           kept.name + "'";
+        EXPECT_EQ(rawNumber(path, sql.c_str()), 1) << "the name as it was typed stays with the result";
+    }
+    // Newest first, and of one second the later kept first.
+    std::vector<long long> order;
+    for (const TRecord &r : store.Read("陳小美"))
+        order.push_back(r.Id);
+    EXPECT_EQ(order, (std::vector<long long>{13, 10, 5, 2}));
+    EXPECT_EQ(store.LastId(), 13);
+    TRecord next = kAdult;
+    store.Keep("林大華\u3000", next);
+    EXPECT_EQ(next.Id, 15) << "id 14 was deleted before the upgrade and is not given again";
+
+    const String fresh = folder + "/fresh.sqlite3";
+    TRecord r = kAdult;
+    TRecordStore(fresh).Keep(kChen, r);
+    const char *schema = "SELECT group_concat(type || ' ' || name || ' ' || coalesce(sql, ''), char(10)) FROM "
+                         "(SELECT * FROM sqlite_schema ORDER BY name)";
+    EXPECT_EQ(rawText(path, schema), rawText(fresh, schema));
 }
 
 // Each kind of file that the store cannot read: it says so, naming the file,
@@ -492,6 +807,16 @@ TEST_F(Records, UnreadableFilesAreReportedAndLeftAsTheyWere)
          [](const String &path) {
              fillWithResults(path, kChen, 80);
              fs::resize_file(path, fs::file_size(path) / 2);
+         }},
+        {"a file of version 1 with garbage over its results",
+         [](const String &path) {
+             fs::create_directories(folderOf(path));
+             String bytes = fileBytes(kVersion1File);
+             const std::size_t page = 4096;
+             ASSERT_EQ(bytes.size(), 4 * page);
+             for (std::size_t i = page; i < 2 * page; ++i)
+                 bytes[i] = char(0x5A ^ (i * 7));
+             writeBytes(path, bytes);
          }},
         {"another program's database",
          [](const String &path) {
@@ -689,9 +1014,11 @@ TEST_F(Records, TwoProcessesKeepingAtOnceLoseNothing)
     EXPECT_TRUE(kept.count("0/0") && kept.count("1/99"));
 }
 
-// Names are kept exactly as typed, and each goes into the CSV file as one
-// field: quoted when it holds a comma, a quote or a line break, and with an
-// apostrophe first when a spreadsheet would take it for a formula.
+// Names are kept and shown exactly as typed, and each goes into the CSV
+// file as one field: quoted when it holds a comma, a quote or a line break,
+// and with an apostrophe first when a spreadsheet would take it for a
+// formula. 「\t王」 and 「\r王」 are one person, 王, so each case's results
+// are deleted after it, and the next name typed is the one shown.
 TEST_F(Records, NamesAreKeptAsTypedAndWrittenAsOneCsvField)
 {
     const struct
@@ -726,6 +1053,9 @@ TEST_F(Records, NamesAreKeptAsTypedAndWrittenAsOneCsvField)
         const String csv = RecordsCsv(c.name, read);
         const String line = String(c.field) + ",2026-01-05 08:00:00,170,65,22.49,正常範圍,依成人標準,,,,\r\n";
         EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), line);
+        ASSERT_TRUE(store.Person(c.name));
+        EXPECT_EQ(store.Person(c.name)->Name, c.name);
+        EXPECT_EQ(store.DeleteAll(c.name), 1);
     }
 }
 

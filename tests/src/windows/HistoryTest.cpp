@@ -295,9 +295,10 @@ TEST_F(Keeping, ALongRecordIsReadAsScrolledAndDeletedAndExportedWhole)
         ASSERT_EQ(sqlite3_open(TRecordStore::DefaultPath().c_str(), &db), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(db,
                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 249) "
-                               "INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, "
-                               "standard) SELECT '陳大文', datetime('2000-01-01', '+' || i || ' days'), 170, 60, "
-                               "2076, '正常範圍', '依成人標準' FROM n",
+                               "INSERT INTO results (person_id, name, taken_at, height_cm, weight_kg, hundredths, "
+                               "category, standard) SELECT (SELECT id FROM people WHERE name_key = '陳大文'), "
+                               "'陳大文', datetime('2000-01-01', '+' || i || ' days'), 170, 60, 2076, '正常範圍', "
+                               "'依成人標準' FROM n",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
