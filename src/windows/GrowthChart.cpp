@@ -39,7 +39,7 @@ void drawAgeMarks(TCanvas &canvas, const TAgeSpan &span, const TRect &box, int w
         canvas.LineTo(x, box.Bottom + 3);
         const String label = std::to_string(year) + " 歲";
         const int labelWidth = canvas.TextWidth(label);
-        canvas.TextOut(std::clamp(x - labelWidth / 2, 0, width - labelWidth), box.Bottom + 4, label);
+        canvas.TextOut(std::max(0, std::min(x - labelWidth / 2, width - labelWidth)), box.Bottom + 4, label);
     }
 }
 
