@@ -3,7 +3,7 @@
 #include "Accessibility.h"
 #include "Assessment.h"
 #include "Dialogs.h"
-#include "TrendPicture.h"
+#include "HistoryPicture.h"
 
 #include <algorithm>
 
@@ -16,26 +16,14 @@ constexpr int kWidths[] = {126, 66, 66, 54, 76};
 // any length. A hundred results are years of monthly check-ups.
 constexpr std::size_t kPage = 100;
 
-// The standard whose bands the picture is drawn on: the one that applies to
-// the person today, by the age and sex of the latest result and the time
-// since; a person of no known age is taken for an adult, and a child whose
-// standard is none today (under 2) is drawn on the latest result's own.
-const TStandard &standardToday(const TRecord &latest)
+// Until the window has a field for the person's sex, the newest result
+// that gives one speaks for the person.
+TSex sexOf(const std::vector<TRecord> &records)
 {
-    int years = latest.AgeYears.value_or(0);
-    int months = latest.AgeMonths.value_or(0);
-    if (latest.AgeYears) {
-        // Whole months since, of the mean Gregorian length.
-        const long long since = TakenAtSeconds(LocalTimeNow()) - TakenAtSeconds(latest.TakenAt);
-        const long long total = years * 12LL + months + std::max(0LL, since) * 400 / (146097LL * 86400 / 12);
-        years = int(std::min<long long>(total / 12, 200));
-        months = int(total % 12);
-    }
-    const std::optional<int> age = latest.AgeYears ? std::optional(years) : std::nullopt;
-    if (const TStandard *today = StandardForAge(age, months, latest.Sex))
-        return *today;
-    const TStandard *then = StandardForAge(latest.AgeYears, latest.AgeMonths.value_or(0), latest.Sex);
-    return then ? *then : AdultStandard();
+    for (const TRecord &record : records)
+        if (record.Sex != TSex::None)
+            return record.Sex;
+    return TSex::None;
 }
 
 } // namespace
@@ -103,7 +91,8 @@ void THistoryForm::ReadRecords()
     StatusLabel->SetCaption(any ? "" : "尚無紀錄：在主視窗分析後按「儲存紀錄」即可保存結果");
     const bool latestOnly = more || records_.size() > drawn_.size();
     TrendLabel->SetCaption(latestOnly ? "BMI 趨勢（最近 " + std::to_string(kPage) + " 筆）" : "BMI 趨勢");
-    TrendPicture->SetHint(DescribeTrend(drawn_, latestOnly));
+    const TSex sex = sexOf(drawn_);
+    TrendPicture->SetHint(DescribeHistoryPicture(drawn_, JudgeRecords({sex, std::nullopt}, drawn_), sex, latestOnly));
     TrendPicture->Invalidate();
 }
 
@@ -205,7 +194,7 @@ void THistoryForm::CloseButtonClick(TObject *)
 
 void THistoryForm::TrendPicturePaint(TObject *)
 {
-    if (!drawn_.empty())
-        DrawTrendPicture(TrendPicture->Canvas(), TrendPicture->Width(), TrendPicture->Height(), standardToday(drawn_.front()),
-                         drawn_);
+    const TSex sex = sexOf(drawn_);
+    DrawHistoryPicture(TrendPicture->Canvas(), TrendPicture->Width(), TrendPicture->Height(), drawn_,
+                       JudgeRecords({sex, std::nullopt}, drawn_), sex);
 }

@@ -1,21 +1,23 @@
-// The picture of a person's index over time in the history window: the
-// bands of a standard as a coloured scale with its cut-offs across, the kept
-// results as points joined in the order of time, and the latest one marked.
+// The picture of an adult's index over time in the history window: the
+// adults' bands behind, the kept results as points in the colours of their
+// categories joined in the order of time, the latest ringed with its
+// figure, and the dates of the first and the latest under it.
 #pragma once
 
-#include "Canvas.h"
+#include "ChartParts.h"
 #include "Records.h"
 
-// Draws records (newest first, as the store reads them) on the bands of
-// standard across a canvas width by height.
-void DrawTrendPicture(TCanvas &canvas, int width, int height, const TStandard &standard,
-                      const std::vector<TRecord> &records);
+// The chart's places for records (newest first, as the store reads them),
+// each judged by the verdict of the same place, across a canvas width by
+// height: a point for each at its time, spread apart where they would
+// touch, in its category's colour.
+TChartLayout TrendLayout(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
+                         const std::vector<TVerdict> &verdicts);
 
-// What the picture shows, in words for a screen reader: every point while
-// they are few, else how many, the first, the last, the lowest, the highest
-// and the latest few. With latestOnly, the record holds older results
-// than those drawn.
-String DescribeTrend(const std::vector<TRecord> &records, bool latestOnly = false);
+// Draws records (newest first, as the store reads them), each judged by
+// the verdict of the same place, across a canvas width by height.
+void DrawTrendPicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
+                      const std::vector<TVerdict> &verdicts);
 
 // The seconds since 1970 of a time as TRecord::TakenAt writes it, taken as
 // if it were universal time, which keeps the distances between times.

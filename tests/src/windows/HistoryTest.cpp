@@ -1,7 +1,9 @@
 #include "BMI.h"
+#include "ChartParts.h"
 #include "History.h"
 
 #include "Modal.h"
+#include "Pixels.h"
 #include "WindowFixture.h"
 
 #include <QAccessible>
@@ -194,7 +196,7 @@ TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
         EXPECT_TRUE(picture->accessibleDescription().contains("22.49（正常範圍）"));
         EXPECT_TRUE(picture->accessibleDescription().contains("25.95（過重）"));
         const QImage image = picture->grab().toImage();
-        const QRgb ink = picture->palette().color(QPalette::WindowText).rgb();
+        const QRgb ink = RgbOf(kChartInk).rgb();
         int green = 0, inked = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = image.width() / 4; x < image.width() * 3 / 4; ++x)
@@ -311,7 +313,7 @@ TEST_F(Keeping, ALongRecordIsReadAsScrolledAndDeletedAndExportedWhole)
         EXPECT_FALSE(labelText(window, "BMI 趨勢（最近 100 筆）").isEmpty());
         QWidget *picture = pictureOf(window);
         ASSERT_NE(picture, nullptr);
-        EXPECT_TRUE(picture->accessibleDescription().startsWith("BMI 趨勢，最近 100 筆："));
+        EXPECT_TRUE(picture->accessibleDescription().startsWith("BMI 趨勢（依日期），最近 100 筆："));
         for (int expected : {200, 250, 250}) {
             table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
             ProcessEventsUntilIdle();

@@ -1,8 +1,7 @@
+#include "HistoryPicture.h"
 #include "TrendPicture.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QWidget>
+#include "PictureImage.h"
 
 #include <gtest/gtest.h>
 
@@ -52,69 +51,55 @@ TEST(TrendPicture, DatesThatCannotBeReadCountAs1970)
         EXPECT_EQ(TakenAtSeconds(c.takenAt), c.seconds) << c.takenAt;
 }
 
-TRecord record(const char *takenAt, long long hundredths, const char *category)
+TRecord record(const char *takenAt, long long hundredths)
 {
     TRecord r;
     r.TakenAt = takenAt;
+    r.HeightCm = 170;
+    r.WeightKg = 65;
     r.Hundredths = hundredths;
-    r.Category = category;
     return r;
 }
 
-TEST(TrendPicture, TheDescriptionTellsThePointsInTheOrderOfTime)
-{
-    EXPECT_EQ(DescribeTrend({}), "尚無紀錄");
-    // Newest first, as the store reads them.
-    const std::vector<TRecord> two{record("2026-02-01 08:00:00", 2595, "過重"),
-                                   record("2026-01-01 08:00:00", 2249, "正常範圍")};
-    EXPECT_EQ(DescribeTrend(two),
-              "BMI 趨勢，共 2 筆：2026-01-01 BMI 22.49（正常範圍）；2026-02-01 BMI 25.95（過重）。最後一筆為最新。");
-
-    // Many points are summed up: the first, the latest, the lowest, the highest and the last three.
-    std::vector<TRecord> many;
-    for (int month = 12; month >= 1; --month) {
-        const String date = "2025-" + String(month < 10 ? "0" : "") + std::to_string(month) + "-01 08:00:00";
-        many.push_back(record(date.c_str(), 2000 + month * 10, "正常範圍"));
-    }
-    many.push_back(record("2024-12-01 08:00:00", 1700, "體重過輕"));
-    const String said = DescribeTrend(many);
-    EXPECT_EQ(said.rfind("BMI 趨勢，共 13 筆：最早 2024-12-01 BMI 17.00（體重過輕），最新 2025-12-01 BMI 21.20（正常範圍），"
-                         "最低 2024-12-01 BMI 17.00（體重過輕），最高 2025-12-01 BMI 21.20（正常範圍）。最近三筆：",
-                         0),
-              0u)
-        << said;
-    EXPECT_NE(said.find("2025-10-01 BMI 21.00（正常範圍）；2025-11-01 BMI 21.10（正常範圍）；2025-12-01"), String::npos)
-        << said;
-}
-
-// Drawing a record whose dates and figures a damaged file gave: every
+// Drawing a record whose dates, figures and ages a damaged file gave: every
 // point lands inside the picture and no arithmetic overflows (the
-// sanitizers' build runs this). Each pair puts a damaged date or figure
-// first, last or between readable ones.
-TEST(TrendPicture, DamagedDatesAndFiguresAreDrawnInsideThePicture)
+// sanitizers' build runs this). Each set puts a damaged date or figure
+// first, last or between readable ones; an age among them makes it the
+// growth chart.
+TEST(TrendPicture, DamagedDatesFiguresAndAgesAreDrawnInsideThePicture)
 {
     const char *const dates[] = {"-2147483648-01-01 00:00:00", "2147483647-12-31 23:59:59", "9999-12-31 23:59:59",
                                  "0000-01-01 00:00:00", "garbage", ""};
     const long long figures[] = {LLONG_MIN, -1, 0, 2249, LLONG_MAX};
-    QWidget widget;
-    QImage image(400, 200, QImage::Format_ARGB32);
+    const std::pair<std::optional<int>, std::optional<int>> ages[] = {
+        {std::nullopt, std::nullopt}, {INT_MIN, 0}, {-1, 0}, {0, 0}, {9, 6}, {17, 11}, {18, 0}, {130, 11}, {131, 0},
+        {INT_MAX, 0}, {9, INT_MAX}, {9, -1}, {9, 12}};
+    // Without a sex, with one, and with a birth date from which a damaged
+    // date makes any age.
+    const TPersonFacts people[] = {{}, {TSex::Female, std::nullopt}, {TSex::Male, TDate{2010, 3, 15}}};
     for (const char *date : dates) {
         for (const long long figure : figures) {
-            SCOPED_TRACE(String(date) + " " + std::to_string(figure));
-            const std::vector<std::vector<TRecord>> records = {
-                {record("2026-02-01 08:00:00", 2595, "過重"), record(date, figure, "正常範圍")},
-                {record(date, figure, "正常範圍"), record("2026-01-01 08:00:00", 2249, "正常範圍")},
-                {record("2026-03-01 08:00:00", 2595, "過重"), record(date, figure, "正常範圍"),
-                 record("2026-01-01 08:00:00", 2249, "正常範圍")},
-            };
-            for (const std::vector<TRecord> &drawn : records) {
-                image.fill(Qt::white);
-                QPainter painter(&image);
-                TCanvas canvas;
-                canvas.Begin(painter, widget);
-                DrawTrendPicture(canvas, image.width(), image.height(), AdultStandard(), drawn);
-                canvas.End();
-                EXPECT_FALSE(DescribeTrend(drawn).empty());
+            for (const auto &[years, months] : ages) {
+                SCOPED_TRACE(String(date) + " " + std::to_string(figure) + " " + std::to_string(years.value_or(-99))
+                             + " " + std::to_string(months.value_or(-99)));
+                TRecord damaged = record(date, figure);
+                damaged.AgeYears = years;
+                damaged.AgeMonths = months;
+                const std::vector<std::vector<TRecord>> records = {
+                    {record("2026-02-01 08:00:00", 2595), damaged},
+                    {damaged, record("2026-01-01 08:00:00", 2249)},
+                    {record("2026-03-01 08:00:00", 2595), damaged, record("2026-01-01 08:00:00", 2249)},
+                };
+                for (const std::vector<TRecord> &drawn : records) {
+                    for (const TPersonFacts &person : people) {
+                        const TSex sex = person.Sex;
+                        const std::vector<TVerdict> verdicts = JudgeRecords(person, drawn);
+                        PictureImage(400, 200, 1, [&](TCanvas &canvas) {
+                            DrawHistoryPicture(canvas, 400, 200, drawn, verdicts, sex);
+                        });
+                        EXPECT_FALSE(DescribeHistoryPicture(drawn, verdicts, sex).empty());
+                    }
+                }
             }
         }
     }

@@ -1,0 +1,217 @@
+#include "GrowthChart.h"
+
+#include "Assessment.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int kChildMonths = 2 * 12;  // the children's table begins at 2
+constexpr int kAdultMonths = 18 * 12; // and the adults' standard at 18
+// Beyond any age the entries take (130 years), for an age that a damaged
+// file gave.
+constexpr int kOldestMonths = 131 * 12;
+
+// An age in months, held within the ages a person can have.
+int monthsOf(const TAge &age)
+{
+    const long long months = age.Years * 12LL + age.Months;
+    return int(std::clamp<long long>(months, 0, kOldestMonths));
+}
+
+long long wholeBelow(long long hundredths)
+{
+    return hundredths >= 0 ? hundredths / 100 * 100 : -((-hundredths + 99) / 100 * 100);
+}
+
+// The years under the plot, a mark at each step wide enough for its words.
+void drawAgeMarks(TCanvas &canvas, const TAgeSpan &span, const TRect &box, int width)
+{
+    const int years = (span.ToMonths - span.FromMonths) / 12;
+    const int step = MarkStep(years, box.Right - box.Left, canvas.TextWidth("00 歲") + 12);
+    canvas.Pen = {clWindowText, 1};
+    canvas.Brush.Style = TBrushStyle::Clear;
+    canvas.Font.Color = clWindowText;
+    for (int year = (span.FromMonths / 12 + step - 1) / step * step; year * 12 <= span.ToMonths; year += step) {
+        const int x = AgeX(span, box, year * 12);
+        canvas.MoveTo(x, box.Bottom);
+        canvas.LineTo(x, box.Bottom + 3);
+        const String label = std::to_string(year) + " 歲";
+        const int labelWidth = canvas.TextWidth(label);
+        canvas.TextOut(std::max(0, std::min(x - labelWidth / 2, width - labelWidth)), box.Bottom + 4, label);
+    }
+}
+
+// Whole figures of the index left of the plot, as many as fit.
+void drawFigureMarks(TCanvas &canvas, const TPlot &plot)
+{
+    const TRect &box = plot.Box;
+    const int line = canvas.TextHeight("0");
+    const int step = MarkStep((plot.High - plot.Low) / 100, box.Bottom - box.Top, line + 4);
+    canvas.Pen = {clWindowText, 1};
+    canvas.Brush.Style = TBrushStyle::Clear;
+    canvas.Font.Color = clWindowText;
+    for (long long unit = (plot.Low / 100 + step - 1) / step * step; unit * 100 <= plot.High; unit += step) {
+        const int y = FigureY(plot, unit * 100);
+        canvas.MoveTo(box.Left - 4, y);
+        canvas.LineTo(box.Left - 1, y);
+        const String label = std::to_string(unit);
+        canvas.TextOut(box.Left - 6 - canvas.TextWidth(label), y - line / 2, label);
+    }
+}
+
+} // namespace
+
+TAgeSpan AgeSpanOf(const std::vector<TAge> &ages)
+{
+    Verify(!ages.empty(), "AgeSpanOf: pass at least one age");
+    int youngest = kOldestMonths, oldest = 0;
+    for (const TAge &age : ages) {
+        youngest = std::min(youngest, monthsOf(age));
+        oldest = std::max(oldest, monthsOf(age));
+    }
+    // A point lies in the middle of its month: a quarter of a year beyond
+    // that on either side is 2.5 months before its month and 3.5 after.
+    int from = youngest < 3 ? 0 : (youngest - 3) / 12;
+    if (youngest >= kChildMonths)
+        from = std::max(from, 2);
+    const int to = std::max((oldest + 15) / 12, from + 2);
+    return {from * 12, to * 12};
+}
+
+int AgeX(const TAgeSpan &span, const TRect &box, int months)
+{
+    const long long across = std::max(1, span.ToMonths - span.FromMonths);
+    return box.Left + int((static_cast<long long>(months) - span.FromMonths) * (box.Right - box.Left) / across);
+}
+
+int PointX(const TAgeSpan &span, const TRect &box, const TAge &age)
+{
+    const int months = monthsOf(age);
+    return (AgeX(span, box, months) + AgeX(span, box, months + 1)) / 2;
+}
+
+bool GrowthBandsAt(const TAge &age, TSex sex)
+{
+    const int months = monthsOf(age);
+    return months >= kAdultMonths || (months >= kChildMonths && sex != TSex::None);
+}
+
+std::vector<TBandColumn> BandColumns(const TAgeSpan &span, TSex sex)
+{
+    std::vector<TBandColumn> columns;
+    const auto add = [&](int from, int to, const TStandard &standard) {
+        from = std::max(from, span.FromMonths);
+        to = std::min(to, span.ToMonths);
+        if (from < to)
+            columns.push_back({from, to, &standard});
+    };
+    if (sex != TSex::None)
+        for (int halfYears = kChildMonths / 6; halfYears < kAdultMonths / 6; ++halfYears)
+            add(halfYears * 6, halfYears * 6 + 6, ChildStandard(sex, halfYears));
+    add(kAdultMonths, span.ToMonths, AdultStandard());
+    return columns;
+}
+
+TPlot GrowthPlot(const TRect &box, const std::vector<TBandColumn> &columns, const std::vector<long long> &figures)
+{
+    long long low = LLONG_MAX, high = LLONG_MIN;
+    for (const TBandColumn &column : columns) {
+        low = std::min(low, column.Standard->CutOffs.front() - 300);
+        high = std::max(high, column.Standard->CutOffs.back() + 300);
+    }
+    for (const long long figure : figures) {
+        low = std::min(low, figure - 100);
+        high = std::max(high, figure + 100);
+    }
+    if (low > high)
+        low = high = 2000;
+    // Five units at least, so that a few close figures are not drawn as
+    // steep changes.
+    if (high - low < 500) {
+        const long long more = 500 - (high - low);
+        low -= more / 2;
+        high += more - more / 2;
+    }
+    low = std::max(0LL, wholeBelow(low));
+    high = -wholeBelow(-high);
+    return {box, low, high};
+}
+
+std::vector<String> GrowthNotes(const std::vector<TVerdict> &verdicts, TSex sex)
+{
+    std::vector<String> notes;
+    if (sex == TSex::None)
+        notes.push_back("請在上方設定性別，以畫出兒童及青少年的生長曲線");
+    const auto ageless = std::count_if(verdicts.begin(), verdicts.end(), [](const TVerdict &v) { return !v.Age; });
+    if (ageless > 0)
+        notes.push_back("另有 " + std::to_string(ageless) + " 筆不知當時的年齡，無法畫在年齡軸上");
+    return notes;
+}
+
+TGrowthLayout GrowthLayout(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
+                           const std::vector<TVerdict> &verdicts, TSex sex)
+{
+    Verify(records.size() == verdicts.size(), "GrowthLayout: pass one verdict for each record");
+    TGrowthLayout layout;
+    layout.Notes = GrowthNotes(verdicts, sex);
+    const TRect box = PlotBox(canvas, width, height, int(layout.Notes.size()));
+    // The results that have an age, in the order of time: the store gives
+    // the newest first.
+    std::vector<std::size_t> aged;
+    for (std::size_t i = records.size(); i-- > 0;)
+        if (verdicts[i].Age)
+            aged.push_back(i);
+    if (aged.empty() || box.Right - box.Left < 20 || box.Bottom - box.Top < 20)
+        return layout;
+    std::vector<std::size_t> &drawn = layout.Chart.Drawn;
+    for (const std::size_t k : PointsDrawn(aged.size(), std::size_t(box.Right - box.Left)))
+        drawn.push_back(aged[k]);
+    std::vector<TAge> ages;
+    std::vector<long long> figures;
+    for (const std::size_t i : drawn) {
+        ages.push_back(*verdicts[i].Age);
+        // A figure from a damaged file is held within an index of 0 to
+        // 1,000, which keeps the arithmetic of places far from overflowing.
+        figures.push_back(std::clamp(records[i].Hundredths, 0LL, 100000LL));
+    }
+    layout.Span = AgeSpanOf(ages);
+    layout.Columns = BandColumns(layout.Span, sex);
+    layout.Chart.Plot = GrowthPlot(box, layout.Columns, figures);
+
+    const int dot = DotRadius(canvas.TextHeight("0"));
+    std::vector<int> xs;
+    for (const TAge &age : ages)
+        xs.push_back(PointX(layout.Span, box, age));
+    xs = SpreadApart(xs, PointGap(dot), box.Left + dot + 1, box.Right - dot - 2);
+    for (std::size_t k = 0; k < drawn.size(); ++k)
+        layout.Chart.Points.push_back({{xs[k], FigureY(layout.Chart.Plot, figures[k])},
+                                       PointColor(verdicts[drawn[k]], GrowthBandsAt(ages[k], sex))});
+    return layout;
+}
+
+void DrawGrowthChart(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
+                     const std::vector<TVerdict> &verdicts, TSex sex)
+{
+    const TGrowthLayout layout = GrowthLayout(canvas, width, height, records, verdicts, sex);
+    DrawNotes(canvas, layout.Notes);
+    if (layout.Chart.Drawn.empty())
+        return;
+    const TPlot &plot = layout.Chart.Plot;
+    const TAgeSpan &span = layout.Span;
+    canvas.Brush = {kChartPaper, TBrushStyle::Solid};
+    canvas.FillRect(plot.Box);
+    const TStandard *before = nullptr;
+    for (const TBandColumn &column : layout.Columns) {
+        DrawBands(canvas, plot, AgeX(span, plot.Box, column.FromMonths), AgeX(span, plot.Box, column.ToMonths),
+                  *column.Standard, before);
+        before = column.Standard;
+    }
+    // The names of the oldest age's bands, beside them.
+    if (!layout.Columns.empty())
+        DrawBandNames(canvas, plot, *layout.Columns.back().Standard);
+    drawAgeMarks(canvas, span, plot.Box, width);
+    drawFigureMarks(canvas, plot);
+    DrawChartPoints(canvas, plot, layout.Chart.Points, FigureText(records[layout.Chart.Drawn.back()].Hundredths));
+}

@@ -1,0 +1,140 @@
+#include "HistoryPicture.h"
+
+#include "Assessment.h"
+#include "ChartParts.h"
+#include "GrowthChart.h"
+#include "TrendPicture.h"
+
+#include <algorithm>
+
+namespace {
+
+// Fewer points than this are each told in words; more are summed up.
+constexpr std::size_t kPointsTold = 12;
+
+// A point in words: its date, its age where known, its figure and its
+// category as the chart shows it (none where the chart draws no bands at
+// its age).
+String pointText(const TRecord &record, const TVerdict &verdict, THistoryChart chart, TSex sex)
+{
+    String text = record.TakenAt.substr(0, 10);
+    if (verdict.Age)
+        text += "，" + AgeText(*verdict.Age);
+    else if (chart == THistoryChart::ByAge)
+        text += "，年齡不明，未畫出";
+    const bool banded = chart == THistoryChart::OverTime || !verdict.Age || GrowthBandsAt(*verdict.Age, sex);
+    const String category = banded && !verdict.Category.empty() ? verdict.Category : "無分類";
+    return text + "，BMI " + FigureText(record.Hundredths) + "（" + category + "）";
+}
+
+String chartName(THistoryChart chart, TSex sex)
+{
+    if (chart == THistoryChart::OverTime)
+        return "依日期";
+    return String("依年齡的生長曲線") + (sex == TSex::Female ? "，女生" : sex == TSex::Male ? "，男生" : "");
+}
+
+} // namespace
+
+THistoryChart ChooseHistoryChart(const std::vector<TVerdict> &verdicts)
+{
+    if (verdicts.empty())
+        return THistoryChart::Empty;
+    const bool child = std::any_of(verdicts.begin(), verdicts.end(),
+                                   [](const TVerdict &v) { return v.Age && v.Age->TotalMonths() < 18 * 12; });
+    return child ? THistoryChart::ByAge : THistoryChart::OverTime;
+}
+
+std::vector<TVerdict> JudgeRecords(const TPersonFacts &person, const std::vector<TRecord> &records)
+{
+    std::vector<TVerdict> verdicts;
+    for (const TRecord &r : records) {
+        TKeptFacts kept{r.TakenAt, r.HeightCm, r.WeightKg, r.AgeYears, r.AgeMonths, r.Sex, r.WaistCm};
+        const bool ageReadable = !r.AgeYears || (*r.AgeYears >= 0 && *r.AgeYears <= 130 && r.AgeMonths.value_or(0) >= 0
+                                                 && r.AgeMonths.value_or(0) <= 11);
+        if (!ageReadable) {
+            kept.AgeYears.reset();
+            kept.AgeMonths.reset();
+        }
+        if (r.HeightCm > 0 && r.WeightKg > 0) {
+            verdicts.push_back(JudgeKept(person, kept));
+        } else {
+            TVerdict none;
+            none.Standard = "身高或體重無法讀取";
+            verdicts.push_back(none);
+        }
+    }
+    return verdicts;
+}
+
+void DrawHistoryPicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
+                        const std::vector<TVerdict> &verdicts, TSex sex)
+{
+    Verify(records.size() == verdicts.size(), "DrawHistoryPicture: pass one verdict for each record");
+    switch (ChooseHistoryChart(verdicts)) {
+    case THistoryChart::Empty: {
+        TRect box = PlotBox(canvas, width, height, 0);
+        if (box.Right <= box.Left || box.Bottom <= box.Top)
+            box = {0, 0, width, height};
+        canvas.Brush = {kChartPaper, TBrushStyle::Solid};
+        canvas.FillRect(box);
+        DrawCentred(canvas, box, "尚無紀錄");
+        break;
+    }
+    case THistoryChart::OverTime:
+        DrawTrendPicture(canvas, width, height, records, verdicts);
+        break;
+    case THistoryChart::ByAge:
+        DrawGrowthChart(canvas, width, height, records, verdicts, sex);
+        break;
+    }
+}
+
+String DescribeHistoryPicture(const std::vector<TRecord> &records, const std::vector<TVerdict> &verdicts, TSex sex,
+                              bool latestOnly)
+{
+    Verify(records.size() == verdicts.size(), "DescribeHistoryPicture: pass one verdict for each record");
+    const THistoryChart chart = ChooseHistoryChart(verdicts);
+    if (chart == THistoryChart::Empty)
+        return "尚無紀錄";
+    // Told in the order of time, as the points are joined: the records
+    // come newest first.
+    const std::size_t count = records.size();
+    const auto told = [&](std::size_t inTime) {
+        const std::size_t i = count - 1 - inTime;
+        return pointText(records[i], verdicts[i], chart, sex);
+    };
+    String text = "BMI 趨勢（" + chartName(chart, sex) + "），" + (latestOnly ? "最近 " : "共 ") + std::to_string(count)
+                  + " 筆：";
+    if (count <= kPointsTold) {
+        for (std::size_t k = 0; k < count; ++k)
+            text += (k ? "；" : "") + told(k);
+        text += "。最後一筆為最新。";
+    } else {
+        // The earliest of equal figures is the one told, as the eye finds it first.
+        std::size_t lowest = 0, highest = 0;
+        for (std::size_t k = 1; k < count; ++k) {
+            const long long figure = records[count - 1 - k].Hundredths;
+            lowest = figure < records[count - 1 - lowest].Hundredths ? k : lowest;
+            highest = figure > records[count - 1 - highest].Hundredths ? k : highest;
+        }
+        text += "最早 " + told(0) + "，最新 " + told(count - 1) + "，最低 " + told(lowest) + "，最高 " + told(highest)
+                + "。最近三筆：";
+        for (std::size_t k = count - 3; k < count; ++k)
+            text += (k + 3 == count ? "" : "；") + told(k);
+        text += "。";
+    }
+    if (chart != THistoryChart::ByAge)
+        return text;
+    for (const String &note : GrowthNotes(verdicts, sex))
+        text += note + "。";
+    if (std::any_of(verdicts.begin(), verdicts.end(),
+                    [](const TVerdict &v) { return v.Age && v.Age->Years < 2; }))
+        text += "未滿 2 歲的結果不以 BMI 分類。";
+    return text;
+}
+
+String AgeText(const TAge &age)
+{
+    return std::to_string(age.Years) + " 歲 " + std::to_string(age.Months) + " 個月";
+}

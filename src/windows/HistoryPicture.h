@@ -1,0 +1,43 @@
+// The picture of a person's kept results in the history window, and its
+// words for a screen reader: which chart the results are drawn on, and the
+// entry points that draw it and say it. A person with any result from
+// childhood gets the growth chart by age (GrowthChart.h), so that each
+// result lies on the bands of its own age; an adult, the adults' bands over
+// time (TrendPicture.h).
+#pragma once
+
+#include "Canvas.h"
+#include "Judging.h"
+#include "Records.h"
+
+enum class THistoryChart { Empty, OverTime, ByAge };
+
+// Empty without results; ByAge where any result was taken under 18 by its
+// verdict's age; OverTime where every one was taken at 18 or over, or at
+// an age not known.
+THistoryChart ChooseHistoryChart(const std::vector<TVerdict> &verdicts);
+
+// Each record judged again by what is known of its person now (JudgeKept).
+// What a damaged file can hold is judged as nothing: a record without a
+// height or a weight gets no standard, and an age outside 0 to 130 years
+// counts as not known.
+std::vector<TVerdict> JudgeRecords(const TPersonFacts &person, const std::vector<TRecord> &records);
+
+// Draws the chart of records (newest first, as the store reads them), each
+// judged by the verdict of the same place, for a person of sex, across a
+// canvas width by height; 尚無紀錄 without records. A result of no known
+// age among a child's cannot be placed on the age axis: it is left off the
+// growth chart, which says how many are left off.
+void DrawHistoryPicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
+                        const std::vector<TVerdict> &verdicts, TSex sex);
+
+// What the picture shows, in words: which chart it is, then each point with
+// its date, its age and its category while they are few, else how many,
+// the first, the latest, the lowest, the highest and the latest few; and
+// what the chart leaves out. With latestOnly, the record holds older
+// results than those drawn.
+String DescribeHistoryPicture(const std::vector<TRecord> &records, const std::vector<TVerdict> &verdicts, TSex sex,
+                              bool latestOnly = false);
+
+// "9 歲 0 個月".
+String AgeText(const TAge &age);
