@@ -88,7 +88,7 @@ String firstInvisible(const String &text)
     return {};
 }
 
-TNumberEntry readNumber(const String &text, int lowest, int highest)
+TNumberEntry readNumber(const String &text, TRange range)
 {
     if (String invisible = firstInvisible(text); !invisible.empty())
         return {false, {}, invisible};
@@ -100,7 +100,7 @@ TNumberEntry readNumber(const String &text, int lowest, int highest)
     if (digits.size() > 9 || digits.find_first_not_of("0123456789") != String::npos)
         return {false, {}, {}};
     const int value = std::stoi(digits);
-    if (value < lowest || value > highest)
+    if (!range.Holds(value))
         return {false, {}, {}};
     return {true, value, {}};
 }
@@ -123,9 +123,9 @@ TPerson ReadPerson(const String &years, const String &months, TSex sex, const St
 {
     TPerson person;
     person.Sex = sex;
-    const TNumberEntry yearsRead = readNumber(years, 0, 130);
-    const TNumberEntry monthsRead = readNumber(months, 0, 11);
-    const TNumberEntry waist = readNumber(waistCm, 30, 250);
+    const TNumberEntry yearsRead = readNumber(years, kAgeYears);
+    const TNumberEntry monthsRead = readNumber(months, kAgeMonths);
+    const TNumberEntry waist = readNumber(waistCm, kWaistCm);
     // An invisible character is named rather than the rule, which the
     // entry seems to keep.
     auto problem = [](const TNumberEntry &entry, const char *field, const char *rule) {
@@ -154,7 +154,7 @@ TAssessment Assess(int heightCm, int weightKg, const TPerson &person)
     TAssessment result;
     result.Hundredths = static_cast<long long>(TWide(1000000) * weightKg / heightSquared);
     result.OnRecord = result.Hundredths >= kLowestOnRecord && result.Hundredths <= kHighestOnRecord;
-    result.Plausible = result.OnRecord && heightCm >= 50 && heightCm <= 272 && weightKg >= 2 && weightKg <= 650;
+    result.Plausible = result.OnRecord && kPlausibleHeightCm.Holds(heightCm) && kPlausibleWeightKg.Holds(weightKg);
     if (!person.Problem.empty()) {
         result.Reason = person.Problem;
         return result;
