@@ -1,55 +1,8 @@
-// Reading the text of an imported CSV file: its encoding, its quoting and
-// its lines, without judging what the fields say.
+// Reading the text of an imported CSV file: its quoting and its lines,
+// without judging what the fields say.
 #include "RecordsImportCsv.h"
 
 namespace {
-
-// The code point that begins at text[at] and its length in bytes; a length
-// of 0 where no well-formed UTF-8 character begins there.
-struct TCodePoint
-{
-    char32_t Value = 0;
-    std::size_t Length = 0;
-};
-
-TCodePoint codePointAt(const String &text, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80)
-        return {lead, 1};
-    // The length a lead byte announces, and the least value of that length,
-    // below which the form is overlong.
-    std::size_t length = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2, least = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3, least = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4, least = 0x10000;
-    if (length == 0 || at + length > text.size())
-        return {};
-    char32_t value = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(at + k) & 0xC0) != 0x80)
-            return {};
-        value = (value << 6) | (byte(at + k) & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return {};
-    return {value, length};
-}
-
-// A character that a message would show as nothing, or that would break
-// its line or turn its direction: controls, line and paragraph separators,
-// zero-width characters, direction marks, embeddings and isolates, and the
-// byte-order mark.
-bool hiddenInMessage(char32_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x00AD || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
-           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF;
-}
 
 bool isBlank(char c)
 {
@@ -57,17 +10,6 @@ bool isBlank(char c)
 }
 
 } // namespace
-
-bool IsUtf8(const String &text)
-{
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = codePointAt(text, at).Length;
-        if (length == 0)
-            return false;
-        at += length;
-    }
-    return true;
-}
 
 String QuotedField(const String &text)
 {
@@ -78,24 +20,13 @@ String QuotedField(const String &text)
             shown += "…";
             break;
         }
-        const TCodePoint c = codePointAt(text, at);
+        const TCodePoint c = CodePointAt(text, at);
         // Only checked text reaches here; a broken byte shows as what it is not.
         const std::size_t length = c.Length ? c.Length : 1;
-        shown += c.Length && !hiddenInMessage(c.Value) ? text.substr(at, length) : String("\uFFFD");
+        shown += c.Length && !IsHiddenCharacter(c.Value) ? text.substr(at, length) : String("\uFFFD");
         at += length;
     }
     return "「" + Isolated(shown) + "」";
-}
-
-String Trimmed(const String &text)
-{
-    std::size_t first = 0;
-    std::size_t end = text.size();
-    while (first < end && isBlank(text[first]))
-        ++first;
-    while (end > first && isBlank(text[end - 1]))
-        --end;
-    return text.substr(first, end - first);
 }
 
 bool TCsvReader::Next(TCsvRow &row)

@@ -1,16 +1,11 @@
-// The text layer of an imported CSV file, for RecordsImport.cpp alone: is
-// it UTF-8, which separator does a line use, and its rows of fields as RFC
-// 4180 quotes them, each with the line it begins on as a text editor
-// counts lines.
+// The text of an imported CSV file, for RecordsImport.cpp alone: its rows
+// of fields as RFC 4180 quotes them, each with the line it begins on as a
+// text editor counts lines, and a field quoted in a message.
 #pragma once
 
-#include "SysUtils.h"
+#include "RecordsText.h"
 
 #include <vector>
-
-// Whether text is well-formed UTF-8: no stray or missing continuation
-// bytes, no overlong form, no surrogate, nothing past U+10FFFF.
-bool IsUtf8(const String &text);
 
 // text as it may be quoted in a message: at most kQuotedLength characters
 // and then "…", every character that would be invisible there or change
@@ -56,6 +51,3 @@ private:
     std::size_t at_ = 0;
     int line_ = 1;
 };
-
-// Text without the blanks (spaces and tabs) around it.
-String Trimmed(const String &text);
