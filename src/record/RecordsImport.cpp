@@ -33,7 +33,9 @@ const struct
     {"標準", TColumn::PassedOver},
 };
 
-constexpr std::array<TColumn, 3> kNeeded = {TColumn::Date, TColumn::Height, TColumn::Weight};
+// The columns that every file needs, by their plain names.
+const std::pair<TColumn, const char *> kNeeded[] = {
+    {TColumn::Date, "日期"}, {TColumn::Height, "身高"}, {TColumn::Weight, "體重"}};
 
 // The whole-number columns: what each is called in a message, its unit and
 // the range the main window takes it in.
@@ -142,9 +144,8 @@ public:
             }
         }
         columns_ = header.Fields.size();
-        for (const TColumn needed : kNeeded)
+        for (const auto &[needed, name] : kNeeded)
             if (!index_[std::size_t(needed)]) {
-                const String name = needed == TColumn::Date ? "日期" : needed == TColumn::Height ? "身高" : "體重";
                 Refuse(lineOf(header.Line) + "標題缺少「" + name + "」欄");
                 return false;
             }
