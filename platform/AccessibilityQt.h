@@ -15,5 +15,6 @@ void InstallAccessibleRoles();
 // A plain widget that is a picture, or anything else Qt cannot tell from
 // its class, is reported with role. A line edit given QAccessible::EditableText
 // offers editing to assistive technology only while it is enabled and not
-// read-only.
+// read-only; a combo box given QAccessible::ComboBox is named by its label,
+// with its chosen item as its value.
 void SetAccessibleRole(QWidget &widget, QAccessible::Role role);

@@ -1,6 +1,8 @@
 #include "AccessibilityQt.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -141,9 +143,66 @@ private:
     bool writable() const { return edit()->isEnabled() && !edit()->isReadOnly(); }
 };
 
+// A drop-down list of a form, named by its label as an edit box is, with the
+// chosen item as its value. Qt's own description names it on Linux by its
+// chosen item, leaving the label to a relation, so that a reader that names
+// a control by its name alone would call it 公斤 rather than 「體重單位：」.
+// Its one child is the list of items, which a screen reader reads and moves
+// in once the list is opened by the press action.
+class TComboBoxAccessible : public QAccessibleWidget
+{
+public:
+    explicit TComboBoxAccessible(QComboBox *combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return combo()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = combo()->view()->isVisible();
+        return state;
+    }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(combo()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == combo()->view() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction(), showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action != pressAction() && action != showMenuAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        // A disabled list, or one in a window that a dialog blocks, opens
+        // for nobody.
+        if (combo()->isEnabled())
+            combo()->showPopup();
+    }
+
+private:
+    QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
+};
+
 // Qt asks the most derived class first, and the last factory installed
 // first for each class, so this one answers for plain widgets, dialogs and
-// the forms' edit boxes before Qt does, and leaves every other class to Qt.
+// the forms' edit boxes and drop-down lists before Qt does, and leaves every
+// other class to Qt.
 QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
@@ -152,6 +211,11 @@ QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
     if (className == QLatin1String("QLineEdit")) {
         if (widget->property(kRoleProperty).toInt() == QAccessible::EditableText)
             return new TEditAccessible(static_cast<QLineEdit *>(widget));
+        return nullptr;
+    }
+    if (className == QLatin1String("QComboBox")) {
+        if (widget->property(kRoleProperty).toInt() == QAccessible::ComboBox)
+            return new TComboBoxAccessible(static_cast<QComboBox *>(widget));
         return nullptr;
     }
     if (className != QLatin1String("QWidget") && className != QLatin1String("QDialog"))

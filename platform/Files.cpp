@@ -1,6 +1,7 @@
 #include "Files.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cctype>
@@ -48,6 +49,22 @@ std::optional<String> UserDataFolder()
     else
         return std::nullopt;
     return QDir::cleanPath(folder).toStdString();
+}
+
+std::optional<String> UserDocumentsFolder()
+{
+    const std::optional<QString> home = homeFolder();
+    if (!home)
+        return std::nullopt;
+    // Qt resolves the documents folder under $HOME alone, and under the root
+    // folder without it; its answer counts only where HOME names the home.
+    const char *homeVariable = std::getenv("HOME");
+    if (homeVariable && *homeVariable) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!documents.isEmpty() && QFileInfo(documents).isDir())
+            return QDir::cleanPath(documents).toStdString();
+    }
+    return QDir::cleanPath(*home).toStdString();
 }
 
 namespace {

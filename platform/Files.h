@@ -1,5 +1,5 @@
-// The user's files: the folder where a program keeps its data, and a file
-// saved whole or not at all. Built on Qt Core alone and the system's own
+// The user's files: the folder where a program keeps its data, the one
+// where the user keeps documents, and a file saved whole or not at all. Built on Qt Core alone and the system's own
 // calls, in a library of its own, so that a part of a program that keeps
 // files links no widgets.
 #pragma once
@@ -25,6 +25,13 @@ public:
 // password database when HOME is unset or empty; nullopt when neither
 // names one.
 std::optional<String> UserDataFolder();
+
+// The folder where the user keeps documents, to offer for a file the user
+// saves: the XDG user directory for documents ($XDG_CONFIG_HOME/user-dirs.dirs,
+// as Qt's standard paths read it, else ~/Documents) where it is a folder,
+// or else the home folder (as UserDataFolder finds it), without a trailing
+// slash; nullopt when there is no home folder either.
+std::optional<String> UserDocumentsFolder();
 
 // Writes bytes to the file at path through a temporary file beside it,
 // which has no name until it is whole and synced to the disk, and is then

@@ -19,6 +19,7 @@ bool sameName(const String &a, const String &b)
 const TControlClass kClasses[] = {
     ControlClass<TLabel>(),
     ControlClass<TEdit>(),
+    ControlClass<TComboBox>(),
     ControlClass<TButton>(),
     ControlClass<TRadioButton>(),
     ControlClass<TGroupBox>(),

@@ -1,5 +1,5 @@
-// The standard controls: label, one-line edit box, push button, radio button
-// and group box.
+// The standard controls: label, one-line edit box, drop-down list, push
+// button, radio button and group box.
 #pragma once
 
 #include "Controls.h"
@@ -70,6 +70,39 @@ private:
     bool autoSize_ = true;
     bool settingText_ = false; // the program is setting the text
     String text_;              // the text that the program last saw
+};
+
+// A drop-down list of texts that the program fills, of which the user
+// chooses one; the user types no text of their own (a letter typed jumps to
+// the item it begins). Items show exactly as written: no mnemonic, markup
+// or direction of the list's own is read into them.
+class TComboBox : public TControl
+{
+public:
+    explicit TComboBox(TComponent *owner, TControl *parent = nullptr);
+
+    std::vector<String> Items() const;
+    // Replaces the items, leaving none chosen.
+    void SetItems(const std::vector<String> &items);
+    // The chosen item, from 0, or -1 while none is.
+    int ItemIndex() const;
+    // -1 chooses none; an index past the items is a programming error.
+    void SetItemIndex(int index);
+    // The chosen item's text, empty while none is chosen.
+    String Text() const;
+
+    bool CanFocus() const override { return true; }
+    void AdjustSize() override;
+    static const TPropertyTable &Properties();
+    static const char *ClassName() { return "TComboBox"; }
+
+    // Raised when the user chooses another item, by the mouse, the keys, a
+    // letter typed or assistive technology; never when the program sets the
+    // items or the chosen one.
+    TNotifyEvent OnChange;
+
+private:
+    bool settingItems_ = false; // the program is changing the items or the choice
 };
 
 class TButton : public TControl

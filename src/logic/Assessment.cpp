@@ -79,7 +79,7 @@ String firstInvisible(const String &text)
 
 } // namespace
 
-TNumberEntry ReadNumberEntry(const String &text, int lowest, int highest)
+TNumberEntry ReadNumberEntry(const String &text, TRange range)
 {
     if (String invisible = firstInvisible(text); !invisible.empty())
         return {false, {}, invisible};
@@ -91,7 +91,7 @@ TNumberEntry ReadNumberEntry(const String &text, int lowest, int highest)
     if (digits.size() > 9 || digits.find_first_not_of("0123456789") != String::npos)
         return {false, {}, {}};
     const int value = std::stoi(digits);
-    if (value < lowest || value > highest)
+    if (!range.Holds(value))
         return {false, {}, {}};
     return {true, value, {}};
 }
@@ -116,9 +116,9 @@ TPerson ReadPerson(const String &years, const String &months, TSex sex, const St
 {
     TPerson person;
     person.Sex = sex;
-    const TNumberEntry yearsRead = ReadNumberEntry(years, 0, 130);
-    const TNumberEntry monthsRead = ReadNumberEntry(months, 0, 11);
-    const TNumberEntry waist = ReadNumberEntry(waistCm, 30, 250);
+    const TNumberEntry yearsRead = ReadNumberEntry(years, kAgeYears);
+    const TNumberEntry monthsRead = ReadNumberEntry(months, kAgeMonths);
+    const TNumberEntry waist = ReadNumberEntry(waistCm, kWaistCm);
     // An invisible character is named rather than the rule, which the
     // entry seems to keep.
     auto problem = [](const TNumberEntry &entry, const char *field, const char *rule) {
@@ -148,7 +148,7 @@ TAssessment Assess(int heightCm, int weightKg, const TPerson &person)
     TAssessment result;
     result.Hundredths = static_cast<long long>(TWide(1000000) * weightKg / heightSquared);
     result.OnRecord = result.Hundredths >= kLowestOnRecord && result.Hundredths <= kHighestOnRecord;
-    result.Plausible = result.OnRecord && heightCm >= 50 && heightCm <= 272 && weightKg >= 2 && weightKg <= 650;
+    result.Plausible = result.OnRecord && kPlausibleHeightCm.Holds(heightCm) && kPlausibleWeightKg.Holds(weightKg);
     if (!person.Problem.empty()) {
         result.Reason = person.Problem;
         return result;

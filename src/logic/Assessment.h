@@ -10,6 +10,23 @@
 #include <optional>
 #include <vector>
 
+// The whole numbers an entry is taken in, both ends included.
+struct TRange
+{
+    int Lowest;
+    int Highest;
+    bool Holds(int value) const { return value >= Lowest && value <= Highest; }
+};
+
+// Heights and weights that people have: outside them an entry is more
+// likely a typing mistake (metres, grams, swapped boxes) than a person.
+inline constexpr TRange kPlausibleHeightCm{50, 272};
+inline constexpr TRange kPlausibleWeightKg{2, 650};
+// The optional entries' ranges.
+inline constexpr TRange kAgeYears{0, 130};
+inline constexpr TRange kAgeMonths{0, 11};
+inline constexpr TRange kWaistCm{30, 250};
+
 // What the entries other than height and weight say about the person. All
 // of them may be left empty.
 struct TPerson
@@ -34,7 +51,7 @@ struct TNumberEntry
     // The invisible character that made it unreadable, named, or empty.
     String Invisible;
 };
-TNumberEntry ReadNumberEntry(const String &text, int lowest, int highest);
+TNumberEntry ReadNumberEntry(const String &text, TRange range);
 
 // Reads the texts of the age in years and months and of the waist: each
 // empty, or a whole number in its range (0-130 years, 0-11 months, 30-250 cm).

@@ -28,13 +28,13 @@ TPastEntries ReadPastEntries(const String &date, const String &heightCm, const S
     } else {
         entries.DateProblem = "日期請寫成 年-月-日，例如 2026-03-15";
     }
-    const TNumberEntry height = ReadNumberEntry(heightCm, 50, 272);
+    const TNumberEntry height = ReadNumberEntry(heightCm, kPlausibleHeightCm);
     entries.HeightProblem = numberProblem(height, "身高", "身高須為 50～272 的整數（公分）");
     entries.HeightCm = height.Value.value_or(0);
-    const TNumberEntry weight = ReadNumberEntry(weightKg, 2, 650);
+    const TNumberEntry weight = ReadNumberEntry(weightKg, kPlausibleWeightKg);
     entries.WeightProblem = numberProblem(weight, "體重", "體重須為 2～650 的整數（公斤）");
     entries.WeightKg = weight.Value.value_or(0);
-    const TNumberEntry waist = ReadNumberEntry(waistCm, 30, 250);
+    const TNumberEntry waist = ReadNumberEntry(waistCm, kWaistCm);
     if (!waist.Readable)
         entries.WaistProblem = numberProblem(waist, "腰圍", "腰圍須為 30～250 的整數（公分），或留空");
     entries.WaistCm = waist.Value;

@@ -121,6 +121,40 @@ TEST_F(SavedFile, AFailureSaysWhyAndLeavesNothingBehind)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
 }
 
+// The same temporary folder, here the home folder.
+using DocumentsFolder = SavedFile;
+
+// The documents folder is the one the XDG user directories name, or
+// ~/Documents without them, where it is a folder; else the home folder.
+TEST_F(DocumentsFolder, FollowsTheXdgUserDirectoriesAndFallsBackToTheHomeFolder)
+{
+    const TEnvironment home("HOME", folder.c_str());
+    const TEnvironment config("XDG_CONFIG_HOME", (folder + "/config").c_str());
+    fs::create_directories(folder + "/config");
+    const auto userDirs = [&](const String &documents) {
+        std::ofstream(folder + "/config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << documents << "\"\n";
+    };
+    EXPECT_EQ(UserDocumentsFolder().value_or("none"), folder) << "no documents folder";
+    fs::create_directories(folder + "/Documents");
+    EXPECT_EQ(UserDocumentsFolder().value_or("none"), folder + "/Documents");
+    fs::create_directories(folder + "/文件");
+    userDirs("$HOME/文件/");
+    EXPECT_EQ(UserDocumentsFolder().value_or("none"), folder + "/文件");
+    userDirs("$HOME/不存在");
+    EXPECT_EQ(UserDocumentsFolder().value_or("none"), folder) << "a folder named that is not there";
+    std::ofstream(folder + "/檔案") << "x";
+    userDirs("$HOME/檔案");
+    EXPECT_EQ(UserDocumentsFolder().value_or("none"), folder) << "a file, not a folder";
+
+    // Without HOME, the home folder of the user's entry, never the root,
+    // which is what Qt makes of $HOME then.
+    userDirs("$HOME/");
+    const passwd *entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    const TEnvironment noHome("HOME", nullptr);
+    EXPECT_EQ(UserDocumentsFolder().value_or("none"), fs::path(entry->pw_dir).lexically_normal().string());
+}
+
 // Saves killed at random moments, 100 times: the target is always whole,
 // the old bytes or the new, and what a kill leaves is only a temporary of
 // the save's own, which the next save removes. The moments are drawn over

@@ -1,0 +1,246 @@
+#include "RecordsImport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const TDate kToday{2026, 12, 16};
+const char *const kNow = "14:05:00";
+
+// Text of a file quoted in a message: in 「」, set apart as an isolate.
+String quotedText(const String &text)
+{
+    return "「\u2068" + text + "\u2069」";
+}
+
+// Every field that an import fills, on one line, so that a difference shows which.
+String importedLine(const TRecord &r)
+{
+    auto optional = [](const std::optional<int> &v) { return v ? std::to_string(*v) : String("-"); };
+    const char *sex = r.Sex == TSex::Male ? "男" : r.Sex == TSex::Female ? "女" : "-";
+    return r.TakenAt + " " + std::to_string(r.HeightCm) + " " + std::to_string(r.WeightKg) + " 腰" +
+           optional(r.WaistCm) + " " + optional(r.AgeYears) + "歲" + optional(r.AgeMonths) + "月 " + sex;
+}
+
+std::vector<String> importedLines(const TRecordsImport &import)
+{
+    std::vector<String> described;
+    for (const TRecord &r : import.Records)
+        described.push_back(importedLine(r));
+    return described;
+}
+
+// The program's own export reads back as it was kept, field by field,
+// whatever the name and the texts beside the figures hold.
+TEST(RecordsImport, TheProgramsOwnExportReadsBackFieldByField)
+{
+    // Results with every optional field and with none, at the ends of each
+    // range, and texts beside the figures with separators, quotes, line
+    // breaks and what a spreadsheet would run.
+    const TRecordsImport made = ParseRecordsCsv("日期,身高,體重,腰圍,年齡,月數,性別\n"
+                                                "2026-12-16 14:05:00,180,95,98,45,,男\n"
+                                                "2026-03-01 09:30:00,128,26,,7,6,女\n"
+                                                "2025-01-05,50,2,30,0,0,\n"
+                                                "1990-02-28 23:59:59,272,650,250,130,11,女\n",
+                                                kToday, kNow);
+    ASSERT_EQ(made.Errors, std::vector<String>{});
+    ASSERT_EQ(importedLines(made), (std::vector<String>{
+                                       "2026-12-16 14:05:00 180 95 腰98 45歲-月 男",
+                                       "2026-03-01 09:30:00 128 26 腰- 7歲6月 女",
+                                       "2025-01-05 00:00:00 50 2 腰30 0歲0月 -",
+                                       "1990-02-28 23:59:59 272 650 腰250 130歲11月 女",
+                                   }));
+    std::vector<TRecord> kept = made.Records;
+    const char *const texts[] = {"輕度肥胖", "=1+1,\"x\"", "-重度肥胖;\t@", "正常\r\n範圍"};
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        kept[i].Hundredths = 1000 + long(i) * 1234;
+        kept[i].Category = texts[i];
+        kept[i].Standard = texts[3 - i];
+    }
+    for (const String name : {"陳大文", "=HYPERLINK(\"x\"), 陳;\t王", "שלום\n第二行"}) {
+        SCOPED_TRACE(name);
+        const TRecordsImport import = ParseRecordsCsv(RecordsCsv(name, kept), kToday, kNow, TDate{1990, 2, 28});
+        ASSERT_EQ(import.Errors, std::vector<String>{});
+        ASSERT_EQ(import.Records.size(), kept.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const TRecord &read = import.Records[i];
+            EXPECT_EQ(read.TakenAt, kept[i].TakenAt);
+            EXPECT_EQ(read.HeightCm, kept[i].HeightCm);
+            EXPECT_EQ(read.WeightKg, kept[i].WeightKg);
+            EXPECT_EQ(read.WaistCm, kept[i].WaistCm);
+            EXPECT_EQ(read.AgeYears, kept[i].AgeYears);
+            EXPECT_EQ(read.AgeMonths, kept[i].AgeMonths);
+            EXPECT_EQ(read.Sex, kept[i].Sex);
+            EXPECT_EQ(read.Id, 0);
+            EXPECT_EQ(read.Category, "") << "judged afresh by the caller";
+        }
+    }
+}
+
+TEST(RecordsImport, ReadsEveryFormOfAPlainFile)
+{
+    const struct
+    {
+        const char *what;
+        String bytes;
+        std::vector<String> records;
+    } cases[] = {
+        {"comma, byte-order mark, CR LF", "\xEF\xBB\xBF日期,身高,體重\r\n2026-03-01,170,65\r\n",
+         {"2026-03-01 00:00:00 170 65 腰- -歲-月 -"}},
+        {"semicolon, no mark, LF, columns in another order, a time without seconds",
+         "體重;日期;身高\n65;2026-03-01 09:30;170\n", {"2026-03-01 09:30:00 170 65 腰- -歲-月 -"}},
+        {"tab, waist, blank lines, a trailing empty line",
+         "\n日期\t身高\t體重\t腰圍\n\n2026-03-01 09:30:15\t170\t65\t80\n \n2026-03-02\t170\t64\t\n\n",
+         {"2026-03-01 09:30:15 170 65 腰80 -歲-月 -", "2026-03-02 00:00:00 170 64 腰- -歲-月 -"}},
+        {"every field quoted, blanks around quotes and values",
+         "\"日期\", \"身高\" ,\"體重\",\"腰圍\"\r\n\"2026-03-01\", \" 170 \" ,65,\"\"\r\n",
+         {"2026-03-01 00:00:00 170 65 腰- -歲-月 -"}},
+        {"separators and line breaks inside quotes", "姓名;日期;身高;體重\n\"陳, 大文;\n\t二\";2026-03-01;170;65\n",
+         {"2026-03-01 00:00:00 170 65 腰- -歲-月 -"}},
+        {"the export's names, full-width parentheses, any letter case, a row of empty fields, empty "
+         "fields past the header",
+         "日期時間,身高（公分）, 體重(公斤) ,bmi,年齡,月數,性別\r\n,,,,,,\r\n2026-03-01 09:30:00,128,26,15.86,7,6,女,,\r\n",
+         {"2026-03-01 09:30:00 128 26 腰- 7歲6月 女"}},
+        {"CR alone ends lines", "日期,身高,體重\r2026-03-01,170,65\r2026-03-02,170,66",
+         {"2026-03-01 00:00:00 170 65 腰- -歲-月 -", "2026-03-02 00:00:00 170 66 腰- -歲-月 -"}},
+        {"today up to now, and the day of birth", "日期,身高,體重\n2026-12-16 14:05,170,65\n2015-03-02,120,22\n",
+         {"2026-12-16 14:05:00 170 65 腰- -歲-月 -", "2015-03-02 00:00:00 120 22 腰- -歲-月 -"}},
+        {"leading zeros and the ends of each range", "日期,身高,體重,腰圍,年齡,月數\n2026-03-01,050,2,30,0,0\n"
+                                                      "2026-03-01,272,650,250,130,11\n",
+         {"2026-03-01 00:00:00 50 2 腰30 0歲0月 -", "2026-03-01 00:00:00 272 650 腰250 130歲11月 -"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TRecordsImport import = ParseRecordsCsv(c.bytes, kToday, kNow, TDate{2015, 3, 2});
+        EXPECT_EQ(import.Errors, std::vector<String>{});
+        EXPECT_EQ(importedLines(import), c.records);
+    }
+}
+
+// Each kind of fault in a line, told with the line and the text as it is,
+// where the header is line 1 and blank lines count.
+TEST(RecordsImport, NamesEachFaultOfALineWithItsLine)
+{
+    const String header = "日期,身高,體重,腰圍,年齡,月數,性別\n\n";
+    const struct
+    {
+        String row;
+        String error;
+    } cases[] = {
+        {"2026-13-01,170,65", "日期" + quotedText("2026-13-01") + "不是有效的日期（YYYY-MM-DD，可加上時間 HH:MM 或 HH:MM:SS）"},
+        {"2026/03/01,170,65", "日期" + quotedText("2026/03/01") + "不是有效的日期（YYYY-MM-DD，可加上時間 HH:MM 或 HH:MM:SS）"},
+        {"2026-03-01T09:30,170,65",
+         "日期" + quotedText("2026-03-01T09:30") + "不是有效的日期（YYYY-MM-DD，可加上時間 HH:MM 或 HH:MM:SS）"},
+        {"2026-02-29,170,65", "日期" + quotedText("2026-02-29") + "不是有效的日期（YYYY-MM-DD，可加上時間 HH:MM 或 HH:MM:SS）"},
+        {"2026-03-01 24:00,170,65", "日期" + quotedText("2026-03-01 24:00") + "的時間不是有效的時間（HH:MM 或 HH:MM:SS）"},
+        {"2026-03-01 9:30,170,65", "日期" + quotedText("2026-03-01 9:30") + "的時間不是有效的時間（HH:MM 或 HH:MM:SS）"},
+        {"2026-12-17,170,65", "日期" + quotedText("2026-12-17") + "在今天（2026-12-16）之後"},
+        {"2026-12-16 14:05:01,170,65", "時間" + quotedText("2026-12-16 14:05:01") + "在現在（14:05:00）之後"},
+        {"2015-03-01 23:59,120,22", "日期" + quotedText("2015-03-01 23:59") + "在出生日期（2015-03-02）之前"},
+        {",170,65", "沒有填日期"},
+        {"2026-03-01,1.7,65", "身高" + quotedText("1.7") + "不是整數（公分，用半形數字）"},
+        {"2026-03-01,１７０,65", "身高" + quotedText("１７０") + "不是整數（公分，用半形數字）"},
+        {"2026-03-01,+170,65", "身高" + quotedText("+170") + "不是整數（公分，用半形數字）"},
+        {"2026-03-01,%s%n{0},65", "身高" + quotedText("%s%n{0}") + "不是整數（公分，用半形數字）"},
+        {"2026-03-01,49,65", "身高" + quotedText("49") + "不在 50～272 公分之間"},
+        {"2026-03-01,9999999999,65", "身高" + quotedText("9999999999") + "不在 50～272 公分之間"},
+        {"2026-03-01,170,", "沒有填體重"},
+        {"2026-03-01,170,651", "體重" + quotedText("651") + "不在 2～650 公斤之間"},
+        {"2026-03-01,170,-5", "體重" + quotedText("-5") + "不是整數（公斤，用半形數字）"},
+        {"2026-03-01,170,'-5", "體重" + quotedText("-5") + "不是整數（公斤，用半形數字）"}, // the export's guard off
+        {"2026-03-01,170,65,29", "腰圍" + quotedText("29") + "不在 30～250 公分之間"},
+        {"2026-03-01,170,65,,131", "年齡" + quotedText("131") + "不在 0～130 歲之間"},
+        {"2026-03-01,170,65,,7,12", "月數" + quotedText("12") + "不在 0～11 個月之間"},
+        {"2026-03-01,170,65,,,6", "有月數" + quotedText("6") + "卻沒有年齡（未滿 1 歲填 0）"},
+        {"2026-03-01,170,65,,,,M", "性別" + quotedText("M") + "不是「男」或「女」"},
+        {"2026-03-01,170,65,,,,男,x", "有 8 欄，比標題的 7 欄多"},
+        {"2026-03-01,\"170\"cm,65", "引號結束後還有文字" + quotedText("cm") + "；欄位裡的引號請寫成兩個（\"\"）"},
+        {"2026-03-01,170,\"65\n\n", "引號到檔案結尾都沒有結束"},
+        // The user's text is cut, and what would hide in a message or turn it around shows.
+        {"2026-03-01,170,六十五公斤六十五公斤六十五公斤六十五公斤多",
+         "體重" + quotedText("六十五公斤六十五公斤六十五公斤六十五公斤…") + "不是整數（公斤，用半形數字）"},
+        {"2026-03-01,\"\u202E170\u2069\r\",65", "身高" + quotedText("\uFFFD170\uFFFD\uFFFD") + "不是整數（公分，用半形數字）"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        const TRecordsImport import =
+            ParseRecordsCsv(header + c.row + "\n2026-03-02,170,65\n", kToday, kNow, TDate{2015, 3, 2});
+        EXPECT_EQ(import.Errors, std::vector<String>{"第 3 行：" + c.error});
+        EXPECT_TRUE(import.Records.empty()) << "nothing is kept from a file with a fault";
+    }
+}
+
+// Every fault of a file is told at once, each with its line, a line
+// counting from where its row begins; a file wrong throughout is told its
+// first twenty and how many more.
+TEST(RecordsImport, TellsEveryFaultOnceWithItsLine)
+{
+    const TRecordsImport several = ParseRecordsCsv("姓名,日期,身高,體重\n"
+                                                   "\"陳\r\n大文\",2026-03-01,170,x\n"
+                                                   "陳大文,2026-03-01,170,65\n"
+                                                   "\n"
+                                                   "陳大文,2027-01-01,500,\n",
+                                                   kToday, kNow);
+    EXPECT_EQ(several.Errors, (std::vector<String>{
+                                  "第 2 行：體重" + quotedText("x") + "不是整數（公斤，用半形數字）",
+                                  "第 6 行：日期" + quotedText("2027-01-01") + "在今天（2026-12-16）之後",
+                                  "第 6 行：身高" + quotedText("500") + "不在 50～272 公分之間",
+                                  "第 6 行：沒有填體重",
+                              }));
+    EXPECT_TRUE(several.Records.empty());
+
+    String wrong = "日期,身高,體重\n";
+    for (int i = 0; i < 30; ++i)
+        wrong += "2026-03-01,170,0\n";
+    const TRecordsImport many = ParseRecordsCsv(wrong, kToday, kNow);
+    ASSERT_EQ(many.Errors.size(), kMostImportErrors + 1);
+    EXPECT_EQ(many.Errors[kMostImportErrors - 1], "第 21 行：體重" + quotedText("0") + "不在 2～650 公斤之間");
+    EXPECT_EQ(many.Errors.back(), "另有 10 個錯誤沒有列出");
+}
+
+// A file that is not UTF-8, has no header that names the columns needed, or
+// holds no result is refused whole, in one message; a header with a column
+// that cannot be taken names it.
+TEST(RecordsImport, RefusesAFileItCannotReadInOneMessage)
+{
+    const char *const notAHeader = "不是可以匯入的標題：須有「日期」、「身高」、「體重」三欄（可再加「腰圍」），"
+                                   "以逗號、分號或 Tab 分隔；或是本程式匯出的 CSV 檔";
+    const String notUtf8 = "這個檔案不是 UTF-8 編碼的文字，無法匯入；請在試算表裡另存為「CSV UTF-8」後再匯入";
+    const struct
+    {
+        const char *what;
+        String bytes;
+        std::vector<String> errors;
+    } cases[] = {
+        {"Big5", "\xA4\xE9\xB4\xC1,\xA8\xAD\xB0\xAA,\xC5\xE9\xAD\xAB\r\n2026-03-01,170,65\r\n", {notUtf8}},
+        {"an overlong slash", "日期,身高,體重\n2026-03-01,170,65\xC0\xAF\n", {notUtf8}},
+        {"a surrogate", "日期,身高,體重\n2026-03-01,170,\xED\xA0\x80\n", {notUtf8}},
+        {"a character cut short at the end", "日期,身高,體重\n2026-03-01,170,65\xE9\xAB", {notUtf8}},
+        {"empty", "", {"檔案是空的，沒有可以匯入的紀錄"}},
+        {"a byte-order mark and blank lines", "\xEF\xBB\xBF\r\n  \r\n,,\r\n", {"檔案是空的，沒有可以匯入的紀錄"}},
+        {"a header alone", "日期,身高,體重\r\n\r\n", {"檔案裡只有標題，沒有可以匯入的紀錄"}},
+        {"no header", "2026-03-01,170,65\n", {String("第 1 行") + notAHeader}},
+        {"another file's header after a blank line", "\nName,Height,Weight\n", {String("第 2 行") + notAHeader}},
+        {"a column needed missing", "日期;身高;腰圍\n2026-03-01;170;80\n", {"第 1 行：標題缺少「體重」欄"}},
+        {"a column of pounds", "日期,身高,體重(磅)\n2026-03-01,170,143\n", {"第 1 行：標題缺少「體重」欄"}},
+        {"a column it does not know",
+         "日期,身高,體重,備註\n2026-03-01,170,65,早上\n",
+         {"第 1 行：不認得的欄位" + quotedText("備註") + "（可以匯入的欄位：日期、身高、體重、腰圍、年齡、月數、性別）"}},
+        {"a column twice", "日期,身高,日期時間,體重\n2026-03-01,170,2026-03-01,65\n",
+         {"第 1 行：欄位" + quotedText("日期時間") + "與前面的" + quotedText("日期") + "重複"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TRecordsImport import = ParseRecordsCsv(c.bytes, kToday, kNow);
+        EXPECT_EQ(import.Errors, c.errors);
+        EXPECT_TRUE(import.Records.empty());
+    }
+}
+
+TEST(RecordsImportDeathTest, ANowOfAnotherFormStops)
+{
+    EXPECT_DEATH(ParseRecordsCsv("日期,身高,體重\n2026-03-01,170,65\n", kToday, "2026-12-16 14:05:00"),
+                 "pass now as the time of day");
+}
+
+} // namespace
