@@ -125,6 +125,11 @@ void TControl::SetVisible(bool visible)
         widget_->setVisible(visible);
 }
 
+void TControl::SetFocus()
+{
+    Handle()->setFocus(Qt::OtherFocusReason);
+}
+
 bool TControl::Enabled() const
 {
     // Its own setting, whatever a blocked window around it says.

@@ -48,6 +48,8 @@ public:
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int order) { tabOrder_ = order; }
     virtual bool CanFocus() const { return false; }
+    // Moves the keyboard focus here, as after a mistake in this entry.
+    void SetFocus();
 
     // Multiplies position, size and own font by factor, for this control and
     // every control inside it.

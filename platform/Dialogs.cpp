@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -203,21 +205,48 @@ String InputBox(const String &caption, const String &prompt, const String &defau
     return defaultText;
 }
 
-bool TSaveDialog::Execute()
+namespace {
+
+// Shows a file dialog set up by setUp, starting at fileName with the
+// filter's descriptions; the chosen file, or nothing when it was cancelled.
+std::optional<String> chooseFile(const String &title, const String &fileName, const String &filter,
+                                 const std::function<void(QFileDialog &)> &setUp)
 {
     QStringList filters;
-    const QStringList parts = QString::fromStdString(Filter).split(QLatin1Char('|'));
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
     // Qt reads the patterns from the description itself.
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         filters << parts.at(i);
-    QFileDialog dialog(nullptr, QString::fromStdString(Title), QString::fromStdString(FileName));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    QFileDialog dialog(nullptr, QString::fromStdString(title), QString::fromStdString(fileName));
+    setUp(dialog);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
     if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    FileName = dialog.selectedFiles().front().toStdString();
-    return true;
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+} // namespace
+
+bool TSaveDialog::Execute()
+{
+    const std::optional<String> chosen = chooseFile(Title, FileName, Filter, [this](QFileDialog &dialog) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
+    });
+    if (chosen)
+        FileName = *chosen;
+    return chosen.has_value();
+}
+
+bool TOpenDialog::Execute()
+{
+    const std::optional<String> chosen = chooseFile(Title, FileName, Filter, [](QFileDialog &dialog) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    });
+    if (chosen)
+        FileName = *chosen;
+    return chosen.has_value();
 }

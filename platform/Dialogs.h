@@ -41,3 +41,17 @@ public:
     // confirmed in the dialog first.
     bool Execute();
 };
+
+// Asks which file to open, in the desktop's open dialog, modally; Title,
+// FileName and Filter as for TSaveDialog.
+class TOpenDialog
+{
+public:
+    String Title;
+    String FileName; // where the dialog starts, and what the user chose
+    String Filter;
+
+    // True, with FileName set, when the user chose a file that exists;
+    // false when the dialog was cancelled or closed.
+    bool Execute();
+};

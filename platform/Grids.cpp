@@ -2,10 +2,12 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -197,6 +199,21 @@ void TStringGrid::SetColWidth(int col, int width)
 {
     CheckCell(col, 0);
     view(*this).setColumnWidth(col, width);
+}
+
+void TStringGrid::FitToText()
+{
+    QTableView &v = view(*this);
+    // The style's own row height leaves room for a larger font than the
+    // grid's, which at a high resolution halves the rows in sight.
+    const int margin = v.style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, &v);
+    v.verticalHeader()->setDefaultSectionSize(v.fontMetrics().height() + 2 * margin + 2);
+    // Measuring the columns asks the model for all its rows, which must not
+    // make the grid ask the program for the next ones.
+    TGridModel &rows = model(*this);
+    const bool more = std::exchange(rows.More, false);
+    v.resizeColumnsToContents();
+    rows.More = more;
 }
 
 void TStringGrid::BeginUpdate()

@@ -21,6 +21,11 @@ public:
     String Cell(int col, int row) const;
     void SetCell(int col, int row, const String &text);
     void SetColWidth(int col, int width);
+    // Makes each column as wide as its widest text, heading included, and
+    // each row one line of the grid's font high, at whatever resolution the
+    // grid is shown; the last column takes the width left. Not between
+    // BeginUpdate and EndUpdate, whose rows are not yet all there.
+    void FitToText();
     // Between BeginUpdate and EndUpdate the grid is not redrawn for each
     // cell set, only once at the end, as a table of thousands is filled.
     void BeginUpdate();

@@ -3,8 +3,8 @@
 object HistoryForm: THistoryForm
   Left = 0
   Top = 0
-  Width = 708
-  Height = 572
+  Width = 760
+  Height = 660
   Caption = '歷史紀錄'
   Color = clInactiveBorder
   Font.Charset = DEFAULT_CHARSET
@@ -18,7 +18,7 @@ object HistoryForm: THistoryForm
   object HeadingLabel: TLabel
     Left = 16
     Top = 10
-    Width = 668
+    Width = 720
     Height = 26
     AutoSize = False
     Caption = ''
@@ -29,10 +29,117 @@ object HistoryForm: THistoryForm
     Font.Name = '華康寶風體W4'
     Font.Style = []
   end
+  object PeopleLabel: TLabel
+    Left = 16
+    Top = 48
+    Width = 40
+    Height = 17
+    AutoSize = False
+    Caption = '對象：'
+    FocusControl = PeopleBox
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object PeopleBox: TComboBox
+    Left = 58
+    Top = 44
+    Width = 170
+    Height = 24
+    TabOrder = 0
+    OnChange = PeopleBoxChange
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object SexLabel: TLabel
+    Left = 244
+    Top = 48
+    Width = 40
+    Height = 17
+    AutoSize = False
+    Caption = '性別：'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object MaleButton: TRadioButton
+    Left = 286
+    Top = 46
+    Width = 44
+    Height = 20
+    Caption = '男'
+    TabOrder = 1
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object FemaleButton: TRadioButton
+    Left = 332
+    Top = 46
+    Width = 44
+    Height = 20
+    Caption = '女'
+    TabOrder = 2
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object BirthLabel: TLabel
+    Left = 388
+    Top = 48
+    Width = 66
+    Height = 17
+    AutoSize = False
+    Caption = '出生日期：'
+    FocusControl = BirthDateEdit
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object BirthDateEdit: TEdit
+    Left = 456
+    Top = 44
+    Width = 110
+    Height = 24
+    TabOrder = 3
+    TextHint = 'YYYY-MM-DD'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object FactsButton: TButton
+    Left = 576
+    Top = 42
+    Width = 110
+    Height = 28
+    Caption = '儲存個人資料'
+    TabOrder = 4
+    OnClick = FactsButtonClick
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
   object TableLabel: TLabel
     Left = 16
-    Top = 42
-    Width = 200
+    Top = 80
+    Width = 300
     Height = 17
     AutoSize = False
     Caption = '紀錄（新的在上）'
@@ -45,23 +152,23 @@ object HistoryForm: THistoryForm
   end
   object ResultsGrid: TStringGrid
     Left = 16
-    Top = 62
-    Width = 668
-    Height = 180
-    ColCount = 6
+    Top = 100
+    Width = 720
+    Height = 220
+    ColCount = 7
     RowCount = 1
+    TabOrder = 5
+    OnMoreRows = ResultsGridMoreRows
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 12
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 0
-    OnMoreRows = ResultsGridMoreRows
   end
   object TrendLabel: TLabel
     Left = 16
-    Top = 250
-    Width = 200
+    Top = 328
+    Width = 400
     Height = 17
     AutoSize = False
     Caption = 'BMI 趨勢'
@@ -73,20 +180,20 @@ object HistoryForm: THistoryForm
   end
   object TrendPicture: TPaintBox
     Left = 16
-    Top = 270
-    Width = 668
+    Top = 348
+    Width = 720
     Height = 200
+    OnPaint = TrendPicturePaint
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 12
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    OnPaint = TrendPicturePaint
   end
   object StatusLabel: TLabel
     Left = 16
-    Top = 476
-    Width = 668
+    Top = 554
+    Width = 720
     Height = 17
     AutoSize = False
     Caption = ''
@@ -99,59 +206,59 @@ object HistoryForm: THistoryForm
   end
   object DeleteButton: TButton
     Left = 16
-    Top = 500
+    Top = 578
     Width = 100
     Height = 30
     Caption = '刪除所選'
+    TabOrder = 6
+    OnClick = DeleteButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 1
-    OnClick = DeleteButtonClick
   end
   object DeleteAllButton: TButton
     Left = 124
-    Top = 500
+    Top = 578
     Width = 100
     Height = 30
     Caption = '全部刪除'
+    TabOrder = 7
+    OnClick = DeleteAllButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 2
-    OnClick = DeleteAllButtonClick
   end
   object ExportButton: TButton
     Left = 232
-    Top = 500
+    Top = 578
     Width = 120
     Height = 30
     Caption = '匯出 CSV…'
+    TabOrder = 8
+    OnClick = ExportButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 3
-    OnClick = ExportButtonClick
   end
   object CloseButton: TButton
-    Left = 584
-    Top = 500
+    Left = 636
+    Top = 578
     Width = 100
     Height = 30
     Cancel = True
     Caption = '關閉'
+    TabOrder = 9
+    OnClick = CloseButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 4
-    OnClick = CloseButtonClick
   end
 end

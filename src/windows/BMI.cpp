@@ -76,6 +76,29 @@ void TForm1::FormActivate(TObject *)
         UserName = InputBox("請輸入使用者名稱", "姓名輸入   ", DefaultName);
     } while (Application->MessageBox("您的姓名是:" + UserName, "姓名確認", MB_YESNO) != IDYES);
     ShowUserName();
+    FillFromRecord();
+}
+
+void TForm1::FillFromRecord()
+{
+    if (UserName.empty() || UserName == DefaultName)
+        return;
+    const std::optional<TPersonEntry> person = Store().Person(UserName);
+    const TPersonFacts facts = person ? person->Facts : TPersonFacts{};
+    if (facts.Sex == filledFacts_.Sex && facts.BirthDate == filledFacts_.BirthDate)
+        return;
+    filledFacts_ = facts;
+    // A sex or birth date taken away leaves what the entries hold: the user
+    // may have typed it.
+    if (facts.Sex != TSex::None) {
+        RadioButton1->SetChecked(facts.Sex == TSex::Male);
+        RadioButton2->SetChecked(facts.Sex == TSex::Female);
+    }
+    filledAge_ = facts.BirthDate ? AgeToday(*facts.BirthDate) : std::nullopt;
+    if (filledAge_) {
+        Edit4->SetText(std::to_string(filledAge_->Years));
+        Edit5->SetText(std::to_string(filledAge_->Months));
+    }
 }
 
 void TForm1::Button2Click(TObject *)
@@ -157,8 +180,14 @@ void TForm1::ShowResult(int heightCm, int weightKg)
     Edit3->SetHint(note);
     if (standard)
         announcement += "，" + standard->Title;
+    std::vector<String> lines = shown_.Notes;
+    // An age the user has not changed since it was filled in is the birth
+    // date's, and the panel says so, as it says whose standard it is.
+    if (filledAge_ && shownPerson_.Years == filledAge_->Years && shownPerson_.Months == filledAge_->Months &&
+        filledFacts_.BirthDate && shown_.Standard)
+        lines.insert(lines.begin(), "年齡依出生日期 " + DateText(*filledFacts_.BirthDate) + " 計算");
     String notes;
-    for (const String &line : shown_.Notes) {
+    for (const String &line : lines) {
         notes += (notes.empty() ? "" : "\n") + line;
         announcement += "。" + line;
     }
@@ -229,7 +258,7 @@ void TForm1::Button3Click(TObject *)
     record.Category = shown_.Standard->Categories[shown_.Category].Name;
     record.Standard = shown_.Standard->Title;
     record.AgeYears = shownPerson_.Years;
-    if (shownPerson_.Years)
+    if (shownPerson_.Years && shownPerson_.MonthsGiven)
         record.AgeMonths = shownPerson_.Months;
     record.Sex = shownPerson_.Sex;
     record.WaistCm = shownPerson_.WaistCm;
@@ -249,8 +278,12 @@ void TForm1::Button4Click(TObject *)
 {
     if (RefuseUnnamed("沒有紀錄可看"))
         return;
-    THistoryForm history(this, UserName, Store());
-    history.ShowModal();
+    {
+        THistoryForm history(this, UserName, Store());
+        history.ShowModal();
+    }
+    // A birth date or sex set in the history window is the person's from now on.
+    FillFromRecord();
 }
 
 double BodyMassIndex(int heightCm, int weightKg)

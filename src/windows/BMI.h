@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Assessment.h"
 #include "ExtCtrls.h"
+#include "Judging.h"
 #include "Records.h"
 #include "StdCtrls.h"
 
@@ -68,12 +69,19 @@ private:
     bool RefuseUnnamed(const String &what);
     void Say(const String &line);
     TRecordStore &Store();
+    // Fills the age and sex from what the record knows of the confirmed
+    // name, where it knows something new since the last filling.
+    void FillFromRecord();
 
     // What the band picture shows, while it is shown, and whom it is of.
     TAssessment shown_;
     int shownHeightCm_ = 0;
     int shownWeightKg_ = 0;
     TPerson shownPerson_;
+    // What the record knew of the confirmed name when the entries were
+    // last filled from it, and the age filled in then.
+    TPersonFacts filledFacts_;
+    std::optional<TAge> filledAge_;
     // Each person's kept results, opened when first used.
     std::unique_ptr<TRecordStore> store_;
 };

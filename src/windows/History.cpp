@@ -9,21 +9,18 @@
 
 namespace {
 
-const char *const kHeadings[] = {"日期時間", "身高", "體重", "BMI", "分類", "標準"};
-constexpr int kWidths[] = {126, 66, 66, 54, 76};
+const char *const kHeadings[] = {"日期時間", "年齡", "身高", "體重", "BMI", "分類", "標準"};
 // The results read at a time: many screens of the table, and the most the
 // picture draws, so that opening the window costs the same for a record of
 // any length. A hundred results are years of monthly check-ups.
 constexpr std::size_t kPage = 100;
 
-// Until the window has a field for the person's sex, the newest result
-// that gives one speaks for the person.
-TSex sexOf(const std::vector<TRecord> &records)
+// "9 歲 6 個月", "—" for an age nobody gave.
+String ageText(const std::optional<TAge> &age)
 {
-    for (const TRecord &record : records)
-        if (record.Sex != TSex::None)
-            return record.Sex;
-    return TSex::None;
+    if (!age)
+        return "—";
+    return std::to_string(age->Years) + " 歲 " + std::to_string(age->Months) + " 個月";
 }
 
 } // namespace
@@ -33,6 +30,14 @@ THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &
 {
     LoadFromResource("THISTORYFORM", {
         Field("HeadingLabel", HeadingLabel),
+        Field("PeopleLabel", PeopleLabel),
+        Field("PeopleBox", PeopleBox),
+        Field("SexLabel", SexLabel),
+        Field("MaleButton", MaleButton),
+        Field("FemaleButton", FemaleButton),
+        Field("BirthLabel", BirthLabel),
+        Field("BirthDateEdit", BirthDateEdit),
+        Field("FactsButton", FactsButton),
         Field("TableLabel", TableLabel),
         Field("ResultsGrid", ResultsGrid),
         Field("TrendLabel", TrendLabel),
@@ -42,6 +47,8 @@ THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &
         Field("DeleteAllButton", DeleteAllButton),
         Field("ExportButton", ExportButton),
         Field("CloseButton", CloseButton),
+        Handler("PeopleBoxChange", &THistoryForm::PeopleBoxChange),
+        Handler("FactsButtonClick", &THistoryForm::FactsButtonClick),
         Handler("DeleteButtonClick", &THistoryForm::DeleteButtonClick),
         Handler("DeleteAllButtonClick", &THistoryForm::DeleteAllButtonClick),
         Handler("ExportButtonClick", &THistoryForm::ExportButtonClick),
@@ -49,19 +56,88 @@ THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &
         Handler("TrendPicturePaint", &THistoryForm::TrendPicturePaint),
         Handler("ResultsGridMoreRows", &THistoryForm::ResultsGridMoreRows),
     });
+    // The table's columns are those a row is filled with here, however
+    // many the definition gives it; each is as wide as its texts, at any
+    // resolution.
+    ResultsGrid->SetColCount(int(std::size(kHeadings)));
+    for (int col = 0; col < int(std::size(kHeadings)); ++col)
+        ResultsGrid->SetCell(col, 0, kHeadings[col]);
+    ShowPerson(name);
+}
+
+void THistoryForm::ShowPerson(const String &name)
+{
+    name_ = name;
     // The name is set apart in its own direction, so that a right-to-left
     // name does not turn the heading's own words around.
     HeadingLabel->SetCaption(Isolated(name_) + " 的 BMI 紀錄");
     HeadingLabel->SetHint(name_);
-    // The table's columns are those a row is filled with here, however
-    // many the definition gives it.
-    ResultsGrid->SetColCount(int(std::size(kHeadings)));
-    for (int col = 0; col < int(std::size(kHeadings)); ++col) {
-        ResultsGrid->SetCell(col, 0, kHeadings[col]);
-        if (col < int(std::size(kWidths)))
-            ResultsGrid->SetColWidth(col, kWidths[col]);
-    }
+    const std::optional<TPersonEntry> person = store_.Person(name_);
+    facts_ = person ? person->Facts : TPersonFacts{};
+    ShowFacts();
+    records_.clear();
     ReadRecords();
+    ListPeople();
+}
+
+void THistoryForm::ShowFacts()
+{
+    MaleButton->SetChecked(facts_.Sex == TSex::Male);
+    FemaleButton->SetChecked(facts_.Sex == TSex::Female);
+    BirthDateEdit->SetText(facts_.BirthDate ? DateText(*facts_.BirthDate) : "");
+}
+
+// Everyone with results, and the person shown among them even before a
+// first result.
+void THistoryForm::ListPeople()
+{
+    people_.clear();
+    for (const TPersonEntry &person : store_.People())
+        people_.push_back(person.Name);
+    const std::optional<TPersonEntry> shown = store_.Person(name_);
+    const String shownName = shown ? shown->Name : name_;
+    auto found = std::find(people_.begin(), people_.end(), shownName);
+    if (found == people_.end())
+        found = people_.insert(people_.end(), shownName);
+    PeopleBox->SetItems(people_);
+    PeopleBox->SetItemIndex(int(found - people_.begin()));
+}
+
+void THistoryForm::PeopleBoxChange(TObject *)
+{
+    const int chosen = PeopleBox->ItemIndex();
+    if (chosen >= 0 && chosen < int(people_.size()))
+        ShowPerson(people_[std::size_t(chosen)]);
+    // The heading says whose record it is now; a screen reader hears it.
+    Announce(HeadingLabel->Caption());
+}
+
+// Sets the sex and birth date of the person shown; every result is judged again by them.
+void THistoryForm::FactsButtonClick(TObject *)
+{
+    TPersonFacts facts;
+    facts.Sex = MaleButton->Checked() ? TSex::Male : FemaleButton->Checked() ? TSex::Female : TSex::None;
+    const String typed = BirthDateEdit->Text();
+    if (!typed.empty()) {
+        facts.BirthDate = ParseDate(typed);
+        if (!facts.BirthDate) {
+            Tell("出生日期請寫成 年-月-日，例如 2015-03-02");
+            BirthDateEdit->SetFocus();
+            return;
+        }
+        if (Today() < *facts.BirthDate) {
+            Tell("出生日期不能在今天之後");
+            BirthDateEdit->SetFocus();
+            return;
+        }
+    }
+    store_.SetFacts(name_, facts);
+    facts_ = facts;
+    records_.clear();
+    ReadRecords();
+    ListPeople();
+    Tell("已儲存 " + name_ + " 的個人資料，紀錄已依此重新判斷");
+    TellNotice();
 }
 
 // Reads the newest results again, as many as the table held and at least a
@@ -73,43 +149,53 @@ void THistoryForm::ReadRecords()
     newestSeen_ = store_.LastId();
     const std::size_t wanted = std::max(kPage, records_.size());
     records_.clear();
+    verdicts_.clear();
     std::vector<TRecord> page = store_.Read(name_, wanted + 1);
     const bool more = page.size() > wanted;
     if (more)
         page.pop_back();
-    drawn_.assign(page.begin(), page.begin() + std::ptrdiff_t(std::min(kPage, page.size())));
+    drawn_ = std::min(kPage, page.size());
     ResultsGrid->BeginUpdate();
+    ResultsGrid->SetMoreRows(false);
     ResultsGrid->SetRowCount(1);
     AddRows(std::move(page));
     ResultsGrid->EndUpdate();
+    ResultsGrid->FitToText();
     ResultsGrid->SetMoreRows(more);
+    // The table opens on its newest result, ready for the keys.
+    ResultsGrid->SetRow(records_.empty() ? 0 : 1);
 
     const bool any = !records_.empty();
     DeleteButton->SetEnabled(any);
     DeleteAllButton->SetEnabled(any);
     ExportButton->SetEnabled(any);
     StatusLabel->SetCaption(any ? "" : "尚無紀錄：在主視窗分析後按「儲存紀錄」即可保存結果");
-    const bool latestOnly = more || records_.size() > drawn_.size();
+    const bool latestOnly = more || records_.size() > drawn_;
+    const std::vector<TRecord> drawn(records_.begin(), records_.begin() + std::ptrdiff_t(drawn_));
+    const std::vector<TVerdict> verdicts(verdicts_.begin(), verdicts_.begin() + std::ptrdiff_t(drawn_));
     TrendLabel->SetCaption(latestOnly ? "BMI 趨勢（最近 " + std::to_string(kPage) + " 筆）" : "BMI 趨勢");
-    const TSex sex = sexOf(drawn_);
-    TrendPicture->SetHint(DescribeHistoryPicture(drawn_, JudgeRecords({sex, std::nullopt}, drawn_), sex, latestOnly));
+    TrendPicture->SetHint(DescribeHistoryPicture(drawn, verdicts, facts_.Sex, latestOnly));
     TrendPicture->Invalidate();
 }
 
-// Adds a page of results at the end of the table.
+// Adds a page of results at the end of the table, each judged by its own age.
 void THistoryForm::AddRows(std::vector<TRecord> page)
 {
     const int first = ResultsGrid->RowCount();
     ResultsGrid->SetRowCount(first + int(page.size()));
+    const std::vector<TVerdict> judged = JudgeRecords(facts_, page);
     for (std::size_t i = 0; i < page.size(); ++i) {
         const TRecord &r = page[i];
+        const TVerdict &verdict = judged[i];
         const int row = first + int(i);
         ResultsGrid->SetCell(0, row, r.TakenAt.substr(0, 16));
-        ResultsGrid->SetCell(1, row, std::to_string(r.HeightCm) + " 公分");
-        ResultsGrid->SetCell(2, row, std::to_string(r.WeightKg) + " 公斤");
-        ResultsGrid->SetCell(3, row, FigureText(r.Hundredths));
-        ResultsGrid->SetCell(4, row, r.Category);
-        ResultsGrid->SetCell(5, row, r.Standard);
+        ResultsGrid->SetCell(1, row, ageText(verdict.Age));
+        ResultsGrid->SetCell(2, row, std::to_string(r.HeightCm) + " 公分");
+        ResultsGrid->SetCell(3, row, std::to_string(r.WeightKg) + " 公斤");
+        ResultsGrid->SetCell(4, row, FigureText(r.Hundredths));
+        ResultsGrid->SetCell(5, row, verdict.Category.empty() ? "—" : verdict.Category);
+        ResultsGrid->SetCell(6, row, verdict.Standard);
+        verdicts_.push_back(verdict);
     }
     records_.insert(records_.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
 }
@@ -119,11 +205,14 @@ void THistoryForm::ResultsGridMoreRows(TObject *)
 {
     // Cleared first, so that a page that cannot be read is not asked for again.
     ResultsGrid->SetMoreRows(false);
+    if (records_.empty())
+        return;
     std::vector<TRecord> page = store_.Read(name_, kPage + 1, &records_.back());
     const bool more = page.size() > kPage;
     if (more)
         page.pop_back();
     AddRows(std::move(page));
+    ResultsGrid->FitToText();
     ResultsGrid->SetMoreRows(more);
 }
 
@@ -132,17 +221,21 @@ void THistoryForm::DeleteButtonClick(TObject *)
 {
     const int row = ResultsGrid->Row();
     if (row < 1 || row > int(records_.size())) {
-        StatusLabel->SetCaption("請先在表中選擇要刪除的一筆紀錄");
-        Announce(StatusLabel->Caption());
+        Tell("請先在表中選擇要刪除的一筆紀錄");
         return;
     }
     const TRecord chosen = records_[std::size_t(row - 1)];
     const bool deleted = store_.Delete(name_, chosen.Id) > 0;
     ReadRecords();
-    StatusLabel->SetCaption(deleted ? "已刪除 " + chosen.TakenAt.substr(0, 16) + " 的紀錄"
-                               : chosen.TakenAt.substr(0, 16) + " 的紀錄已不在，可能已由另一個視窗刪除");
-    Announce(StatusLabel->Caption());
+    Tell(deleted ? "已刪除 " + chosen.TakenAt.substr(0, 16) + " 的紀錄"
+                 : chosen.TakenAt.substr(0, 16) + " 的紀錄已不在，可能已由另一個視窗刪除");
     TellNotice();
+}
+
+void THistoryForm::Tell(const String &line)
+{
+    StatusLabel->SetCaption(line);
+    Announce(line);
 }
 
 // A record that could not be made the user's alone is still changed, and
@@ -163,13 +256,12 @@ void THistoryForm::DeleteAllButtonClick(TObject *)
     const int deleted = store_.DeleteAll(name_, newestSeen_);
     records_.clear();
     ReadRecords();
-    StatusLabel->SetCaption("已刪除 " + std::to_string(deleted) + " 筆紀錄"
-                       + (records_.empty() ? "" : "；另一個視窗剛保存的紀錄仍保留"));
-    Announce(StatusLabel->Caption());
+    Tell("已刪除 " + std::to_string(deleted) + " 筆紀錄" + (records_.empty() ? "" : "；另一個視窗剛保存的紀錄仍保留"));
     TellNotice();
 }
 
-// Exports the name's results to a CSV file that the user chooses.
+// Exports the name's results to a CSV file that the user chooses, with
+// each result's category as the table shows it.
 void THistoryForm::ExportButtonClick(TObject *)
 {
     TSaveDialog dialog;
@@ -180,11 +272,15 @@ void THistoryForm::ExportButtonClick(TObject *)
     if (!dialog.Execute())
         return;
     // The whole record, not only the rows read into the table so far.
-    const std::vector<TRecord> all = store_.Read(name_);
+    std::vector<TRecord> all = store_.Read(name_);
+    const std::vector<TVerdict> judged = JudgeRecords(facts_, all);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i].Category = judged[i].Category;
+        all[i].Standard = judged[i].Standard;
+    }
     ExportCsv(dialog.FileName, name_, all);
-    StatusLabel->SetCaption("已匯出 " + std::to_string(all.size()) + " 筆紀錄到 " + dialog.FileName);
+    Tell("已匯出 " + std::to_string(all.size()) + " 筆紀錄到 " + dialog.FileName);
     StatusLabel->SetHint(dialog.FileName);
-    Announce(StatusLabel->Caption());
 }
 
 void THistoryForm::CloseButtonClick(TObject *)
@@ -194,7 +290,8 @@ void THistoryForm::CloseButtonClick(TObject *)
 
 void THistoryForm::TrendPicturePaint(TObject *)
 {
-    const TSex sex = sexOf(drawn_);
-    DrawHistoryPicture(TrendPicture->Canvas(), TrendPicture->Width(), TrendPicture->Height(), drawn_,
-                       JudgeRecords({sex, std::nullopt}, drawn_), sex);
+    const std::vector<TRecord> drawn(records_.begin(), records_.begin() + std::ptrdiff_t(drawn_));
+    const std::vector<TVerdict> verdicts(verdicts_.begin(), verdicts_.begin() + std::ptrdiff_t(drawn_));
+    DrawHistoryPicture(TrendPicture->Canvas(), TrendPicture->Width(), TrendPicture->Height(), drawn, verdicts,
+                       facts_.Sex);
 }

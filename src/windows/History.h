@@ -1,11 +1,15 @@
-// The window of a person's kept results: a table of them, newest first, the
-// picture of the index over time, and ways to delete them or take them away
-// as a CSV file.
+// The window of a person's kept results: who they are (sex and birth date,
+// which the user may set), a table of the results, newest first, each
+// judged by the person's age on its own day, the picture of them, and ways
+// to delete them or take them away as a CSV file. Another person's record
+// can be looked at from here; results are still kept under the name
+// confirmed at the start.
 #pragma once
 
 #include "Application.h"
 #include "ExtCtrls.h"
 #include "Grids.h"
+#include "Judging.h"
 #include "Records.h"
 #include "StdCtrls.h"
 
@@ -14,6 +18,14 @@ class THistoryForm : public TForm
 public:
     // Published: the form definition fills these fields and binds these handlers by name.
     TLabel *HeadingLabel = nullptr;
+    TLabel *PeopleLabel = nullptr;
+    TComboBox *PeopleBox = nullptr;
+    TLabel *SexLabel = nullptr;
+    TRadioButton *MaleButton = nullptr;
+    TRadioButton *FemaleButton = nullptr;
+    TLabel *BirthLabel = nullptr;
+    TEdit *BirthDateEdit = nullptr;
+    TButton *FactsButton = nullptr;
     TLabel *TableLabel = nullptr;
     TStringGrid *ResultsGrid = nullptr;
     TLabel *TrendLabel = nullptr;
@@ -24,6 +36,8 @@ public:
     TButton *ExportButton = nullptr;
     TButton *CloseButton = nullptr;
 
+    void PeopleBoxChange(TObject *Sender);
+    void FactsButtonClick(TObject *Sender);
     void DeleteButtonClick(TObject *Sender);
     void DeleteAllButtonClick(TObject *Sender);
     void ExportButtonClick(TObject *Sender);
@@ -35,14 +49,24 @@ public:
     THistoryForm(TComponent *owner, const String &name, TRecordStore &store);
 
 private:
+    // Shows the person of that name: the facts, the table and the picture.
+    void ShowPerson(const String &name);
+    void ShowFacts();
+    void ListPeople();
     void ReadRecords();
     void AddRows(std::vector<TRecord> page);
+    // Each result of the table, judged again by what is known of the person now.
+    void JudgeAll();
+    void Tell(const String &line);
     // Shows, once a run, the store's word that the record could not be made private.
     void TellNotice();
 
     String name_;
     TRecordStore &store_;
+    TPersonFacts facts_;
+    std::vector<String> people_;   // the names of PeopleBox, in its order
     std::vector<TRecord> records_; // newest first, as the table lists them, as far as it has been read
-    std::vector<TRecord> drawn_;   // the newest of them, which the picture draws
-    long long newestSeen_ = 0;     // no result kept after the last reading has an id as small
+    std::vector<TVerdict> verdicts_; // of each of records_
+    std::size_t drawn_ = 0;          // how many of the newest the picture draws
+    long long newestSeen_ = 0;       // no result kept after the last reading has an id as small
 };

@@ -110,9 +110,12 @@ def find(pid, matches):
 
 
 def button(pid, name):
-    found = find(pid, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == name and showing(n))
+    """A showing push button, or radio button, of that name: pressing a radio
+    button chooses it, as a switch user does."""
+    roles = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_RADIO_BUTTON)
+    found = find(pid, lambda n: n.getRole() in roles and n.name == name and showing(n))
     if len(found) != 1:
-        print(f"{len(found)} showing push buttons named {name!r}", file=sys.stderr)
+        print(f"{len(found)} showing buttons named {name!r}", file=sys.stderr)
         sys.exit(2)
     return found[0]
 

@@ -57,7 +57,7 @@ two_results_are_kept() {
 picture_drawn() {
     local win=$1 x y
     read -r x y _ < <(client_rectangle "$win")
-    import -window root -crop "668x200+$((x + 16))+$((y + 270))" +repage "$E2E_TMP/picture.png"
+    import -window root -crop "720x200+$((x + 16))+$((y + 348))" +repage "$E2E_TMP/picture.png"
     [ "$(convert "$E2E_TMP/picture.png" -fuzz 3% -fill black +opaque 'rgb(0,115,0)' -fill white -opaque 'rgb(0,115,0)' \
         -format '%[fx:mean>0]' info:)" = 1 ]
 }
@@ -78,7 +78,7 @@ the_next_run_lists_them() {
     within_ms 20000 0.5 listed_newest_first || { echo "the figures are not listed newest first: $readable"; return 1; }
     grep -qxF "$(printf 'label\t陳大文 的 BMI 紀錄')" <<<"$readable" || { echo "no heading"; return 1; }
     described=$(atspi descriptions "$APP_PID")
-    grep -qF 'BMI 趨勢，共 2 筆：' <<<"$described" || { echo "the picture is not described: $described"; return 1; }
+    grep -qF 'BMI 趨勢（依日期），共 2 筆：' <<<"$described" || { echo "the picture is not described: $described"; return 1; }
     grep -qF '22.49（正常範圍）' <<<"$described" && grep -qF '25.95（過重）' <<<"$described" \
         || { echo "the description misses a point: $described"; return 1; }
     within_ms 20000 0.5 picture_drawn "$win" || { echo "the picture shows no bands"; return 1; }

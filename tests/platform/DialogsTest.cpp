@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -382,6 +384,34 @@ TEST(SaveDialog, AnswersTheChosenFileWithItsExtensionOrNothing)
     WhenModal([](QWidget *window) { static_cast<QDialog *>(window)->reject(); });
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(dialog.FileName, "/tmp/紀錄.csv") << "a cancelled dialog changes nothing";
+}
+
+// The dialog opens only a file that exists: Qt's own dialog refuses any
+// other name with a message of its own, before it answers.
+TEST(OpenDialog, AnswersAnExistingFileOrNothing)
+{
+    QTemporaryDir folder;
+    const QString existing = folder.filePath("紀錄.csv");
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    TOpenDialog dialog;
+    dialog.Title = "匯入紀錄";
+    dialog.FileName = folder.path().toStdString();
+    dialog.Filter = "CSV 檔案 (*.csv)|*.csv";
+    WhenModal([&](QWidget *window) {
+        auto *files = qobject_cast<QFileDialog *>(window);
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->windowTitle(), "匯入紀錄");
+        EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(files->fileMode(), QFileDialog::ExistingFile);
+        TypeFileName(files, existing);
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, existing.toStdString());
+
+    WhenModal([](QWidget *window) { static_cast<QDialog *>(window)->reject(); });
+    EXPECT_FALSE(dialog.Execute());
 }
 
 } // namespace

@@ -156,4 +156,23 @@ TEST(StringGrid, AsksForMoreRowsWhenItsEndComesIntoSightAndKeepsItsPlace)
     EXPECT_EQ(grid.Row(), 20);
 }
 
+// Columns fit their widest text at any resolution, rows one line of the
+// grid's font; measuring them never asks the program for more rows.
+TEST(StringGrid, FitsItsTextWithoutAskingForMoreRows)
+{
+    TGridForm form;
+    form.Show();
+    TStringGrid &grid = *form.StringGrid1;
+    auto &table = *static_cast<QTableView *>(grid.Handle());
+    grid.SetRowCount(4);
+    grid.SetCell(0, 0, "日期時間");
+    grid.SetCell(0, 3, "依兒童及青少年標準（女生 13.5 歲）");
+    grid.SetMoreRows(true);
+    grid.FitToText();
+    EXPECT_EQ(form.Asked, 0);
+    EXPECT_GE(table.columnWidth(0), table.fontMetrics().horizontalAdvance("依兒童及青少年標準（女生 13.5 歲）"));
+    EXPECT_LE(table.verticalHeader()->defaultSectionSize(), table.fontMetrics().height() * 2);
+    EXPECT_TRUE(grid.MoreRows()) << "rows may still follow once measured";
+}
+
 } // namespace

@@ -185,11 +185,11 @@ TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
         EXPECT_FALSE(form->Handle()->isEnabled()) << "the main window waits";
         QTableView *table = tableOf(window);
         ASSERT_EQ(rows(table), 2);
-        EXPECT_EQ(table->model()->headerData(3, Qt::Horizontal).toString(), "BMI");
-        EXPECT_EQ(cell(table, 0, 3), "25.95") << "newest first";
-        EXPECT_EQ(cell(table, 1, 3), "22.49");
-        EXPECT_EQ(cell(table, 0, 4), "過重");
-        EXPECT_EQ(cell(table, 0, 5), "依成人標準");
+        EXPECT_EQ(table->model()->headerData(4, Qt::Horizontal).toString(), "BMI");
+        EXPECT_EQ(cell(table, 0, 4), "25.95") << "newest first";
+        EXPECT_EQ(cell(table, 1, 4), "22.49");
+        EXPECT_EQ(cell(table, 0, 5), "過重");
+        EXPECT_EQ(cell(table, 0, 6), "依成人標準");
         // The picture tells its points in words, and draws them on the adults' bands.
         QWidget *picture = pictureOf(window);
         ASSERT_NE(picture, nullptr);
@@ -211,7 +211,7 @@ TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
         table->selectRow(1);
         ClickButton(window, "刪除所選");
         ASSERT_EQ(rows(table), 1);
-        EXPECT_EQ(cell(table, 0, 3), "25.95");
+        EXPECT_EQ(cell(table, 0, 4), "25.95");
 
         ExportTo(window, csv);
         EXPECT_TRUE(QFile::exists(csv));
@@ -268,7 +268,8 @@ TEST_F(Keeping, TheRecordWindowOfNoResultsSaysSoAndEscClosesIt)
         EXPECT_EQ(rows(tableOf(window)), 0);
         EXPECT_FALSE(labelText(window, "尚無紀錄").isEmpty());
         for (QPushButton *button : window->findChildren<QPushButton *>()) {
-            if (button->text() != "關閉") {
+            // A person's sex and birth date may be set before a first result.
+            if (button->text() != "關閉" && button->text() != "儲存個人資料") {
                 EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
             }
         }

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# A child's record across three runs of the real program, in a data folder
+# of the test's own: the name typed with spaces around it finds the
+# person's record; results from past years, judged once the birth date and
+# sex are set in the record window, each take the category of their own
+# age's row, in the table and in the picture's words; and the next run
+# fills in the age and sex from the birth date.
+# Usage: people.sh BMI [folder for screenshots]
+set -u
+APP=$1
+SHOTS=${2:-}
+# shellcheck source=tests/e2e/lib.sh
+. "$(dirname "$0")/lib.sh"
+failures=0
+
+DATA=$(mktemp -d)
+trap 'stop_accessibility; stop_desktop; rm -rf "$DATA"' EXIT
+FILE=$DATA/tw.bmicalculator.BMI/records.sqlite3
+
+# The panel's buttons, at their designed places in the window.
+KEEP="104 689"
+HISTORY="192 689"
+
+result_shown() {
+    [ -n "$(atspi text-of "$APP_PID" 分析結果)" ]
+}
+
+kept() {
+    atspi readable "$APP_PID" | grep -F "已儲存：BMI $1" >/dev/null
+}
+
+open_records() {
+    # shellcheck disable=SC2086 # two coordinates
+    click_at "$MAIN_WINDOW" $HISTORY
+    [ -n "$(windows_titled '^歷史紀錄$')" ]
+}
+
+# The first run keeps one result under the name with spaces around it.
+a_result_is_kept_under_the_name_as_typed() {
+    GREETING_NAME=' 林小美　' started || return 1
+    enter_values "$MAIN_WINDOW" 155 50
+    click_at "$MAIN_WINDOW" 400 312
+    within_ms 20000 0.1 result_shown || { echo "no result"; return 1; }
+    # shellcheck disable=SC2086 # two coordinates
+    click_at "$MAIN_WINDOW" $KEEP
+    within_ms 20000 0.1 kept 20.81 || { echo "155/50 was not kept"; return 1; }
+    ended
+}
+
+# Three results of past years, as a school's check-ups would have been
+# entered: 9 years 0 months (15.91), 11 years 0 months (18.37) and 13
+# years 6 months (22.06), for a girl born on 2012-06-10.
+past_results_are_added() {
+    /usr/bin/python3 - "$FILE" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+with db:
+    (person,) = db.execute("SELECT person_id FROM results").fetchone()
+    for taken, h, w, figure in (("2021-06-10 09:00:00", 135, 29, 1591), ("2023-06-10 09:00:00", 145, 38, 1807),
+                                ("2025-12-10 09:00:00", 155, 53, 2206)):
+        db.execute("INSERT INTO results (person_id, name, taken_at, height_cm, weight_kg, hundredths, category, standard)"
+                   " VALUES (?, '林小美', ?, ?, ?, ?, '', '依成人標準')", (person, taken, h, w, figure))
+PY
+}
+
+# What a screen reader reads of the table: the categories newest first.
+categories_listed() {
+    readable=$(atspi readable "$APP_PID")
+    [ "$(grep -F "$(printf 'table cell\t')" <<<"$readable" | grep -E '\s(正常範圍|過重|體重過輕)$' | cut -f2 | tr '\n' ' ')" \
+        = "$1" ]
+}
+
+the_record_is_judged_by_each_age() {
+    local win described
+    GREETING_NAME=林小美 started || return 1
+    within_ms 30000 0.5 open_records || { echo "「歷史紀錄」 opened no window"; return 1; }
+    win=$(wait_window 歷史紀錄) || return 1
+    # By the adults' standard, before anything is known of her.
+    within_ms 20000 0.5 categories_listed "正常範圍 正常範圍 體重過輕 體重過輕 " \
+        || { echo "the name without spaces did not find the four results: $readable"; return 1; }
+    [ "$(atspi set-text-of "$APP_PID" 出生日期： 2012-06-10)" = set ] || { echo "the birth date could not be set"; return 1; }
+    [ "$(atspi press "$APP_PID" 女)" = pressed ] || { echo "女 could not be chosen"; return 1; }
+    [ "$(atspi press "$APP_PID" 儲存個人資料)" = pressed ] || { echo "the facts could not be saved"; return 1; }
+    # Today's 20.81 at 14 years 6 months (16.5-22.7) is normal, 22.06 at
+    # 13 years 6 months (16.0-22.2) normal, 18.07 at 11 (14.7-20.5) normal,
+    # 15.91 at 9 (14.0-19.1) normal: none underweight any more.
+    within_ms 20000 0.5 categories_listed "正常範圍 正常範圍 正常範圍 正常範圍 " \
+        || { echo "the results were not judged again by their own ages: $readable"; return 1; }
+    described=$(atspi descriptions "$APP_PID")
+    grep -qF '9 歲 0 個月' <<<"$described" && grep -qF '13 歲 6 個月' <<<"$described" \
+        || { echo "the picture does not tell each point's age: $described"; return 1; }
+    if grep -qF '過輕' <<<"$(grep -F '趨勢' <<<"$described")"; then
+        echo "the picture still calls a point underweight: $described"
+        return 1
+    fi
+    settle
+    shot growth-chart
+    xdotool key --clearmodifiers Escape
+    wait_gone 歷史紀錄 || { echo "Esc did not close the record window"; return 1; }
+    ended
+}
+
+the_next_run_fills_the_age_and_sex() {
+    local years months
+    GREETING_NAME=林小美 started || return 1
+    years=$(atspi text-of "$APP_PID" 年齡：)
+    months=$(atspi text-of "$APP_PID" 個月)
+    [ -n "$years" ] && [ "$years" -ge 14 ] || { echo "the age was not filled in: '$years' '$months'"; return 1; }
+    [[ " $(atspi states "$APP_PID" 女) " == *" checked "* ]] || { echo "女 is not chosen"; return 1; }
+    ended
+}
+
+start_desktop || exit 1
+start_accessibility || exit 1
+APP_ENV+=(XDG_DATA_HOME="$DATA" LANG=zh_TW.UTF-8 LANGUAGE=zh_TW)
+NAME_OVER_ATSPI=1
+check "a result is kept under the name as typed, spaces and all" a_result_is_kept_under_the_name_as_typed
+check "past results are added to the file" past_results_are_added
+check "the record is found without the spaces and judged by each result's own age" the_record_is_judged_by_each_age
+check "the next run fills in the age and sex from the birth date" the_next_run_fills_the_age_and_sex
+
+report_time
+echo "$failures failed"
+[ "$failures" -eq 0 ]
