@@ -135,6 +135,20 @@ def press(pid, name):
     print("pressed" if done else "refused")
 
 
+def press_in(pid, window, name):
+    """Presses a button of the window titled window, where another window
+    of the program has a button of the same name."""
+    roles = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_RADIO_BUTTON)
+    frames = find(pid, lambda n: n.name == window and n.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG,
+                                                                          pyatspi.ROLE_WINDOW, pyatspi.ROLE_FILLER))
+    found = [n for f in frames for n in nodes(f) if n.getRole() in roles and n.name == name and showing(n)]
+    if len(found) != 1:
+        print(f"{len(found)} showing buttons named {name!r} in {window!r}", file=sys.stderr)
+        sys.exit(2)
+    found[0].queryAction().doAction(0)
+    print("pressed")
+
+
 def states(pid, name):
     print(" ".join(state_names(button(pid, name))))
 
@@ -263,6 +277,7 @@ def markup(pid):
 def main(argv):
     commands = {
         "press": (press, 2),
+        "press-in": (press_in, 3),
         "states": (states, 2),
         "name-of-focused-edit": (name_of_focused_edit, 1),
         "text-of-focused-edit": (text_of_focused_edit, 1),

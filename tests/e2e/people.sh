@@ -79,7 +79,7 @@ the_record_is_judged_by_each_age() {
     within_ms 20000 0.5 categories_listed "正常範圍 正常範圍 體重過輕 體重過輕 " \
         || { echo "the name without spaces did not find the four results: $readable"; return 1; }
     [ "$(atspi set-text-of "$APP_PID" 出生日期： 2012-06-10)" = set ] || { echo "the birth date could not be set"; return 1; }
-    [ "$(atspi press "$APP_PID" 女)" = pressed ] || { echo "女 could not be chosen"; return 1; }
+    [ "$(atspi press-in "$APP_PID" 歷史紀錄 女)" = pressed ] || { echo "女 could not be chosen"; return 1; }
     [ "$(atspi press "$APP_PID" 儲存個人資料)" = pressed ] || { echo "the facts could not be saved"; return 1; }
     # Today's 20.81 at 14 years 6 months (16.5-22.7) is normal, 22.06 at
     # 13 years 6 months (16.0-22.2) normal, 18.07 at 11 (14.7-20.5) normal,
