@@ -237,3 +237,27 @@ void SaveFileWhole(const String &path, const String &bytes)
     close(fd);
     close(folder);
 }
+
+String ReadFileWhole(const String &path, std::size_t limit)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EFileError(std::strerror(errno), errno);
+    String bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 || bytes.size() + std::size_t(got) > limit) {
+            const int error = got < 0 ? errno : EFBIG;
+            close(fd);
+            throw EFileError(std::strerror(error), error);
+        }
+        if (got == 0)
+            break;
+        bytes.append(buffer, std::size_t(got));
+    }
+    close(fd);
+    return bytes;
+}

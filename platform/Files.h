@@ -42,3 +42,9 @@ std::optional<String> UserDocumentsFolder();
 // should be. Raises EFileError, leaving nothing behind: Error is ENOENT
 // when the folder does not exist, EISDIR when path is a folder.
 void SaveFileWhole(const String &path, const String &bytes);
+
+// The bytes of the file at path, at most limit of them. Raises EFileError
+// with the system's reason when it cannot be read, and with EFBIG when it
+// is longer than limit, so that a file chosen by mistake (a film, a disk
+// image) is refused rather than read into memory whole.
+String ReadFileWhole(const String &path, std::size_t limit);

@@ -207,44 +207,100 @@ object HistoryForm: THistoryForm
   object DeleteButton: TButton
     Left = 16
     Top = 578
-    Width = 100
+    Width = 84
     Height = 30
     Caption = '刪除所選'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
     TabOrder = 6
     OnClick = DeleteButtonClick
+  end
+  object UndoButton: TButton
+    Left = 106
+    Top = 578
+    Width = 60
+    Height = 30
+    Caption = '復原'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
+    TabOrder = 7
+    OnClick = UndoButtonClick
   end
   object DeleteAllButton: TButton
-    Left = 124
+    Left = 172
     Top = 578
-    Width = 100
+    Width = 84
     Height = 30
     Caption = '全部刪除'
-    TabOrder = 7
-    OnClick = DeleteAllButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
+    TabOrder = 8
+    OnClick = DeleteAllButtonClick
+  end
+  object AddButton: TButton
+    Left = 262
+    Top = 578
+    Width = 84
+    Height = 30
+    Caption = '新增紀錄'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+    TabOrder = 9
+    OnClick = AddButtonClick
+  end
+  object EditButton: TButton
+    Left = 352
+    Top = 578
+    Width = 60
+    Height = 30
+    Caption = '修改'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+    TabOrder = 10
+    OnClick = EditButtonClick
+  end
+  object ImportButton: TButton
+    Left = 418
+    Top = 578
+    Width = 96
+    Height = 30
+    Caption = '匯入 CSV…'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+    TabOrder = 11
+    OnClick = ImportButtonClick
   end
   object ExportButton: TButton
-    Left = 232
+    Left = 520
     Top = 578
-    Width = 120
+    Width = 96
     Height = 30
     Caption = '匯出 CSV…'
-    TabOrder = 8
-    OnClick = ExportButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
+    TabOrder = 12
+    OnClick = ExportButtonClick
   end
   object CloseButton: TButton
     Left = 636
@@ -253,7 +309,7 @@ object HistoryForm: THistoryForm
     Height = 30
     Cancel = True
     Caption = '關閉'
-    TabOrder = 9
+    TabOrder = 13
     OnClick = CloseButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText

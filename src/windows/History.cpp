@@ -44,13 +44,21 @@ THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &
         Field("TrendPicture", TrendPicture),
         Field("StatusLabel", StatusLabel),
         Field("DeleteButton", DeleteButton),
+        Field("UndoButton", UndoButton),
         Field("DeleteAllButton", DeleteAllButton),
+        Field("AddButton", AddButton),
+        Field("EditButton", EditButton),
+        Field("ImportButton", ImportButton),
         Field("ExportButton", ExportButton),
         Field("CloseButton", CloseButton),
         Handler("PeopleBoxChange", &THistoryForm::PeopleBoxChange),
         Handler("FactsButtonClick", &THistoryForm::FactsButtonClick),
         Handler("DeleteButtonClick", &THistoryForm::DeleteButtonClick),
+        Handler("UndoButtonClick", &THistoryForm::UndoButtonClick),
         Handler("DeleteAllButtonClick", &THistoryForm::DeleteAllButtonClick),
+        Handler("AddButtonClick", &THistoryForm::AddButtonClick),
+        Handler("EditButtonClick", &THistoryForm::EditButtonClick),
+        Handler("ImportButtonClick", &THistoryForm::ImportButtonClick),
         Handler("ExportButtonClick", &THistoryForm::ExportButtonClick),
         Handler("CloseButtonClick", &THistoryForm::CloseButtonClick),
         Handler("TrendPicturePaint", &THistoryForm::TrendPicturePaint),
@@ -168,8 +176,10 @@ void THistoryForm::ReadRecords()
     const bool any = !records_.empty();
     DeleteButton->SetEnabled(any);
     DeleteAllButton->SetEnabled(any);
+    EditButton->SetEnabled(any);
     ExportButton->SetEnabled(any);
-    StatusLabel->SetCaption(any ? "" : "尚無紀錄：在主視窗分析後按「儲存紀錄」即可保存結果");
+    UndoButton->SetEnabled(!deleted_.empty());
+    StatusLabel->SetCaption(any ? "" : "尚無紀錄：在主視窗分析後按「儲存紀錄」，或按「新增紀錄」，即可保存結果");
     const bool latestOnly = more || records_.size() > drawn_;
     const std::vector<TRecord> drawn(records_.begin(), records_.begin() + std::ptrdiff_t(drawn_));
     const std::vector<TVerdict> verdicts(verdicts_.begin(), verdicts_.begin() + std::ptrdiff_t(drawn_));
@@ -216,22 +226,6 @@ void THistoryForm::ResultsGridMoreRows(TObject *)
     ResultsGrid->SetMoreRows(more);
 }
 
-// Deletes the selected result.
-void THistoryForm::DeleteButtonClick(TObject *)
-{
-    const int row = ResultsGrid->Row();
-    if (row < 1 || row > int(records_.size())) {
-        Tell("請先在表中選擇要刪除的一筆紀錄");
-        return;
-    }
-    const TRecord chosen = records_[std::size_t(row - 1)];
-    const bool deleted = store_.Delete(name_, chosen.Id) > 0;
-    ReadRecords();
-    Tell(deleted ? "已刪除 " + chosen.TakenAt.substr(0, 16) + " 的紀錄"
-                 : chosen.TakenAt.substr(0, 16) + " 的紀錄已不在，可能已由另一個視窗刪除");
-    TellNotice();
-}
-
 void THistoryForm::Tell(const String &line)
 {
     StatusLabel->SetCaption(line);
@@ -244,43 +238,6 @@ void THistoryForm::TellNotice()
 {
     if (const String notice = store_.TakeNotice(); !notice.empty())
         ShowMessage(notice);
-}
-
-// Deletes every result of the name, once the user has confirmed it.
-void THistoryForm::DeleteAllButtonClick(TObject *)
-{
-    const int count = store_.Count(name_, newestSeen_);
-    const String question = "確定要刪除「" + Isolated(name_) + "」的全部 " + std::to_string(count) + " 筆紀錄嗎？";
-    if (Application->MessageBox(question, "全部刪除", MB_YESNO) != IDYES)
-        return;
-    const int deleted = store_.DeleteAll(name_, newestSeen_);
-    records_.clear();
-    ReadRecords();
-    Tell("已刪除 " + std::to_string(deleted) + " 筆紀錄" + (records_.empty() ? "" : "；另一個視窗剛保存的紀錄仍保留"));
-    TellNotice();
-}
-
-// Exports the name's results to a CSV file that the user chooses, with
-// each result's category as the table shows it.
-void THistoryForm::ExportButtonClick(TObject *)
-{
-    TSaveDialog dialog;
-    dialog.Title = "匯出紀錄";
-    dialog.FileName = "BMI紀錄.csv";
-    dialog.Filter = "CSV 檔案 (*.csv)|*.csv";
-    dialog.DefaultExt = "csv";
-    if (!dialog.Execute())
-        return;
-    // The whole record, not only the rows read into the table so far.
-    std::vector<TRecord> all = store_.Read(name_);
-    const std::vector<TVerdict> judged = JudgeRecords(facts_, all);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        all[i].Category = judged[i].Category;
-        all[i].Standard = judged[i].Standard;
-    }
-    ExportCsv(dialog.FileName, name_, all);
-    Tell("已匯出 " + std::to_string(all.size()) + " 筆紀錄到 " + dialog.FileName);
-    StatusLabel->SetHint(dialog.FileName);
 }
 
 void THistoryForm::CloseButtonClick(TObject *)

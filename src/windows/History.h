@@ -10,6 +10,7 @@
 #include "ExtCtrls.h"
 #include "Grids.h"
 #include "Judging.h"
+#include "PastEntries.h"
 #include "Records.h"
 #include "StdCtrls.h"
 
@@ -32,14 +33,22 @@ public:
     TPaintBox *TrendPicture = nullptr;
     TLabel *StatusLabel = nullptr;
     TButton *DeleteButton = nullptr;
+    TButton *UndoButton = nullptr;
     TButton *DeleteAllButton = nullptr;
+    TButton *AddButton = nullptr;
+    TButton *EditButton = nullptr;
+    TButton *ImportButton = nullptr;
     TButton *ExportButton = nullptr;
     TButton *CloseButton = nullptr;
 
     void PeopleBoxChange(TObject *Sender);
     void FactsButtonClick(TObject *Sender);
     void DeleteButtonClick(TObject *Sender);
+    void UndoButtonClick(TObject *Sender);
     void DeleteAllButtonClick(TObject *Sender);
+    void AddButtonClick(TObject *Sender);
+    void EditButtonClick(TObject *Sender);
+    void ImportButtonClick(TObject *Sender);
     void ExportButtonClick(TObject *Sender);
     void CloseButtonClick(TObject *Sender);
     void TrendPicturePaint(TObject *Sender);
@@ -57,6 +66,13 @@ private:
     void AddRows(std::vector<TRecord> page);
     // Each result of the table, judged again by what is known of the person now.
     void JudgeAll();
+    // The result of the selected row, or nullptr (and the user told why).
+    const TRecord *Chosen(const String &what);
+    // A result from a past result's entries, judged by what is known of the
+    // person, in place of existing when one is given.
+    TRecord FromEntries(const TPastEntries &entries, const TRecord *existing) const;
+    // Reads the record again and selects the result with that id.
+    void ShowChanged(long long id);
     void Tell(const String &line);
     // Shows, once a run, the store's word that the record could not be made private.
     void TellNotice();
@@ -69,4 +85,7 @@ private:
     std::vector<TVerdict> verdicts_; // of each of records_
     std::size_t drawn_ = 0;          // how many of the newest the picture draws
     long long newestSeen_ = 0;       // no result kept after the last reading has an id as small
+    // The results deleted one by one while the window is open, with whose
+    // they were, the latest last: 「復原」 puts them back in turn.
+    std::vector<std::pair<String, TRecord>> deleted_;
 };

@@ -121,6 +121,25 @@ TEST_F(SavedFile, AFailureSaysWhyAndLeavesNothingBehind)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
 }
 
+// A file is read whole up to the limit; past it, or where it cannot be
+// read, the reason is told.
+TEST_F(SavedFile, IsReadWholeUpToALimit)
+{
+    const String path = folder + "/紀錄.csv";
+    const String bytes = String("\xEF\xBB\xBF日期,身高,體重\r\n") + String(70000, 'x');
+    std::ofstream(path, std::ios::binary) << bytes;
+    EXPECT_EQ(ReadFileWhole(path, bytes.size()), bytes);
+    const std::pair<String, int> cases[] = {{path, EFBIG}, {folder + "/missing.csv", ENOENT}, {folder, EISDIR}};
+    for (const auto &[what, error] : cases) {
+        try {
+            ReadFileWhole(what, bytes.size() - 1);
+            ADD_FAILURE() << what << " was read";
+        } catch (const EFileError &e) {
+            EXPECT_EQ(e.Error, error) << what << ": " << e.Message;
+        }
+    }
+}
+
 // The same temporary folder, here the home folder.
 using DocumentsFolder = SavedFile;
 

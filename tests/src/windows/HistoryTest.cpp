@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -268,8 +269,9 @@ TEST_F(Keeping, TheRecordWindowOfNoResultsSaysSoAndEscClosesIt)
         EXPECT_EQ(rows(tableOf(window)), 0);
         EXPECT_FALSE(labelText(window, "尚無紀錄").isEmpty());
         for (QPushButton *button : window->findChildren<QPushButton *>()) {
-            // A person's sex and birth date may be set before a first result.
-            if (button->text() != "關閉" && button->text() != "儲存個人資料") {
+            // A person's sex and birth date may be set, and results added
+            // or imported, before a first result.
+            if (!QStringList{"關閉", "儲存個人資料", "新增紀錄", "匯入 CSV…"}.contains(button->text())) {
                 EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
             }
         }
@@ -361,6 +363,157 @@ TEST_F(Keeping, AnUnreadableRecordIsReportedByNameAndLeftAlone)
     EXPECT_EQ(file.readAll(), garbage) << "the file is never written to";
     Analyse("180", "80");
     EXPECT_EQ(form->Label7->Caption(), "BMI 24.69") << "the calculator goes on";
+}
+
+// The entry boxes of the window that adds or corrects a result: day,
+// height, weight and waist, in the order they were made.
+QList<QLineEdit *> entriesOf(QWidget *window)
+{
+    const QList<QLineEdit *> edits = window->findChildren<QLineEdit *>();
+    EXPECT_EQ(edits.size(), 4);
+    return edits;
+}
+
+// Fills the window that adds or corrects a result and saves it.
+void enterResult(const QString &day, const QString &height, const QString &weight)
+{
+    WhenModal([=](QWidget *entry) {
+        const QList<QLineEdit *> edits = entriesOf(entry);
+        ASSERT_EQ(edits.size(), 4);
+        // A mistake keeps the window open and is named beside its entry.
+        edits[1]->setText("1.35");
+        ClickButton(entry, "儲存");
+        EXPECT_TRUE(entry->isVisible()) << "nothing is taken until every entry is right";
+        EXPECT_FALSE(labelText(entry, "身高須為 50～272 的整數").isEmpty());
+        edits[0]->setText(day);
+        edits[1]->setText(height);
+        edits[2]->setText(weight);
+        ClickButton(entry, "儲存");
+    });
+}
+
+// A girl's school check-up of a past year is added with its own day and
+// judged by her age that day, corrected, deleted and put back as it was.
+TEST_F(Keeping, APastResultIsAddedCorrectedDeletedAndPutBack)
+{
+    UserName = "林小美";
+    long long id = 0;
+    WhenModal([&](QWidget *window) {
+        // Her birth date and sex first.
+        for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+            if (edit->placeholderText() == "YYYY-MM-DD")
+                edit->setText("2012-06-10");
+        for (QRadioButton *button : window->findChildren<QRadioButton *>())
+            if (button->text() == "女")
+                button->click();
+        ClickButton(window, "儲存個人資料");
+
+        QTableView *table = tableOf(window);
+        enterResult("2021-06-10", "135", "29");
+        ClickButton(window, "新增紀錄");
+        ASSERT_EQ(rows(table), 1);
+        EXPECT_EQ(cell(table, 0, 0), "2021-06-10 00:00");
+        EXPECT_EQ(cell(table, 0, 1), "9 歲 0 個月");
+        EXPECT_EQ(cell(table, 0, 4), "15.91");
+        EXPECT_EQ(cell(table, 0, 5), "正常範圍") << "by the girls' 9-year row, not today's";
+        EXPECT_EQ(cell(table, 0, 6), "依兒童及青少年標準（女生 9 歲）");
+
+        // Corrected: the window opens on the result's own entries.
+        table->selectRow(0);
+        WhenModal([](QWidget *entry) {
+            const QList<QLineEdit *> edits = entriesOf(entry);
+            ASSERT_EQ(edits.size(), 4);
+            EXPECT_EQ(edits[0]->text(), "2021-06-10");
+            EXPECT_EQ(edits[2]->text(), "29");
+            edits[2]->setText("37");
+            ClickButton(entry, "儲存");
+        });
+        ClickButton(window, "修改");
+        ASSERT_EQ(rows(table), 1);
+        EXPECT_EQ(cell(table, 0, 4), "20.30");
+        EXPECT_EQ(cell(table, 0, 5), "過重");
+        id = TRecordStore(TRecordStore::DefaultPath()).Read("林小美").front().Id;
+
+        // Deleted, then put back.
+        table->selectRow(0);
+        ClickButton(window, "刪除所選");
+        EXPECT_EQ(rows(table), 0);
+        ClickButton(window, "復原");
+        ASSERT_EQ(rows(table), 1);
+        EXPECT_EQ(cell(table, 0, 4), "20.30");
+        EXPECT_FALSE(labelText(window, "已復原").isEmpty());
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    const std::vector<TRecord> kept = TRecordStore(TRecordStore::DefaultPath()).Read("林小美");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Id, id) << "the result comes back with its own id";
+    EXPECT_EQ(kept[0].TakenAt, "2021-06-10 00:00:00");
+    EXPECT_EQ(kept[0].WeightKg, 37);
+    EXPECT_EQ(kept[0].Category, "過重");
+}
+
+// Exported, deleted and imported, the results come back field by field;
+// imported again, none is kept twice; a file with a fault keeps nothing
+// and names the line.
+TEST_F(Keeping, AnExportImportedBackGivesTheSameResults)
+{
+    Keep("170", "65");
+    form->Edit6->SetText("82");
+    Keep("170", "75");
+    TRecordStore store(TRecordStore::DefaultPath());
+    const std::vector<TRecord> before = store.Read("陳大文");
+    QTemporaryDir out;
+    const QString csv = out.filePath("紀錄.csv");
+    const QString bad = out.filePath("壞的.csv");
+    {
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("日期,身高,體重\n2026-01-05,170,65\n2026-13-01,170,65\n");
+    }
+    auto importFrom = [](QWidget *window, const QString &path) {
+        WhenModal([path](QWidget *dialog) { TypeFileName(dialog, path); });
+        ClickButton(window, "匯入 CSV…");
+    };
+    QString refusal;
+    WhenModal([&](QWidget *window) {
+        QTableView *table = tableOf(window);
+        ExportTo(window, csv);
+        DeleteAll(window, 2);
+        ASSERT_EQ(rows(table), 0);
+        importFrom(window, csv);
+        EXPECT_EQ(rows(table), 2);
+        EXPECT_EQ(labelText(window, "已匯入"), "已匯入 2 筆紀錄");
+        importFrom(window, csv);
+        EXPECT_EQ(labelText(window, "已匯入"), "已匯入 0 筆紀錄，略過已有的 2 筆");
+        WhenModal([&](QWidget *dialog) {
+            WhenModal([&](QWidget *box) {
+                refusal = Describe(box).text;
+                ClickButton(box, "OK");
+            });
+            TypeFileName(dialog, bad);
+        });
+        ClickButton(window, "匯入 CSV…");
+        EXPECT_EQ(rows(table), 2);
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    EXPECT_TRUE(refusal.contains("沒有匯入任何紀錄")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains("第 3 行")) << refusal.toStdString();
+    const std::vector<TRecord> after = store.Read("陳大文");
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].TakenAt, before[i].TakenAt);
+        EXPECT_EQ(after[i].HeightCm, before[i].HeightCm);
+        EXPECT_EQ(after[i].WeightKg, before[i].WeightKg);
+        EXPECT_EQ(after[i].Hundredths, before[i].Hundredths);
+        EXPECT_EQ(after[i].Category, before[i].Category);
+        EXPECT_EQ(after[i].Standard, before[i].Standard);
+        EXPECT_EQ(after[i].AgeYears, before[i].AgeYears);
+        EXPECT_EQ(after[i].AgeMonths, before[i].AgeMonths);
+        EXPECT_EQ(after[i].Sex, before[i].Sex);
+        EXPECT_EQ(after[i].WaistCm, before[i].WaistCm);
+    }
 }
 
 } // namespace

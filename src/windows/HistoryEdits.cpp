@@ -1,0 +1,228 @@
+// What the record window changes in a person's record: results added with
+// their own day, corrected, deleted and put back, imported from a file and
+// exported to one. Every change is one transaction of the store, and every
+// result is judged by the person's age on its day.
+#include "History.h"
+
+#include "Accessibility.h"
+#include "Dialogs.h"
+#include "Files.h"
+#include "HistoryPicture.h"
+#include "RecordsCsvName.h"
+#include "RecordsImport.h"
+#include "Result.h"
+
+#include <algorithm>
+
+namespace {
+
+// A file to import is a table of results: a few kilobytes for years of them.
+// Anything near this size is not one.
+constexpr std::size_t kMostImportBytes = 16 * 1024 * 1024;
+
+// Judges records for keeping: the figure from height and weight, the
+// category and standard by what is known of the person.
+void judge(std::vector<TRecord> &records, const TPersonFacts &facts)
+{
+    for (TRecord &record : records)
+        record.Hundredths = Assess(record.HeightCm, record.WeightKg).Hundredths;
+    const std::vector<TVerdict> judged = JudgeRecords(facts, records);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].Category = judged[i].Category;
+        records[i].Standard = judged[i].Standard;
+    }
+}
+
+} // namespace
+
+const TRecord *THistoryForm::Chosen(const String &what)
+{
+    const int row = ResultsGrid->Row();
+    if (row < 1 || row > int(records_.size())) {
+        Tell("請先在表中選擇要" + what + "的一筆紀錄");
+        return nullptr;
+    }
+    return &records_[std::size_t(row - 1)];
+}
+
+TRecord THistoryForm::FromEntries(const TPastEntries &entries, const TRecord *existing) const
+{
+    TRecord record = existing ? *existing : TRecord{};
+    const String day = DateText(entries.Date);
+    // A past day's time is not known; today's is now. A corrected result
+    // keeps its time while its day stays.
+    if (existing && existing->TakenAt.substr(0, 10) == day)
+        record.TakenAt = existing->TakenAt;
+    else
+        record.TakenAt = entries.Date == Today() ? LocalTimeNow() : day + " 00:00:00";
+    record.HeightCm = entries.HeightCm;
+    record.WeightKg = entries.WeightKg;
+    record.WaistCm = entries.WaistCm;
+    if (!existing)
+        record.Sex = facts_.Sex;
+    std::vector<TRecord> one{record};
+    judge(one, facts_);
+    return one.front();
+}
+
+void THistoryForm::ShowChanged(long long id)
+{
+    ReadRecords();
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (records_[i].Id == id)
+            ResultsGrid->SetRow(int(i) + 1);
+}
+
+// Adds a result of a past day (or of today) for the person shown.
+void THistoryForm::AddButtonClick(TObject *)
+{
+    TResultForm entry(this, facts_.BirthDate);
+    entry.ShowModal();
+    if (!entry.Accepted())
+        return;
+    TRecord record = FromEntries(entry.Entries(), nullptr);
+    store_.Keep(name_, record);
+    ListPeople();
+    ShowChanged(record.Id);
+    Tell("已新增 " + record.TakenAt.substr(0, 10) + " 的紀錄：BMI " + FigureText(record.Hundredths));
+    TellNotice();
+}
+
+// Corrects the selected result.
+void THistoryForm::EditButtonClick(TObject *)
+{
+    const TRecord *chosen = Chosen("修改");
+    if (!chosen)
+        return;
+    const TRecord before = *chosen;
+    TResultForm entry(this, facts_.BirthDate, &before);
+    entry.ShowModal();
+    if (!entry.Accepted())
+        return;
+    const TRecord record = FromEntries(entry.Entries(), &before);
+    const bool changed = store_.Update(name_, record);
+    ShowChanged(record.Id);
+    Tell(changed ? "已修改 " + record.TakenAt.substr(0, 10) + " 的紀錄：BMI " + FigureText(record.Hundredths)
+                 : before.TakenAt.substr(0, 16) + " 的紀錄已不在，可能已由另一個視窗刪除");
+    TellNotice();
+}
+
+// Deletes the selected result; 「復原」 can put it back while the window is open.
+void THistoryForm::DeleteButtonClick(TObject *)
+{
+    const TRecord *chosen = Chosen("刪除");
+    if (!chosen)
+        return;
+    const TRecord gone = *chosen;
+    const bool deleted = store_.Delete(name_, gone.Id) > 0;
+    if (deleted)
+        deleted_.emplace_back(name_, gone);
+    UndoButton->SetEnabled(!deleted_.empty());
+    ReadRecords();
+    Tell(deleted ? "已刪除 " + gone.TakenAt.substr(0, 16) + " 的紀錄（可按「復原」取回）"
+                 : gone.TakenAt.substr(0, 16) + " 的紀錄已不在，可能已由另一個視窗刪除");
+    TellNotice();
+}
+
+// Puts the latest deleted result back as it was, with its own id.
+void THistoryForm::UndoButtonClick(TObject *)
+{
+    if (deleted_.empty())
+        return;
+    const auto [whose, record] = deleted_.back();
+    store_.Restore(whose, record);
+    deleted_.pop_back();
+    UndoButton->SetEnabled(!deleted_.empty());
+    if (whose == name_)
+        ShowChanged(record.Id);
+    Tell("已復原 " + record.TakenAt.substr(0, 16) + " 的紀錄");
+    TellNotice();
+}
+
+// Deletes every result of the name, once the user has confirmed it.
+void THistoryForm::DeleteAllButtonClick(TObject *)
+{
+    const int count = store_.Count(name_, newestSeen_);
+    const String question = "確定要刪除「" + Isolated(name_) + "」的全部 " + std::to_string(count) + " 筆紀錄嗎？";
+    if (Application->MessageBox(question, "全部刪除", MB_YESNO) != IDYES)
+        return;
+    const int deleted = store_.DeleteAll(name_, newestSeen_);
+    records_.clear();
+    ReadRecords();
+    Tell("已刪除 " + std::to_string(deleted) + " 筆紀錄" + (records_.empty() ? "" : "；另一個視窗剛保存的紀錄仍保留"));
+    TellNotice();
+}
+
+// Adds the results of a CSV file to the person shown: all of them, less
+// those already kept, or none when anything in the file is wrong.
+void THistoryForm::ImportButtonClick(TObject *)
+{
+    TOpenDialog dialog;
+    dialog.Title = "匯入紀錄";
+    dialog.FileName = UserDocumentsFolder().value_or("");
+    dialog.Filter = "CSV 檔案 (*.csv *.txt)|*.csv;*.txt|所有檔案 (*)|*";
+    if (!dialog.Execute())
+        return;
+    String bytes;
+    try {
+        bytes = ReadFileWhole(dialog.FileName, kMostImportBytes);
+    } catch (const EFileError &e) {
+        const String why = e.Error == EFBIG ? "檔案太大，不像是紀錄表" : e.Message;
+        Tell("無法讀取「" + dialog.FileName + "」：" + why);
+        return;
+    }
+    const String now = LocalTimeNow();
+    TRecordsImport read = ParseRecordsCsv(bytes, Today(), now.substr(11), facts_.BirthDate);
+    if (!read.Errors.empty()) {
+        String lines;
+        for (const String &error : read.Errors)
+            lines += "\n" + error;
+        ShowMessage("「" + dialog.FileName + "」沒有匯入任何紀錄，請修正以下問題後再試一次：" + lines);
+        Tell("沒有匯入：檔案有 " + std::to_string(read.Errors.size()) + " 個問題");
+        return;
+    }
+    // Kept oldest first, so that results of the same second keep the order
+    // they were taken in among their ids: the export lists the newest first.
+    std::vector<TRecord> &records = read.Records;
+    const auto later = [](const TRecord &a, const TRecord &b) { return a.TakenAt > b.TakenAt; };
+    if (std::is_sorted(records.begin(), records.end(), later))
+        std::reverse(records.begin(), records.end());
+    std::stable_sort(records.begin(), records.end(),
+                     [](const TRecord &a, const TRecord &b) { return a.TakenAt < b.TakenAt; });
+    judge(read.Records, facts_);
+    const std::size_t total = read.Records.size();
+    const int kept = store_.KeepMany(name_, read.Records);
+    ListPeople();
+    records_.clear();
+    ReadRecords();
+    const std::size_t skipped = total - std::size_t(kept);
+    Tell("已匯入 " + std::to_string(kept) + " 筆紀錄" +
+         (skipped ? "，略過已有的 " + std::to_string(skipped) + " 筆" : ""));
+    TellNotice();
+}
+
+// Exports the name's results to a CSV file that the user chooses, with
+// each result's category as the table shows it, under a name that says
+// whose and when, in the documents folder.
+void THistoryForm::ExportButtonClick(TObject *)
+{
+    TSaveDialog dialog;
+    dialog.Title = "匯出紀錄";
+    const String file = ExportFileName(name_, Today());
+    const std::optional<String> documents = UserDocumentsFolder();
+    dialog.FileName = documents ? *documents + "/" + file : file;
+    dialog.Filter = "CSV 檔案 (*.csv)|*.csv";
+    dialog.DefaultExt = "csv";
+    if (!dialog.Execute())
+        return;
+    // The whole record, not only the rows read into the table so far.
+    std::vector<TRecord> all = store_.Read(name_);
+    const std::vector<TVerdict> judged = JudgeRecords(facts_, all);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i].Category = judged[i].Category;
+        all[i].Standard = judged[i].Standard;
+    }
+    ExportCsv(dialog.FileName, name_, all);
+    Tell("已匯出 " + std::to_string(all.size()) + " 筆紀錄到 " + dialog.FileName);
+    StatusLabel->SetHint(dialog.FileName);
+}
