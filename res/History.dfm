@@ -155,7 +155,7 @@ object HistoryForm: THistoryForm
     Top = 100
     Width = 720
     Height = 220
-    ColCount = 7
+    ColCount = 8
     RowCount = 1
     TabOrder = 5
     OnMoreRows = ResultsGridMoreRows

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char *const kHeadings[] = {"日期時間", "年齡", "身高", "體重", "BMI", "分類", "標準"};
+const char *const kHeadings[] = {"日期時間", "年齡", "身高", "體重", "腰圍", "BMI", "分類", "標準"};
 // The results read at a time: many screens of the table, and the most the
 // picture draws, so that opening the window costs the same for a record of
 // any length. A hundred results are years of monthly check-ups.
@@ -202,9 +202,10 @@ void THistoryForm::AddRows(std::vector<TRecord> page)
         ResultsGrid->SetCell(1, row, ageText(verdict.Age));
         ResultsGrid->SetCell(2, row, std::to_string(r.HeightCm) + " 公分");
         ResultsGrid->SetCell(3, row, std::to_string(r.WeightKg) + " 公斤");
-        ResultsGrid->SetCell(4, row, FigureText(r.Hundredths));
-        ResultsGrid->SetCell(5, row, verdict.Category.empty() ? "—" : verdict.Category);
-        ResultsGrid->SetCell(6, row, verdict.Standard);
+        ResultsGrid->SetCell(4, row, r.WaistCm ? std::to_string(*r.WaistCm) + " 公分" : "—");
+        ResultsGrid->SetCell(5, row, FigureText(r.Hundredths));
+        ResultsGrid->SetCell(6, row, verdict.Category.empty() ? "—" : verdict.Category);
+        ResultsGrid->SetCell(7, row, verdict.Standard);
         verdicts_.push_back(verdict);
     }
     records_.insert(records_.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));

@@ -110,6 +110,64 @@ the_next_run_fills_the_age_and_sex() {
     ended
 }
 
+# The table's cells that are days and times, newest first, one a line.
+listed_days() {
+    atspi readable "$APP_PID" | grep -F "$(printf 'table cell\t')" | cut -f2 | grep -E '^[0-9]{4}-[0-9]{2}-[0-9]{2} '
+}
+
+lists_day() {
+    listed_days | grep -qF "$1"
+}
+
+lists_no_day() {
+    ! listed_days | grep -qF "$1"
+}
+
+# A result of a past day added through its window, a deletion undone, and a
+# file imported through the desktop's open dialog, all read back over the bus.
+results_are_added_undone_and_imported() {
+    local csv=$DATA/體檢.csv
+    printf '\xEF\xBB\xBF日期,身高,體重,腰圍\r\n2024-06-10,150,45,60\r\n2019-06-10 10:30,128,26,\r\n' >"$csv"
+    GREETING_NAME=林小美 started || return 1
+    within_ms 30000 0.5 open_records || { echo "「歷史紀錄」 opened no window"; return 1; }
+    wait_window 歷史紀錄 >/dev/null || return 1
+    [ "$(atspi press-in "$APP_PID" 歷史紀錄 新增紀錄)" = pressed ] || { echo "新增紀錄 could not be pressed"; return 1; }
+    wait_window 新增紀錄 >/dev/null || return 1
+    [ "$(atspi set-text-of "$APP_PID" 日期： 2022-06-10)" = set ] && [ "$(atspi set-text-of "$APP_PID" 身高： 148)" = set ] \
+        && [ "$(atspi set-text-of "$APP_PID" 體重： 40)" = set ] || { echo "the entries could not be filled"; return 1; }
+    # A height in metres is named beside its entry, and nothing is kept.
+    [ "$(atspi set-text-of "$APP_PID" 身高： 1.48)" = set ] && [ "$(atspi press "$APP_PID" 儲存)" = pressed ] || return 1
+    within_ms 20000 0.2 eval 'atspi readable "$APP_PID" | grep -qF "身高須為 50～272 的整數（公分）"' \
+        || { echo "the mistake is not named"; return 1; }
+    [ -n "$(windows_titled '^新增紀錄$')" ] || { echo "a mistake closed the window"; return 1; }
+    settle
+    shot add-dialog
+    [ "$(atspi set-text-of "$APP_PID" 身高： 148)" = set ] && [ "$(atspi press "$APP_PID" 儲存)" = pressed ] \
+        || { echo "儲存 could not be pressed"; return 1; }
+    wait_gone 新增紀錄 || { echo "the window of the new result stayed"; return 1; }
+    within_ms 20000 0.5 lists_day "2022-06-10 00:00" || { echo "the added result is not listed: $(listed_days)"; return 1; }
+    # The added result is the one selected: deleted, then put back.
+    [ "$(atspi press-in "$APP_PID" 歷史紀錄 刪除所選)" = pressed ] || return 1
+    within_ms 20000 0.5 lists_no_day "2022-06-10 00:00" || { echo "the result was not deleted"; return 1; }
+    [ "$(atspi press-in "$APP_PID" 歷史紀錄 復原)" = pressed ] || return 1
+    within_ms 20000 0.5 lists_day "2022-06-10 00:00" || { echo "復原 did not put it back: $(listed_days)"; return 1; }
+    # The open dialog takes the file's path from the keyboard.
+    [ "$(atspi press-in "$APP_PID" 歷史紀錄 "匯入 CSV…")" = pressed ] || return 1
+    dialog=$(wait_window 匯入紀錄) || return 1
+    drv wait-active "$dialog" "$WAIT_SECONDS" || { echo "the open dialog did not become active"; return 1; }
+    type_into_focus "$csv" || { echo "the path could not be typed"; return 1; }
+    xdotool key --clearmodifiers Return
+    wait_gone 匯入紀錄 || { echo "the open dialog stayed"; return 1; }
+    within_ms 20000 0.5 lists_day "2019-06-10 10:30" && lists_day "2024-06-10 00:00" \
+        || { echo "the imported results are not listed: $(listed_days)"; return 1; }
+    [ "$(listed_days | wc -l)" = 7 ] || { echo "not seven results: $(listed_days)"; return 1; }
+    settle
+    shot imported
+    xdotool key --clearmodifiers Escape
+    wait_gone 歷史紀錄 || { echo "Esc did not close the record window"; return 1; }
+    ended
+}
+
 start_desktop || exit 1
 start_accessibility || exit 1
 APP_ENV+=(XDG_DATA_HOME="$DATA" LANG=zh_TW.UTF-8 LANGUAGE=zh_TW)
@@ -118,6 +176,7 @@ check "a result is kept under the name as typed, spaces and all" a_result_is_kep
 check "past results are added to the file" past_results_are_added
 check "the record is found without the spaces and judged by each result's own age" the_record_is_judged_by_each_age
 check "the next run fills in the age and sex from the birth date" the_next_run_fills_the_age_and_sex
+check "a past result is added, a deletion undone and a file imported" results_are_added_undone_and_imported
 
 report_time
 echo "$failures failed"

@@ -186,11 +186,11 @@ TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
         EXPECT_FALSE(form->Handle()->isEnabled()) << "the main window waits";
         QTableView *table = tableOf(window);
         ASSERT_EQ(rows(table), 2);
-        EXPECT_EQ(table->model()->headerData(4, Qt::Horizontal).toString(), "BMI");
-        EXPECT_EQ(cell(table, 0, 4), "25.95") << "newest first";
-        EXPECT_EQ(cell(table, 1, 4), "22.49");
-        EXPECT_EQ(cell(table, 0, 5), "過重");
-        EXPECT_EQ(cell(table, 0, 6), "依成人標準");
+        EXPECT_EQ(table->model()->headerData(5, Qt::Horizontal).toString(), "BMI");
+        EXPECT_EQ(cell(table, 0, 5), "25.95") << "newest first";
+        EXPECT_EQ(cell(table, 1, 5), "22.49");
+        EXPECT_EQ(cell(table, 0, 6), "過重");
+        EXPECT_EQ(cell(table, 0, 7), "依成人標準");
         // The picture tells its points in words, and draws them on the adults' bands.
         QWidget *picture = pictureOf(window);
         ASSERT_NE(picture, nullptr);
@@ -212,7 +212,7 @@ TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
         table->selectRow(1);
         ClickButton(window, "刪除所選");
         ASSERT_EQ(rows(table), 1);
-        EXPECT_EQ(cell(table, 0, 4), "25.95");
+        EXPECT_EQ(cell(table, 0, 5), "25.95");
 
         ExportTo(window, csv);
         EXPECT_TRUE(QFile::exists(csv));
@@ -414,9 +414,9 @@ TEST_F(Keeping, APastResultIsAddedCorrectedDeletedAndPutBack)
         ASSERT_EQ(rows(table), 1);
         EXPECT_EQ(cell(table, 0, 0), "2021-06-10 00:00");
         EXPECT_EQ(cell(table, 0, 1), "9 歲 0 個月");
-        EXPECT_EQ(cell(table, 0, 4), "15.91");
-        EXPECT_EQ(cell(table, 0, 5), "正常範圍") << "by the girls' 9-year row, not today's";
-        EXPECT_EQ(cell(table, 0, 6), "依兒童及青少年標準（女生 9 歲）");
+        EXPECT_EQ(cell(table, 0, 5), "15.91");
+        EXPECT_EQ(cell(table, 0, 6), "正常範圍") << "by the girls' 9-year row, not today's";
+        EXPECT_EQ(cell(table, 0, 7), "依兒童及青少年標準（女生 9 歲）");
 
         // Corrected: the window opens on the result's own entries.
         table->selectRow(0);
@@ -430,8 +430,8 @@ TEST_F(Keeping, APastResultIsAddedCorrectedDeletedAndPutBack)
         });
         ClickButton(window, "修改");
         ASSERT_EQ(rows(table), 1);
-        EXPECT_EQ(cell(table, 0, 4), "20.30");
-        EXPECT_EQ(cell(table, 0, 5), "過重");
+        EXPECT_EQ(cell(table, 0, 5), "20.30");
+        EXPECT_EQ(cell(table, 0, 6), "過重");
         id = TRecordStore(TRecordStore::DefaultPath()).Read("林小美").front().Id;
 
         // Deleted, then put back.
@@ -440,7 +440,7 @@ TEST_F(Keeping, APastResultIsAddedCorrectedDeletedAndPutBack)
         EXPECT_EQ(rows(table), 0);
         ClickButton(window, "復原");
         ASSERT_EQ(rows(table), 1);
-        EXPECT_EQ(cell(table, 0, 4), "20.30");
+        EXPECT_EQ(cell(table, 0, 5), "20.30");
         EXPECT_FALSE(labelText(window, "已復原").isEmpty());
         ClickButton(window, "關閉");
     });
