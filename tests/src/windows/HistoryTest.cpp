@@ -91,6 +91,13 @@ TEST_F(Keeping, APressKeepsTheResultShownAndSaysSo)
     EXPECT_EQ(child.AgeMonths, 6);
     EXPECT_EQ(child.Sex, TSex::Female);
     EXPECT_EQ(child.WaistCm, 55);
+
+    // Months left empty are kept empty, not as 0.
+    form->Edit5->SetText("");
+    Keep("124", "25");
+    const TRecord noMonths = store.Read("陳大文").front();
+    EXPECT_EQ(noMonths.AgeYears, 7);
+    EXPECT_EQ(noMonths.AgeMonths, std::nullopt);
 }
 
 TEST_F(Keeping, OnlyAResultWithACategoryOfANamedPersonIsKept)
@@ -514,6 +521,26 @@ TEST_F(Keeping, AnExportImportedBackGivesTheSameResults)
         EXPECT_EQ(after[i].Sex, before[i].Sex);
         EXPECT_EQ(after[i].WaistCm, before[i].WaistCm);
     }
+}
+
+// A birth date and sex set in the record window fill the main window's
+// entries, and the panel says where the age came from until it is changed.
+TEST_F(Keeping, TheRecordsBirthDateFillsTheAgeAndThePanelSaysSo)
+{
+    UserName = "林小美";
+    TRecordStore(TRecordStore::DefaultPath()).SetFacts("林小美 ", {TSex::Female, ParseDate("2012-06-10")});
+    WhenModal([](QWidget *window) { ClickButton(window, "關閉"); });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    const std::optional<TAge> age = AgeToday(*ParseDate("2012-06-10"));
+    ASSERT_TRUE(age);
+    EXPECT_EQ(form->Edit4->Text(), std::to_string(age->Years));
+    EXPECT_EQ(form->Edit5->Text(), std::to_string(age->Months));
+    EXPECT_TRUE(form->RadioButton2->Checked());
+    Analyse("155", "50");
+    EXPECT_NE(form->Label17->Caption().find("年齡依出生日期 2012-06-10 計算"), String::npos) << form->Label17->Caption();
+    form->Edit4->SetText("13");
+    Analyse("155", "50");
+    EXPECT_EQ(form->Label17->Caption().find("出生日期"), String::npos) << "a changed age is the user's own";
 }
 
 } // namespace
