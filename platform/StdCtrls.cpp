@@ -2,6 +2,7 @@
 // stop, and the group box that holds them.
 #include "StdCtrls.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -63,6 +64,27 @@ void TButton::SetCancel(bool cancel)
     cancel_ = shortcut;
 }
 
+void TButton::SetDefault(bool isDefault)
+{
+    delete default_;
+    default_ = nullptr;
+    auto *button = HandleAs<QPushButton>();
+    button->setDefault(isDefault);
+    if (!isDefault)
+        return;
+    auto *keys = new QShortcut(button);
+    keys->setKeys({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    keys->setContext(Qt::WindowShortcut);
+    QObject::connect(keys, &QShortcut::activated, button, [button] {
+        // A button with the focus is the one Enter means.
+        auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        QPushButton *pressed = focused && focused->window() == button->window() ? focused : button;
+        if (pressed->isVisible() && pressed->isEnabled())
+            pressed->click();
+    });
+    default_ = keys;
+}
+
 void TButton::CaptionChanged()
 {
     HandleAs<QPushButton>()->setText(QString::fromStdString(Caption()));
@@ -73,6 +95,7 @@ const TPropertyTable &TButton::Properties()
     static const TPropertyTable table = ExtendProperties<TButton>(TControl::Properties(), {
         {"Caption", Setter(&TButton::SetCaption, ReadText)},
         {"Cancel", Setter(&TButton::SetCancel, ReadBoolean)},
+        {"Default", Setter(&TButton::SetDefault, ReadBoolean)},
         {"OnClick", Event(&TButton::OnClick)},
     });
     return table;

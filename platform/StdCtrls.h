@@ -116,6 +116,11 @@ public:
     // Esc anywhere in the window presses a cancel button, as it closes a dialog.
     bool Cancel() const { return cancel_ != nullptr; }
     void SetCancel(bool cancel);
+    // Enter (Return or the keypad's Enter) anywhere in the window presses a
+    // default button, as it accepts a dialog, unless another button has the
+    // focus, which Enter then presses.
+    bool Default() const { return default_ != nullptr; }
+    void SetDefault(bool isDefault);
 
     bool CanFocus() const override { return true; }
     static const TPropertyTable &Properties();
@@ -127,7 +132,8 @@ protected:
     void CaptionChanged() override;
 
 private:
-    QObject *cancel_ = nullptr; // the Esc shortcut of a cancel button
+    QObject *cancel_ = nullptr;  // the Esc shortcut of a cancel button
+    QObject *default_ = nullptr; // the Enter shortcut of a default button
 };
 
 // Choosing a radio button clears the others of the same parent. Those radio

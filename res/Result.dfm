@@ -222,6 +222,7 @@ object ResultForm: TResultForm
     Width = 100
     Height = 30
     Caption = '儲存'
+    Default = True
     TabOrder = 4
     OnClick = OkButtonClick
     Font.Charset = DEFAULT_CHARSET

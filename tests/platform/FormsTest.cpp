@@ -5,6 +5,7 @@
 #include "TestForm.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -94,6 +95,38 @@ TEST(ShowModal, BlocksTheOtherWindowsUntilClosedAndActivatesNothingAfter)
     QApplication::sendEvent(owner.Handle(), &activate);
     ProcessEventsUntilIdle();
     EXPECT_EQ(ownerActivations, 1) << "coming back from a modal form is no activation";
+}
+
+// Enter in a window presses its default button, wherever the focus is,
+// but a button that has the focus is the one Enter presses.
+TEST(ShowModal, EnterPressesTheDefaultButtonOrTheFocusedOne)
+{
+    TTestForm modal;
+    modal.Load("object Test: TTestForm\n"
+               "  Width = 200\n"
+               "  Height = 100\n"
+               "  object Label1: TLabel\n"
+               "  end\n"
+               "  object Button1: TButton\n"
+               "    Default = True\n"
+               "    OnClick = Click\n"
+               "  end\n"
+               "end\n");
+    auto *other = new QPushButton("other", modal.Handle());
+    int otherClicks = 0;
+    QObject::connect(other, &QPushButton::clicked, [&] { ++otherClicks; });
+    WhenModal([&](QWidget *window) {
+        QTest::keyClick(window, Qt::Key_Return);
+        EXPECT_EQ(modal.clicks, 1) << "Return presses the default button";
+        QTest::keyClick(window, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(modal.clicks, 2) << "so does the keypad's Enter";
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_Return);
+        EXPECT_EQ(otherClicks, 1) << "a focused button is the one Enter means";
+        EXPECT_EQ(modal.clicks, 2);
+        modal.Close();
+    });
+    modal.ShowModal();
 }
 
 } // namespace
