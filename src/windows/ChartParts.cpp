@@ -268,11 +268,22 @@ void DrawCentred(TCanvas &canvas, const TRect &box, const String &text)
                    (box.Top + box.Bottom - canvas.TextHeight(text)) / 2, text);
 }
 
-void DrawNotes(TCanvas &canvas, const std::vector<String> &notes)
+void DrawNotes(TCanvas &canvas, const std::vector<String> &notes, TColor first)
 {
     const int line = canvas.TextHeight("0");
     canvas.Brush.Style = TBrushStyle::Clear;
-    canvas.Font.Color = clWindowText;
-    for (std::size_t i = 0; i < notes.size(); ++i)
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        canvas.Font.Color = i == 0 ? first : clWindowText;
         canvas.TextOut(2, 2 + int(i) * line, notes[i]);
+    }
+}
+
+void DrawNothingToShow(TCanvas &canvas, int width, int height, const String &text)
+{
+    TRect box = PlotBox(canvas, width, height, 0);
+    if (box.Right <= box.Left || box.Bottom <= box.Top)
+        box = {0, 0, width, height};
+    canvas.Brush = {kChartPaper, TBrushStyle::Solid};
+    canvas.FillRect(box);
+    DrawCentred(canvas, box, text);
 }

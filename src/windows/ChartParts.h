@@ -113,5 +113,10 @@ void DrawChartPoints(TCanvas &canvas, const TPlot &plot, const std::vector<TChar
 
 // Writes text in the middle of box on the paper.
 void DrawCentred(TCanvas &canvas, const TRect &box, const String &text);
-// Writes lines of notes from the picture's top left, in the ink.
-void DrawNotes(TCanvas &canvas, const std::vector<String> &notes);
+// Writes lines of notes from the picture's top left, in the window's text
+// colour; the first in first, where it names what a colour of the chart
+// means.
+void DrawNotes(TCanvas &canvas, const std::vector<String> &notes, TColor first = clWindowText);
+// Writes text in the middle of the paper of a picture width by height that
+// has nothing to draw: 「尚無紀錄」.
+void DrawNothingToShow(TCanvas &canvas, int width, int height, const String &text);

@@ -72,15 +72,9 @@ void DrawHistoryPicture(TCanvas &canvas, int width, int height, const std::vecto
 {
     Verify(records.size() == verdicts.size(), "DrawHistoryPicture: pass one verdict for each record");
     switch (ChooseHistoryChart(verdicts)) {
-    case THistoryChart::Empty: {
-        TRect box = PlotBox(canvas, width, height, 0);
-        if (box.Right <= box.Left || box.Bottom <= box.Top)
-            box = {0, 0, width, height};
-        canvas.Brush = {kChartPaper, TBrushStyle::Solid};
-        canvas.FillRect(box);
-        DrawCentred(canvas, box, "尚無紀錄");
+    case THistoryChart::Empty:
+        DrawNothingToShow(canvas, width, height, "尚無紀錄");
         break;
-    }
     case THistoryChart::OverTime:
         DrawTrendPicture(canvas, width, height, records, verdicts);
         break;
@@ -106,24 +100,7 @@ String DescribeHistoryPicture(const std::vector<TRecord> &records, const std::ve
     };
     String text = "BMI 趨勢（" + chartName(chart, sex) + "），" + (latestOnly ? "最近 " : "共 ") + std::to_string(count)
                   + " 筆：";
-    if (count <= kPointsTold) {
-        for (std::size_t k = 0; k < count; ++k)
-            text += (k ? "；" : "") + told(k);
-        text += "。最後一筆為最新。";
-    } else {
-        // The earliest of equal figures is the one told, as the eye finds it first.
-        std::size_t lowest = 0, highest = 0;
-        for (std::size_t k = 1; k < count; ++k) {
-            const long long figure = records[count - 1 - k].Hundredths;
-            lowest = figure < records[count - 1 - lowest].Hundredths ? k : lowest;
-            highest = figure > records[count - 1 - highest].Hundredths ? k : highest;
-        }
-        text += "最早 " + told(0) + "，最新 " + told(count - 1) + "，最低 " + told(lowest) + "，最高 " + told(highest)
-                + "。最近三筆：";
-        for (std::size_t k = count - 3; k < count; ++k)
-            text += (k + 3 == count ? "" : "；") + told(k);
-        text += "。";
-    }
+    text += TellPoints(count, told, [&](std::size_t k) { return records[count - 1 - k].Hundredths; });
     if (chart != THistoryChart::ByAge)
         return text;
     for (const String &note : GrowthNotes(verdicts, sex))
@@ -132,6 +109,28 @@ String DescribeHistoryPicture(const std::vector<TRecord> &records, const std::ve
                     [](const TVerdict &v) { return v.Age && v.Age->Years < 2; }))
         text += "未滿 2 歲的結果不以 BMI 分類。";
     return text;
+}
+
+String TellPoints(std::size_t count, const std::function<String(std::size_t)> &told,
+                  const std::function<long long(std::size_t)> &figure)
+{
+    String text;
+    if (count <= kPointsTold) {
+        for (std::size_t k = 0; k < count; ++k)
+            text += (k ? "；" : "") + told(k);
+        return text + "。最後一筆為最新。";
+    }
+    // The earliest of equal figures is the one told, as the eye finds it first.
+    std::size_t lowest = 0, highest = 0;
+    for (std::size_t k = 1; k < count; ++k) {
+        lowest = figure(k) < figure(lowest) ? k : lowest;
+        highest = figure(k) > figure(highest) ? k : highest;
+    }
+    text += "最早 " + told(0) + "，最新 " + told(count - 1) + "，最低 " + told(lowest) + "，最高 " + told(highest)
+            + "。最近三筆：";
+    for (std::size_t k = count - 3; k < count; ++k)
+        text += (k + 3 == count ? "" : "；") + told(k);
+    return text + "。";
 }
 
 String AgeText(const TAge &age)

@@ -10,6 +10,8 @@
 #include "Judging.h"
 #include "Records.h"
 
+#include <functional>
+
 enum class THistoryChart { Empty, OverTime, ByAge };
 
 // Empty without results; ByAge where any result was taken under 18 by its
@@ -38,6 +40,13 @@ void DrawHistoryPicture(TCanvas &canvas, int width, int height, const std::vecto
 // results than those drawn.
 String DescribeHistoryPicture(const std::vector<TRecord> &records, const std::vector<TVerdict> &verdicts, TSex sex,
                               bool latestOnly = false);
+
+// Count points in words, counted in the order of time: told(k) says the
+// k-th and figure(k) is what it is compared by. Each point while they are
+// few, then "最後一筆為最新。"; else the first, the latest, the lowest, the
+// highest (the earliest of equal ones) and the latest three.
+String TellPoints(std::size_t count, const std::function<String(std::size_t)> &told,
+                  const std::function<long long(std::size_t)> &figure);
 
 // "9 歲 0 個月".
 String AgeText(const TAge &age);

@@ -48,6 +48,38 @@ long long TakenAtSeconds(const String &takenAt)
     return static_cast<long long>(timegm(&time));
 }
 
+std::vector<int> TimeXs(const std::vector<TRecord> &records, const std::vector<std::size_t> &drawn, const TRect &box,
+                        int dot)
+{
+    if (drawn.empty())
+        return {};
+    // The store orders by the text, so a damaged date can lie outside the
+    // span of the first and the latest; it is drawn at the nearer end.
+    const int low = box.Left + dot + 1, high = box.Right - dot - 2;
+    const long long first = TakenAtSeconds(records[drawn.front()].TakenAt);
+    const long long last = TakenAtSeconds(records[drawn.back()].TakenAt);
+    std::vector<int> xs;
+    for (const std::size_t i : drawn) {
+        const long long seconds = std::clamp(TakenAtSeconds(records[i].TakenAt), std::min(first, last), last);
+        xs.push_back(last <= first ? (low + high) / 2
+                                   : low + int(static_cast<long double>(seconds - first) * (high - low)
+                                               / static_cast<long double>(last - first)));
+    }
+    return SpreadApart(xs, PointGap(dot), low, high);
+}
+
+void DrawTimeEnds(TCanvas &canvas, const TRect &box, const TRecord &first, const TRecord &latest)
+{
+    canvas.Brush.Style = TBrushStyle::Clear;
+    canvas.Font.Color = clWindowText;
+    const String firstDate = first.TakenAt.substr(0, 10);
+    const String lastDate = latest.TakenAt.substr(0, 10);
+    canvas.TextOut(box.Left, box.Bottom + 4, firstDate);
+    if (TakenAtSeconds(latest.TakenAt) > TakenAtSeconds(first.TakenAt)
+        && box.Right - canvas.TextWidth(lastDate) > box.Left + canvas.TextWidth(firstDate) + 8)
+        canvas.TextOut(box.Right - canvas.TextWidth(lastDate), box.Bottom + 4, lastDate);
+}
+
 TChartLayout TrendLayout(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
                          const std::vector<TVerdict> &verdicts)
 {
@@ -76,21 +108,7 @@ TChartLayout TrendLayout(TCanvas &canvas, int width, int height, const std::vect
         plot.High = std::max(plot.High, figureOf(i) + 100);
     }
 
-    // Each point at its time. The store orders by the text, so a damaged
-    // date can lie outside the span of the first and the latest; it is
-    // drawn at the nearer end.
-    const int dot = DotRadius(canvas.TextHeight("0"));
-    const int low = box.Left + dot + 1, high = box.Right - dot - 2;
-    const long long first = TakenAtSeconds(records[layout.Drawn.front()].TakenAt);
-    const long long last = TakenAtSeconds(records[layout.Drawn.back()].TakenAt);
-    std::vector<int> xs;
-    for (const std::size_t i : layout.Drawn) {
-        const long long seconds = std::clamp(TakenAtSeconds(records[i].TakenAt), std::min(first, last), last);
-        xs.push_back(last <= first ? (low + high) / 2
-                                   : low + int(static_cast<long double>(seconds - first) * (high - low)
-                                               / static_cast<long double>(last - first)));
-    }
-    xs = SpreadApart(xs, PointGap(dot), low, high);
+    const std::vector<int> xs = TimeXs(records, layout.Drawn, box, DotRadius(canvas.TextHeight("0")));
     for (std::size_t k = 0; k < layout.Drawn.size(); ++k) {
         const std::size_t i = layout.Drawn[k];
         layout.Points.push_back({{xs[k], FigureY(plot, figureOf(i))}, PointColor(verdicts[i], true)});
@@ -122,13 +140,5 @@ void DrawTrendPicture(TCanvas &canvas, int width, int height, const std::vector<
     const TRecord &latest = records[layout.Drawn.back()];
     DrawChartPoints(canvas, plot, layout.Points, FigureText(latest.Hundredths));
 
-    // The dates of the first and the latest under the picture.
-    canvas.Brush.Style = TBrushStyle::Clear;
-    canvas.Font.Color = clWindowText;
-    const String firstDate = first.TakenAt.substr(0, 10);
-    const String lastDate = latest.TakenAt.substr(0, 10);
-    canvas.TextOut(box.Left, box.Bottom + 4, firstDate);
-    if (TakenAtSeconds(latest.TakenAt) > TakenAtSeconds(first.TakenAt)
-        && box.Right - canvas.TextWidth(lastDate) > box.Left + canvas.TextWidth(firstDate) + 8)
-        canvas.TextOut(box.Right - canvas.TextWidth(lastDate), box.Bottom + 4, lastDate);
+    DrawTimeEnds(canvas, box, first, latest);
 }

@@ -14,6 +14,16 @@
 TChartLayout TrendLayout(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
                          const std::vector<TVerdict> &verdicts);
 
+// The x of each of drawn (places in records, in the order of time) at its
+// time across box, for dots of radius dot: spread apart where they would
+// touch, the first at the left and the latest at the right.
+std::vector<int> TimeXs(const std::vector<TRecord> &records, const std::vector<std::size_t> &drawn, const TRect &box,
+                        int dot);
+
+// Writes the dates of the first and the latest drawn under box: the
+// latest's only where it is later and there is room for both.
+void DrawTimeEnds(TCanvas &canvas, const TRect &box, const TRecord &first, const TRecord &latest);
+
 // Draws records (newest first, as the store reads them), each judged by
 // the verdict of the same place, across a canvas width by height.
 void DrawTrendPicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,

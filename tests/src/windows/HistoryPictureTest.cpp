@@ -4,6 +4,7 @@
 #include "GrowthChart.h"
 #include "TrendPicture.h"
 
+#include "KeptHistory.h"
 #include "PictureImage.h"
 #include "Pixels.h"
 
@@ -19,27 +20,14 @@ namespace {
 constexpr int kWidth = 668;
 constexpr int kHeight = 200;
 
+// Short for KeptResult, in which this file's many people are written.
 TRecord kept(const char *takenAt, int heightCm, int weightKg, std::optional<int> years = std::nullopt,
              std::optional<int> months = std::nullopt)
 {
-    TRecord r;
-    r.TakenAt = takenAt;
-    r.HeightCm = heightCm;
-    r.WeightKg = weightKg;
-    r.Hundredths = Assess(heightCm, weightKg).Hundredths;
-    r.AgeYears = years;
-    r.AgeMonths = months;
-    return r;
+    return KeptResult(takenAt, heightCm, weightKg, years, months);
 }
 
-// A person's results as the window has them: newest first, each judged by
-// what is known of the person.
-struct THistory
-{
-    TPersonFacts Facts;
-    std::vector<TRecord> Records;
-    std::vector<TVerdict> Verdicts() const { return JudgeRecords(Facts, Records); }
-};
+using THistory = TKeptHistory;
 
 // A girl born on 15 March 2010, measured at 9, 11, 13.5 and 14: 15.97 is
 // healthy at 9 and would be underweight by the 14-year row; 16.20 is

@@ -1,0 +1,280 @@
+#include "MeasureChart.h"
+
+#include "Assessment.h"
+#include "HistoryPicture.h"
+#include "TrendPicture.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// A figure in whole kilograms or centimetres. One from a damaged file is
+// held within 0 to 1,000, which keeps the arithmetic of places far from
+// overflowing.
+long long valueOf(const TRecord &record, THistoryMeasure measure)
+{
+    const int value = measure == THistoryMeasure::Weight ? record.WeightKg : record.WaistCm.value_or(0);
+    return std::clamp(value, 0, 1000);
+}
+
+String unitOf(THistoryMeasure measure)
+{
+    return measure == THistoryMeasure::Weight ? "公斤" : "公分";
+}
+
+TColor healthyColor()
+{
+    const TStandard &adult = AdultStandard();
+    return adult.Categories[std::size_t(adult.Healthy)].Color;
+}
+
+// The colour of the first of the adults' obese categories, where
+// abdominal obesity belongs.
+TColor obeseColor()
+{
+    return AdultStandard().Categories[3].Color;
+}
+
+// The places in records (newest first) of the results the chart is of.
+std::vector<std::size_t> measured(const std::vector<TRecord> &records, THistoryMeasure measure)
+{
+    if (measure == THistoryMeasure::Waist)
+        return ResultsWithWaist(records);
+    std::vector<std::size_t> all(records.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    return all;
+}
+
+// The lines above the chart: what its band or line is, or why it has
+// none, and for the waist how many results it leaves out.
+std::vector<String> notesOf(const std::vector<TRecord> &records, const std::vector<TVerdict> &verdicts,
+                            THistoryMeasure measure, TSex sex, std::size_t drawable)
+{
+    std::vector<String> notes;
+    const bool adult = ReadAsAdult(verdicts);
+    if (measure == THistoryMeasure::Weight) {
+        if (const auto band = HealthyWeightBand(records, verdicts))
+            notes.push_back("健康體重 " + WeightRangeText(band->LowestKg, band->HighestKg) + "（身高 "
+                            + std::to_string(band->HeightCm) + " 公分）");
+        else if (!adult)
+            notes.push_back("兒童的健康體重隨年齡而變，此處不畫健康體重範圍");
+        return notes;
+    }
+    if (const int threshold = WaistThreshold(verdicts, sex))
+        notes.push_back("腹部肥胖 ≧ " + std::to_string(threshold) + " 公分");
+    else if (!adult)
+        notes.push_back("兒童及青少年的腰圍在此沒有判斷標準");
+    else
+        notes.push_back("請在上方設定性別，以畫出腹部肥胖的界線");
+    if (drawable < records.size())
+        notes.push_back("另有 " + std::to_string(records.size() - drawable) + " 筆沒有腰圍，未畫出");
+    return notes;
+}
+
+// Writes the figures up the left of the plot: the ends of the band or the
+// line in their colour, and marks at a round step between them that keep a
+// line's distance from those.
+void drawScale(TCanvas &canvas, const TMeasureLayout &layout)
+{
+    const TPlot &plot = layout.Chart.Plot;
+    const TRect &box = plot.Box;
+    const int line = canvas.TextHeight("0");
+    std::vector<std::pair<long long, TColor>> figures;
+    if (layout.Band)
+        figures = {{layout.Band->LowestKg, healthyColor()}, {layout.Band->HighestKg, healthyColor()}};
+    if (layout.ThresholdCm)
+        figures = {{layout.ThresholdCm, obeseColor()}};
+    const std::size_t references = figures.size();
+    const long long low = plot.Low / 100, high = plot.High / 100;
+    const long long step = MarkStep(high - low, box.Bottom - box.Top, line * 2);
+    for (long long mark = (low + step - 1) / step * step; mark <= high; mark += step) {
+        const int y = FigureY(plot, mark * 100);
+        const bool clear = std::none_of(figures.begin(), figures.begin() + std::ptrdiff_t(references), [&](auto f) {
+            return std::abs(FigureY(plot, f.first * 100) - y) < line;
+        });
+        if (clear && y >= box.Top && y < box.Bottom)
+            figures.push_back({mark, clWindowText});
+    }
+    canvas.Brush.Style = TBrushStyle::Clear;
+    for (const auto &[figure, color] : figures) {
+        const String text = std::to_string(figure);
+        canvas.Font.Color = color;
+        canvas.TextOut(box.Left - 6 - canvas.TextWidth(text), FigureY(plot, figure * 100) - line / 2, text);
+    }
+}
+
+} // namespace
+
+bool ReadAsAdult(const std::vector<TVerdict> &verdicts)
+{
+    return !verdicts.empty() && (!verdicts.front().Age || verdicts.front().Age->TotalMonths() >= 18 * 12);
+}
+
+std::optional<THealthyWeight> HealthyWeightBand(const std::vector<TRecord> &records,
+                                                const std::vector<TVerdict> &verdicts)
+{
+    if (records.empty() || !ReadAsAdult(verdicts))
+        return std::nullopt;
+    const TRecord &latest = records.front();
+    if (latest.HeightCm <= 0 || latest.WeightKg <= 0)
+        return std::nullopt;
+    // Without an age the assessment is by the adults' standard; it gives
+    // none for a height or weight that no person has.
+    const TAssessment assessment = Assess(latest.HeightCm, latest.WeightKg);
+    if (!assessment.Standard)
+        return std::nullopt;
+    return THealthyWeight{latest.HeightCm, assessment.HealthyMin, assessment.HealthyMax};
+}
+
+std::vector<std::size_t> ResultsWithWaist(const std::vector<TRecord> &records)
+{
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].WaistCm)
+            places.push_back(i);
+    return places;
+}
+
+int WaistThreshold(const std::vector<TVerdict> &verdicts, TSex sex)
+{
+    if (!ReadAsAdult(verdicts) || sex == TSex::None)
+        return 0;
+    return sex == TSex::Male ? AdultStandard().WaistMen : AdultStandard().WaistWomen;
+}
+
+TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
+                             const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex)
+{
+    Verify(records.size() == verdicts.size(), "MeasureLayout: pass one verdict for each record");
+    Verify(measure != THistoryMeasure::Bmi, "MeasureLayout: the index's chart is HistoryPicture's");
+    TMeasureLayout layout;
+    const std::vector<std::size_t> places = measured(records, measure);
+    if (places.empty())
+        return layout;
+    if (measure == THistoryMeasure::Weight)
+        layout.Band = HealthyWeightBand(records, verdicts);
+    else
+        layout.ThresholdCm = WaistThreshold(verdicts, sex);
+    layout.Notes = notesOf(records, verdicts, measure, sex, places.size());
+    const TRect box = PlotBox(canvas, width, height, int(layout.Notes.size()));
+    if (box.Right - box.Left < 20 || box.Bottom - box.Top < 20)
+        return layout;
+
+    // In the order of time, no more than the plot is pixels wide, the first
+    // and the latest always among them.
+    TChartLayout &chart = layout.Chart;
+    const std::size_t count = places.size();
+    for (const std::size_t k : PointsDrawn(count, std::size_t(box.Right - box.Left)))
+        chart.Drawn.push_back(places[count - 1 - k]);
+    // The figures run up the plot from a little below the lowest of the
+    // points, the band and the line to a little above the highest.
+    long long lowest = LLONG_MAX, highest = LLONG_MIN;
+    const auto cover = [&](long long value) {
+        lowest = std::min(lowest, value);
+        highest = std::max(highest, value);
+    };
+    for (const std::size_t i : chart.Drawn)
+        cover(valueOf(records[i], measure));
+    if (layout.Band) {
+        cover(layout.Band->LowestKg);
+        cover(layout.Band->HighestKg);
+    }
+    if (layout.ThresholdCm)
+        cover(layout.ThresholdCm);
+    const long long room = std::max(2LL, (highest - lowest) / 6);
+    chart.Plot = {box, (lowest - room) * 100, (highest + room) * 100};
+
+    const std::vector<int> xs = TimeXs(records, chart.Drawn, box, DotRadius(canvas.TextHeight("0")));
+    for (std::size_t k = 0; k < chart.Drawn.size(); ++k) {
+        const std::size_t i = chart.Drawn[k];
+        const long long value = valueOf(records[i], measure);
+        TColor color = kNoCategoryGrey;
+        if (measure == THistoryMeasure::Weight)
+            color = PointColor(verdicts[i], true);
+        else if (layout.ThresholdCm)
+            color = value >= layout.ThresholdCm ? obeseColor() : healthyColor();
+        chart.Points.push_back({{xs[k], FigureY(chart.Plot, value * 100)}, color});
+    }
+    return layout;
+}
+
+void DrawMeasurePicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
+                        const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex)
+{
+    Verify(records.size() == verdicts.size(), "DrawMeasurePicture: pass one verdict for each record");
+    if (measure == THistoryMeasure::Bmi || records.empty()) {
+        DrawHistoryPicture(canvas, width, height, records, verdicts, sex);
+        return;
+    }
+    if (measured(records, measure).empty()) {
+        DrawNothingToShow(canvas, width, height, "尚無腰圍紀錄");
+        return;
+    }
+    const TMeasureLayout layout = MeasureLayout(canvas, width, height, records, verdicts, measure, sex);
+    const TChartLayout &chart = layout.Chart;
+    if (chart.Drawn.empty())
+        return;
+    const TPlot &plot = chart.Plot;
+    const TRect &box = plot.Box;
+    DrawNotes(canvas, layout.Notes,
+              layout.Band ? healthyColor() : layout.ThresholdCm ? obeseColor() : TColor(clWindowText));
+    canvas.Brush = {kChartPaper, TBrushStyle::Solid};
+    canvas.FillRect(box);
+    const auto across = [&](long long value) {
+        const int y = FigureY(plot, value * 100);
+        canvas.MoveTo(box.Left, y);
+        canvas.LineTo(box.Right - 1, y);
+    };
+    if (const auto &band = layout.Band) {
+        // A weight on either end is healthy, so the band takes in both rows.
+        canvas.Brush = {Tint(healthyColor()), TBrushStyle::Solid};
+        canvas.FillRect({box.Left, FigureY(plot, band->HighestKg * 100), box.Right,
+                         FigureY(plot, band->LowestKg * 100) + 1});
+        canvas.Pen = {healthyColor(), 1};
+        across(band->LowestKg);
+        across(band->HighestKg);
+    }
+    if (layout.ThresholdCm) {
+        canvas.Pen = {obeseColor(), 1};
+        across(layout.ThresholdCm);
+    }
+    drawScale(canvas, layout);
+    const TRecord &latest = records[chart.Drawn.back()];
+    DrawChartPoints(canvas, plot, chart.Points, std::to_string(valueOf(latest, measure)) + " " + unitOf(measure));
+    DrawTimeEnds(canvas, box, records[chart.Drawn.front()], latest);
+}
+
+String DescribeMeasurePicture(const std::vector<TRecord> &records, const std::vector<TVerdict> &verdicts,
+                              THistoryMeasure measure, TSex sex, bool latestOnly)
+{
+    Verify(records.size() == verdicts.size(), "DescribeMeasurePicture: pass one verdict for each record");
+    if (measure == THistoryMeasure::Bmi || records.empty())
+        return DescribeHistoryPicture(records, verdicts, sex, latestOnly);
+    const std::vector<std::size_t> places = measured(records, measure);
+    if (places.empty())
+        return "尚無腰圍紀錄";
+    const int threshold = measure == THistoryMeasure::Waist ? WaistThreshold(verdicts, sex) : 0;
+    // Told in the order of time, as the points are joined.
+    const std::size_t count = places.size();
+    const auto at = [&](std::size_t inTime) { return places[count - 1 - inTime]; };
+    const auto told = [&](std::size_t inTime) {
+        const std::size_t i = at(inTime);
+        const long long value = valueOf(records[i], measure);
+        String text = records[i].TakenAt.substr(0, 10);
+        if (verdicts[i].Age)
+            text += "，" + AgeText(*verdicts[i].Age);
+        text += "，" + std::to_string(value) + " " + unitOf(measure);
+        if (threshold)
+            text += value >= threshold ? "（腹部肥胖）" : "（未達腹部肥胖）";
+        return text;
+    };
+    String text = String(measure == THistoryMeasure::Weight ? "體重" : "腰圍") + "趨勢（依日期），"
+                  + (latestOnly ? "最近 " : "共 ") + std::to_string(count) + " 筆：";
+    text += TellPoints(count, told, [&](std::size_t k) { return valueOf(records[at(k)], measure); });
+    for (const String &note : notesOf(records, verdicts, measure, sex, count))
+        text += note + "。";
+    return text;
+}

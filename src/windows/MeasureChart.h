@@ -1,0 +1,73 @@
+// The history window's picture of one measure over time: the index (the
+// charts of HistoryPicture.h), the weight, or the waist. The weight is
+// drawn over the healthy weight of an adult's latest height, the waist
+// against the line from which an adult of that sex counts as abdominally
+// obese; a child gets neither, as neither holds for children, and a note
+// saying so. What is drawn where is decided by plain functions, so that
+// the band's weights and the points chosen are tested without drawing.
+#pragma once
+
+#include "ChartParts.h"
+#include "Records.h"
+
+#include <optional>
+
+enum class THistoryMeasure { Bmi, Weight, Waist };
+
+// Whether a person's results (judged as verdicts, newest first) are read as
+// an adult's: the latest one's age is not known, or 18 or over. False
+// without results.
+bool ReadAsAdult(const std::vector<TVerdict> &verdicts);
+
+// The healthy weight for a height by the adults' standard (18.5 ≦ BMI < 24),
+// in whole kilograms, both ends included.
+struct THealthyWeight
+{
+    int HeightCm = 0;
+    int LowestKg = 0;
+    int HighestKg = 0;
+};
+
+// The band a weight chart draws: the healthy weight for the latest
+// result's height, for an adult; none for a child, whose healthy weight
+// changes with age, nor for a latest height or weight that no person has
+// (a damaged file).
+std::optional<THealthyWeight> HealthyWeightBand(const std::vector<TRecord> &records,
+                                                const std::vector<TVerdict> &verdicts);
+
+// The places in records (newest first) of the results a waist chart
+// draws, those with a waist, newest first.
+std::vector<std::size_t> ResultsWithWaist(const std::vector<TRecord> &records);
+
+// The waist in centimetres from which an adult of sex counts as
+// abdominally obese (men 90, women 80); 0 for a child or without a sex.
+int WaistThreshold(const std::vector<TVerdict> &verdicts, TSex sex);
+
+// A weight or waist chart's places, across a canvas width by height: its
+// notes above it (the first naming the band or the line where there is
+// one), the band or the line, and its points, whose figures are hundredths
+// of a kilogram or a centimetre.
+struct TMeasureLayout
+{
+    std::vector<String> Notes;
+    std::optional<THealthyWeight> Band;
+    int ThresholdCm = 0;
+    TChartLayout Chart;
+};
+TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
+                             const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex);
+
+// Draws the chart of measure for records (newest first, as the store reads
+// them), each judged by the verdict of the same place, for a person of
+// sex, across a canvas width by height: the index's chart for Bmi, as
+// DrawHistoryPicture draws it. 尚無紀錄 without records, 尚無腰圍紀錄 for a
+// waist chart without any waist.
+void DrawMeasurePicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
+                        const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex);
+
+// What the chart of measure shows, in words: which measure, each point's
+// date and figure (for the waist, whether it reaches the line) by the rule
+// of DescribeHistoryPicture, then the band or the line, or why there is
+// none. With latestOnly, the record holds older results than those drawn.
+String DescribeMeasurePicture(const std::vector<TRecord> &records, const std::vector<TVerdict> &verdicts,
+                              THistoryMeasure measure, TSex sex, bool latestOnly = false);
