@@ -178,6 +178,33 @@ object HistoryForm: THistoryForm
     Font.Name = '華康竹風體W4'
     Font.Style = []
   end
+  object MeasureLabel: TLabel
+    Left = 556
+    Top = 328
+    Width = 48
+    Height = 17
+    AutoSize = False
+    Caption = '圖表：'
+    FocusControl = MeasureBox
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object MeasureBox: TComboBox
+    Left = 606
+    Top = 324
+    Width = 130
+    Height = 24
+    TabOrder = 6
+    OnChange = MeasureBoxChange
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
   object TrendPicture: TPaintBox
     Left = 16
     Top = 348
@@ -215,7 +242,7 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 6
+    TabOrder = 7
     OnClick = DeleteButtonClick
   end
   object UndoButton: TButton
@@ -229,7 +256,7 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 7
+    TabOrder = 8
     OnClick = UndoButtonClick
   end
   object DeleteAllButton: TButton
@@ -243,7 +270,7 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 8
+    TabOrder = 9
     OnClick = DeleteAllButtonClick
   end
   object AddButton: TButton
@@ -257,7 +284,7 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 9
+    TabOrder = 10
     OnClick = AddButtonClick
   end
   object EditButton: TButton
@@ -271,7 +298,7 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 10
+    TabOrder = 11
     OnClick = EditButtonClick
   end
   object ImportButton: TButton
@@ -285,7 +312,7 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 11
+    TabOrder = 12
     OnClick = ImportButtonClick
   end
   object ExportButton: TButton
@@ -299,7 +326,7 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 12
+    TabOrder = 13
     OnClick = ExportButtonClick
   end
   object CloseButton: TButton
@@ -309,7 +336,7 @@ object HistoryForm: THistoryForm
     Height = 30
     Cancel = True
     Caption = '關閉'
-    TabOrder = 13
+    TabOrder = 14
     OnClick = CloseButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText

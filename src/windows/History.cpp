@@ -41,6 +41,8 @@ THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &
         Field("TableLabel", TableLabel),
         Field("ResultsGrid", ResultsGrid),
         Field("TrendLabel", TrendLabel),
+        Field("MeasureLabel", MeasureLabel),
+        Field("MeasureBox", MeasureBox),
         Field("TrendPicture", TrendPicture),
         Field("StatusLabel", StatusLabel),
         Field("DeleteButton", DeleteButton),
@@ -52,6 +54,7 @@ THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &
         Field("ExportButton", ExportButton),
         Field("CloseButton", CloseButton),
         Handler("PeopleBoxChange", &THistoryForm::PeopleBoxChange),
+        Handler("MeasureBoxChange", &THistoryForm::MeasureBoxChange),
         Handler("FactsButtonClick", &THistoryForm::FactsButtonClick),
         Handler("DeleteButtonClick", &THistoryForm::DeleteButtonClick),
         Handler("UndoButtonClick", &THistoryForm::UndoButtonClick),
@@ -70,6 +73,8 @@ THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &
     ResultsGrid->SetColCount(int(std::size(kHeadings)));
     for (int col = 0; col < int(std::size(kHeadings)); ++col)
         ResultsGrid->SetCell(col, 0, kHeadings[col]);
+    MeasureBox->SetItems({"BMI", "體重", "腰圍"});
+    MeasureBox->SetItemIndex(0);
     ShowPerson(name);
 }
 
@@ -180,12 +185,29 @@ void THistoryForm::ReadRecords()
     ExportButton->SetEnabled(any);
     UndoButton->SetEnabled(!deleted_.empty());
     StatusLabel->SetCaption(any ? "" : "尚無紀錄：在主視窗分析後按「儲存紀錄」，或按「新增紀錄」，即可保存結果");
-    const bool latestOnly = more || records_.size() > drawn_;
+    latestOnly_ = more || records_.size() > drawn_;
+    ShowPicture();
+}
+
+void THistoryForm::ShowPicture()
+{
+    const bool latestOnly = latestOnly_;
     const std::vector<TRecord> drawn(records_.begin(), records_.begin() + std::ptrdiff_t(drawn_));
     const std::vector<TVerdict> verdicts(verdicts_.begin(), verdicts_.begin() + std::ptrdiff_t(drawn_));
-    TrendLabel->SetCaption(latestOnly ? "BMI 趨勢（最近 " + std::to_string(kPage) + " 筆）" : "BMI 趨勢");
-    TrendPicture->SetHint(DescribeHistoryPicture(drawn, verdicts, facts_.Sex, latestOnly));
+    const char *const titles[] = {"BMI 趨勢", "體重變化", "腰圍變化"};
+    const String title = titles[int(measure_)];
+    TrendLabel->SetCaption(latestOnly ? title + "（最近 " + std::to_string(kPage) + " 筆）" : title);
+    TrendPicture->SetHint(DescribeMeasurePicture(drawn, verdicts, measure_, facts_.Sex, latestOnly));
     TrendPicture->Invalidate();
+}
+
+void THistoryForm::MeasureBoxChange(TObject *)
+{
+    const int chosen = MeasureBox->ItemIndex();
+    measure_ = chosen == 1 ? THistoryMeasure::Weight : chosen == 2 ? THistoryMeasure::Waist : THistoryMeasure::Bmi;
+    ShowPicture();
+    // A screen reader hears what the picture now shows.
+    Announce(TrendPicture->Hint());
 }
 
 // Adds a page of results at the end of the table, each judged by its own age.
@@ -250,6 +272,6 @@ void THistoryForm::TrendPicturePaint(TObject *)
 {
     const std::vector<TRecord> drawn(records_.begin(), records_.begin() + std::ptrdiff_t(drawn_));
     const std::vector<TVerdict> verdicts(verdicts_.begin(), verdicts_.begin() + std::ptrdiff_t(drawn_));
-    DrawHistoryPicture(TrendPicture->Canvas(), TrendPicture->Width(), TrendPicture->Height(), drawn, verdicts,
+    DrawMeasurePicture(TrendPicture->Canvas(), TrendPicture->Width(), TrendPicture->Height(), drawn, verdicts, measure_,
                        facts_.Sex);
 }

@@ -10,6 +10,7 @@
 #include "ExtCtrls.h"
 #include "Grids.h"
 #include "Judging.h"
+#include "MeasureChart.h"
 #include "PastEntries.h"
 #include "Records.h"
 #include "StdCtrls.h"
@@ -30,6 +31,8 @@ public:
     TLabel *TableLabel = nullptr;
     TStringGrid *ResultsGrid = nullptr;
     TLabel *TrendLabel = nullptr;
+    TLabel *MeasureLabel = nullptr;
+    TComboBox *MeasureBox = nullptr;
     TPaintBox *TrendPicture = nullptr;
     TLabel *StatusLabel = nullptr;
     TButton *DeleteButton = nullptr;
@@ -42,6 +45,7 @@ public:
     TButton *CloseButton = nullptr;
 
     void PeopleBoxChange(TObject *Sender);
+    void MeasureBoxChange(TObject *Sender);
     void FactsButtonClick(TObject *Sender);
     void DeleteButtonClick(TObject *Sender);
     void UndoButtonClick(TObject *Sender);
@@ -61,6 +65,8 @@ private:
     // Shows the person of that name: the facts, the table and the picture.
     void ShowPerson(const String &name);
     void ShowFacts();
+    // Shows the picture of the measure chosen, in lines and in words.
+    void ShowPicture();
     void ListPeople();
     void ReadRecords();
     void AddRows(std::vector<TRecord> page);
@@ -84,6 +90,8 @@ private:
     std::vector<TRecord> records_; // newest first, as the table lists them, as far as it has been read
     std::vector<TVerdict> verdicts_; // of each of records_
     std::size_t drawn_ = 0;          // how many of the newest the picture draws
+    bool latestOnly_ = false;        // the record holds older results than the picture draws
+    THistoryMeasure measure_ = THistoryMeasure::Bmi;
     long long newestSeen_ = 0;       // no result kept after the last reading has an id as small
     // The results deleted one by one while the window is open, with whose
     // they were, the latest last: 「復原」 puts them back in turn.

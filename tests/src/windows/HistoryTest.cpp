@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -145,7 +146,7 @@ int rows(QTableView *table)
 QWidget *pictureOf(QWidget *window)
 {
     for (QWidget *w : window->findChildren<QWidget *>())
-        if (w->accessibleDescription().startsWith("BMI 趨勢"))
+        if (w->accessibleDescription().contains("趨勢（"))
             return w;
     ADD_FAILURE() << "no description of the points";
     return nullptr;
@@ -440,6 +441,17 @@ TEST_F(Keeping, APastResultIsAddedCorrectedDeletedAndPutBack)
         EXPECT_EQ(cell(table, 0, 5), "20.30");
         EXPECT_EQ(cell(table, 0, 6), "過重");
         id = TRecordStore(TRecordStore::DefaultPath()).Read("林小美").front().Id;
+
+        // The picture shows the weight when that is chosen from the keyboard.
+        for (QComboBox *box : window->findChildren<QComboBox *>())
+            if (box->findText("體重") >= 0) {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Down);
+            }
+        EXPECT_FALSE(labelText(window, "體重變化").isEmpty());
+        QWidget *picture = pictureOf(window);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(picture->accessibleDescription().contains("37")) << picture->accessibleDescription().toStdString();
 
         // Deleted, then put back.
         table->selectRow(0);
