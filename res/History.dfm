@@ -63,6 +63,7 @@ object HistoryForm: THistoryForm
     Height = 17
     AutoSize = False
     Caption = '性別：'
+    FocusControl = MaleButton
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13

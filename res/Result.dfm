@@ -216,6 +216,20 @@ object ResultForm: TResultForm
     Font.Name = '華康竹風體W4'
     Font.Style = []
   end
+  object NoteLabel: TLabel
+    Left = 16
+    Top = 178
+    Width = 320
+    Height = 40
+    AutoSize = False
+    WordWrap = True
+    Caption = ''
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 12
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
   object OkButton: TButton
     Left = 352
     Top = 184

@@ -65,6 +65,14 @@ std::optional<TDate> ParseDate(const String &text)
     return date;
 }
 
+std::optional<TDate> ReadDateEntry(const String &text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == String::npos)
+        return std::nullopt;
+    return ParseDate(text.substr(first, text.find_last_not_of(" \t") + 1 - first));
+}
+
 String DateText(const TDate &date)
 {
     char text[16];

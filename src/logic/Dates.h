@@ -25,6 +25,9 @@ bool operator<=(const TDate &a, const TDate &b);
 // and day, a day the calendar has. Anything else, blanks around it
 // included, is nullopt.
 std::optional<TDate> ParseDate(const String &text);
+// A date as typed into an entry: ParseDate's, with blanks (spaces and tabs)
+// around it taken off, as a pasted date often has them.
+std::optional<TDate> ReadDateEntry(const String &text);
 // "2015-03-02".
 String DateText(const TDate &date);
 // The day of a time written "2026-12-15 16:22:05" (or of a date alone);

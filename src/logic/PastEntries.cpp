@@ -19,7 +19,7 @@ TPastEntries ReadPastEntries(const String &date, const String &heightCm, const S
                              const TDate &today, const std::optional<TDate> &birthDate)
 {
     TPastEntries entries;
-    if (const std::optional<TDate> day = ParseDate(date)) {
+    if (const std::optional<TDate> day = ReadDateEntry(date)) {
         entries.Date = *day;
         if (today < *day)
             entries.DateProblem = "日期不能在今天之後";

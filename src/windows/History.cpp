@@ -80,16 +80,27 @@ THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &
 
 void THistoryForm::ShowPerson(const String &name)
 {
+    // Read before anything is shown, so that a record that cannot be read
+    // leaves the window showing whom it showed, whole.
+    const std::optional<TPersonEntry> person = store_.Person(name);
+    const String shownName = name_;
+    const TPersonFacts shownFacts = facts_;
     name_ = name;
+    facts_ = person ? person->Facts : TPersonFacts{};
+    try {
+        ReadRecords(true);
+    } catch (...) {
+        name_ = shownName;
+        facts_ = shownFacts;
+        const auto shown = std::find(people_.begin(), people_.end(), name_);
+        PeopleBox->SetItemIndex(shown == people_.end() ? -1 : int(shown - people_.begin()));
+        throw;
+    }
     // The name is set apart in its own direction, so that a right-to-left
     // name does not turn the heading's own words around.
     HeadingLabel->SetCaption(Isolated(name_) + " 的 BMI 紀錄");
     HeadingLabel->SetHint(name_);
-    const std::optional<TPersonEntry> person = store_.Person(name_);
-    facts_ = person ? person->Facts : TPersonFacts{};
     ShowFacts();
-    records_.clear();
-    ReadRecords();
     ListPeople();
 }
 
@@ -131,8 +142,8 @@ void THistoryForm::FactsButtonClick(TObject *)
     TPersonFacts facts;
     facts.Sex = MaleButton->Checked() ? TSex::Male : FemaleButton->Checked() ? TSex::Female : TSex::None;
     const String typed = BirthDateEdit->Text();
-    if (!typed.empty()) {
-        facts.BirthDate = ParseDate(typed);
+    if (typed.find_first_not_of(" \t") != String::npos) {
+        facts.BirthDate = ReadDateEntry(typed);
         if (!facts.BirthDate) {
             Tell("出生日期請寫成 年-月-日，例如 2015-03-02");
             BirthDateEdit->SetFocus();
@@ -146,24 +157,26 @@ void THistoryForm::FactsButtonClick(TObject *)
     }
     store_.SetFacts(name_, facts);
     facts_ = facts;
-    records_.clear();
-    ReadRecords();
+    ReadRecords(true);
     ListPeople();
     Tell("已儲存 " + name_ + " 的個人資料，紀錄已依此重新判斷");
     TellNotice();
 }
 
-// Reads the newest results again, as many as the table held and at least a
-// page, and shows them from the top.
-void THistoryForm::ReadRecords()
+// Reads the newest results again, a page, or as many as the table held
+// when that is more and not fromFirstPage, and shows them from the top.
+void THistoryForm::ReadRecords(bool fromFirstPage)
 {
     // Taken before reading, so that a result kept meanwhile by another copy
     // of the program is never counted as seen.
-    newestSeen_ = store_.LastId();
-    const std::size_t wanted = std::max(kPage, records_.size());
+    const long long newestSeen = store_.LastId();
+    const std::size_t wanted = fromFirstPage ? kPage : std::max(kPage, records_.size());
+    // Read before anything is cleared: a record that cannot be read leaves
+    // the table and the picture as they were.
+    std::vector<TRecord> page = store_.Read(name_, wanted + 1);
+    newestSeen_ = newestSeen;
     records_.clear();
     verdicts_.clear();
-    std::vector<TRecord> page = store_.Read(name_, wanted + 1);
     const bool more = page.size() > wanted;
     if (more)
         page.pop_back();
@@ -252,6 +265,7 @@ void THistoryForm::ResultsGridMoreRows(TObject *)
 void THistoryForm::Tell(const String &line)
 {
     StatusLabel->SetCaption(line);
+    StatusLabel->SetHint(line);
     Announce(line);
 }
 

@@ -68,7 +68,7 @@ private:
     // Shows the picture of the measure chosen, in lines and in words.
     void ShowPicture();
     void ListPeople();
-    void ReadRecords();
+    void ReadRecords(bool fromFirstPage = false);
     void AddRows(std::vector<TRecord> page);
     // Each result of the table, judged again by what is known of the person now.
     void JudgeAll();

@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "Files.h"
 #include "HistoryPicture.h"
+#include "RecordErrors.h"
 #include "RecordsCsvName.h"
 #include "RecordsImport.h"
 #include "Result.h"
@@ -133,9 +134,10 @@ void THistoryForm::UndoButtonClick(TObject *)
     store_.Restore(whose, record);
     deleted_.pop_back();
     UndoButton->SetEnabled(!deleted_.empty());
+    ListPeople();
     if (whose == name_)
         ShowChanged(record.Id);
-    Tell("已復原 " + record.TakenAt.substr(0, 16) + " 的紀錄");
+    Tell("已復原 " + (whose == name_ ? String() : Isolated(whose) + " ") + record.TakenAt.substr(0, 16) + " 的紀錄");
     TellNotice();
 }
 
@@ -147,8 +149,7 @@ void THistoryForm::DeleteAllButtonClick(TObject *)
     if (Application->MessageBox(question, "全部刪除", MB_YESNO) != IDYES)
         return;
     const int deleted = store_.DeleteAll(name_, newestSeen_);
-    records_.clear();
-    ReadRecords();
+    ReadRecords(true);
     Tell("已刪除 " + std::to_string(deleted) + " 筆紀錄" + (records_.empty() ? "" : "；另一個視窗剛保存的紀錄仍保留"));
     TellNotice();
 }
@@ -167,7 +168,7 @@ void THistoryForm::ImportButtonClick(TObject *)
     try {
         bytes = ReadFileWhole(dialog.FileName, kMostImportBytes);
     } catch (const EFileError &e) {
-        const String why = e.Error == EFBIG ? "檔案太大，不像是紀錄表" : e.Message;
+        const String why = e.Error == EFBIG ? "檔案太大，不像是紀錄表" : ReasonOf(e.Error);
         Tell("無法讀取「" + dialog.FileName + "」：" + why);
         return;
     }
@@ -193,8 +194,7 @@ void THistoryForm::ImportButtonClick(TObject *)
     const std::size_t total = read.Records.size();
     const int kept = store_.KeepMany(name_, read.Records);
     ListPeople();
-    records_.clear();
-    ReadRecords();
+    ReadRecords(true);
     const std::size_t skipped = total - std::size_t(kept);
     Tell("已匯入 " + std::to_string(kept) + " 筆紀錄" +
          (skipped ? "，略過已有的 " + std::to_string(skipped) + " 筆" : ""));

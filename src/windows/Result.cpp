@@ -21,11 +21,16 @@ TResultForm::TResultForm(TComponent *owner, const std::optional<TDate> &birthDat
         Field("WaistEdit", WaistEdit),
         Field("WaistUnit", WaistUnit),
         Field("WaistProblem", WaistProblem),
+        Field("NoteLabel", NoteLabel),
         Field("OkButton", OkButton),
         Field("CancelButton", CancelButton),
         Handler("OkButtonClick", &TResultForm::OkButtonClick),
         Handler("CancelButtonClick", &TResultForm::CancelButtonClick),
     });
+    // Without a birth date a result is judged by the age it was kept with,
+    // and one added here has none: a child's would be judged as an adult's.
+    if (!birthDate_ && !(existing && existing->AgeYears))
+        NoteLabel->SetCaption("尚未設定出生日期，這筆結果將依成人標準判斷；兒童請先在紀錄視窗上方填出生日期與性別。");
     if (existing) {
         SetCaption("修改紀錄");
         DateEdit->SetText(existing->TakenAt.substr(0, 10));

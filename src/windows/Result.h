@@ -27,6 +27,7 @@ public:
     TEdit *WaistEdit = nullptr;
     TLabel *WaistUnit = nullptr;
     TLabel *WaistProblem = nullptr;
+    TLabel *NoteLabel = nullptr;
     TButton *OkButton = nullptr;
     TButton *CancelButton = nullptr;
 

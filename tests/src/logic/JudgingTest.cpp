@@ -156,6 +156,7 @@ TEST(ReadPastEntries, EachMistakeNamedBesideItsEntry)
         const char *dateProblem, *heightProblem, *weightProblem, *waistProblem;
     } cases[] = {
         {"2021-06-10", "135", " 29 ", "", "", "", "", ""},
+        {" 2021-06-10\t", "135", "29", "", "", "", "", ""}, // pasted with blanks around it
         {"2026-12-16", "272", "650", "250", "", "", "", ""},
         {"2026-12-17", "135", "29", "", "日期不能在今天之後", "", "", ""},
         {"2012-06-09", "135", "29", "", "日期不能在出生日期 2012-06-10 之前", "", "", ""},
