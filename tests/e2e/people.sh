@@ -119,6 +119,10 @@ lists_day() {
     listed_days | grep -qF "$1"
 }
 
+lists_count() {
+    [ "$(listed_days | wc -l)" = "$1" ]
+}
+
 lists_no_day() {
     ! listed_days | grep -qF "$1"
 }
@@ -160,7 +164,7 @@ results_are_added_undone_and_imported() {
     wait_gone 匯入紀錄 || { echo "the open dialog stayed"; return 1; }
     within_ms 20000 0.5 lists_day "2019-06-10 10:30" && lists_day "2024-06-10 00:00" \
         || { echo "the imported results are not listed: $(listed_days)"; return 1; }
-    [ "$(listed_days | wc -l)" = 7 ] || { echo "not seven results: $(listed_days)"; return 1; }
+    within_ms 20000 0.5 lists_count 7 || { echo "not seven results: $(listed_days)"; return 1; }
     settle
     shot imported
     xdotool key --clearmodifiers Escape
