@@ -119,6 +119,12 @@ lists_day() {
     listed_days | grep -qF "$1"
 }
 
+lists_days() {
+    local days
+    days=$(listed_days) || return 1
+    grep -qF "$1" <<<"$days" && grep -qF "$2" <<<"$days"
+}
+
 lists_count() {
     [ "$(listed_days | wc -l)" = "$1" ]
 }
@@ -162,7 +168,7 @@ results_are_added_undone_and_imported() {
     type_into_focus "$csv" || { echo "the path could not be typed"; return 1; }
     xdotool key --clearmodifiers Return
     wait_gone 匯入紀錄 || { echo "the open dialog stayed"; return 1; }
-    within_ms 20000 0.5 lists_day "2019-06-10 10:30" && lists_day "2024-06-10 00:00" \
+    within_ms 20000 0.5 lists_days "2019-06-10 10:30" "2024-06-10 00:00" \
         || { echo "the imported results are not listed: $(listed_days)"; return 1; }
     within_ms 20000 0.5 lists_count 7 || { echo "not seven results: $(listed_days)"; return 1; }
     settle
