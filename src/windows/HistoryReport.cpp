@@ -35,11 +35,10 @@ String fitted(const TCanvas &canvas, const String &text, int width)
         return text;
     String cut = text;
     while (!cut.empty() && canvas.TextWidth(cut + "…") > width) {
+        // One character off: its continuation bytes, then its first.
+        while ((static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80 && cut.size() > 1)
+            cut.pop_back();
         cut.pop_back();
-        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80)
-            cut.pop_back();
-        if (!cut.empty() && static_cast<unsigned char>(cut.back()) >= 0xC0)
-            cut.pop_back();
     }
     return cut + "…";
 }
