@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTransform>
 #include <QPolygon>
 #include <QWidget>
 
@@ -33,7 +34,9 @@ const TCanvas::TFontCache &TCanvas::Fonts() const
 {
     if (!fonts_ || !sameFace(fonts_->For, Font)) {
         const QFont font = ToQFont(Font);
-        fonts_.reset(new TFontCache{Font, font, QFontMetrics(font)});
+        // A page's device has its own resolution; a control's is the screen's.
+        const QFontMetrics metrics = widget_ || !painter_ ? QFontMetrics(font) : QFontMetrics(font, painter_->device());
+        fonts_.reset(new TFontCache{Font, font, metrics});
     }
     return *fonts_;
 }
@@ -46,11 +49,23 @@ QPainter &TCanvas::Painter() const
 
 void TCanvas::Begin(QPainter &painter, const QWidget &widget)
 {
-    painter_ = &painter;
+    Begin(painter);
     widget_ = &widget;
+}
+
+void TCanvas::Begin(QPainter &painter)
+{
+    painter_ = &painter;
+    widget_ = nullptr;
     // Each paint asks afresh, as the fonts installed may have changed.
     fonts_.reset();
     painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->resetTransform();
+}
+
+void TCanvas::SetOrigin(int x, int y)
+{
+    Painter().setTransform(QTransform::fromTranslate(x, y));
 }
 
 void TCanvas::End()
@@ -116,7 +131,7 @@ void TCanvas::TextOut(int x, int y, const String &text)
     const QFontMetrics &metrics = Fonts().Metrics;
     const QString shown = QString::fromStdString(text);
     const QRect box(x, y, metrics.horizontalAdvance(shown), metrics.height());
-    QColor behind = widget_->palette().color(widget_->backgroundRole());
+    QColor behind = widget_ ? widget_->palette().color(widget_->backgroundRole()) : QColor(Qt::white);
     if (Brush.Style == TBrushStyle::Solid) {
         behind = ToQColor(Brush.Color);
         painter.fillRect(box, behind);

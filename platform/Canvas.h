@@ -71,9 +71,17 @@ public:
     int TextWidth(const String &text) const;
     int TextHeight(const String &text) const;
 
+    // Moves the place that 0, 0 names to x, y of the surface, so that a
+    // picture drawn for a canvas of its own can be placed on a larger one,
+    // a page among its texts. Begin puts it back at the top left corner.
+    void SetOrigin(int x, int y);
+
     // For the control that owns the canvas: drawing on widget with painter
     // until End.
     void Begin(QPainter &painter, const QWidget &widget);
+    // For a page: drawing with painter on white paper until End, its texts
+    // measured for the page's device.
+    void Begin(QPainter &painter);
     void End();
 
 private:

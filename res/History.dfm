@@ -169,7 +169,7 @@ object HistoryForm: THistoryForm
   object TrendLabel: TLabel
     Left = 16
     Top = 328
-    Width = 400
+    Width = 380
     Height = 17
     AutoSize = False
     Caption = 'BMI 趨勢'
@@ -180,7 +180,7 @@ object HistoryForm: THistoryForm
     Font.Style = []
   end
   object MeasureLabel: TLabel
-    Left = 556
+    Left = 420
     Top = 328
     Width = 48
     Height = 17
@@ -194,12 +194,26 @@ object HistoryForm: THistoryForm
     Font.Style = []
   end
   object MeasureBox: TComboBox
-    Left = 606
+    Left = 470
     Top = 324
     Width = 130
     Height = 24
     TabOrder = 6
     OnChange = MeasureBoxChange
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object PrintButton: TButton
+    Left = 636
+    Top = 321
+    Width = 100
+    Height = 26
+    Caption = '列印／PDF'
+    TabOrder = 7
+    OnClick = PrintButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -243,7 +257,7 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 7
+    TabOrder = 8
     OnClick = DeleteButtonClick
   end
   object UndoButton: TButton
@@ -257,7 +271,7 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 8
+    TabOrder = 9
     OnClick = UndoButtonClick
   end
   object DeleteAllButton: TButton
@@ -271,7 +285,7 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 9
+    TabOrder = 10
     OnClick = DeleteAllButtonClick
   end
   object AddButton: TButton
@@ -285,7 +299,7 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 10
+    TabOrder = 11
     OnClick = AddButtonClick
   end
   object EditButton: TButton
@@ -299,7 +313,7 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 11
+    TabOrder = 12
     OnClick = EditButtonClick
   end
   object ImportButton: TButton
@@ -313,7 +327,7 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 12
+    TabOrder = 13
     OnClick = ImportButtonClick
   end
   object ExportButton: TButton
@@ -327,7 +341,7 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 13
+    TabOrder = 14
     OnClick = ExportButtonClick
   end
   object CloseButton: TButton
@@ -337,7 +351,7 @@ object HistoryForm: THistoryForm
     Height = 30
     Cancel = True
     Caption = '關閉'
-    TabOrder = 14
+    TabOrder = 15
     OnClick = CloseButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText

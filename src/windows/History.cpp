@@ -43,6 +43,7 @@ THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &
         Field("TrendLabel", TrendLabel),
         Field("MeasureLabel", MeasureLabel),
         Field("MeasureBox", MeasureBox),
+        Field("PrintButton", PrintButton),
         Field("TrendPicture", TrendPicture),
         Field("StatusLabel", StatusLabel),
         Field("DeleteButton", DeleteButton),
@@ -55,6 +56,7 @@ THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &
         Field("CloseButton", CloseButton),
         Handler("PeopleBoxChange", &THistoryForm::PeopleBoxChange),
         Handler("MeasureBoxChange", &THistoryForm::MeasureBoxChange),
+        Handler("PrintButtonClick", &THistoryForm::PrintButtonClick),
         Handler("FactsButtonClick", &THistoryForm::FactsButtonClick),
         Handler("DeleteButtonClick", &THistoryForm::DeleteButtonClick),
         Handler("UndoButtonClick", &THistoryForm::UndoButtonClick),
@@ -196,6 +198,7 @@ void THistoryForm::ReadRecords(bool fromFirstPage)
     DeleteAllButton->SetEnabled(any);
     EditButton->SetEnabled(any);
     ExportButton->SetEnabled(any);
+    PrintButton->SetEnabled(any);
     UndoButton->SetEnabled(!deleted_.empty());
     StatusLabel->SetCaption(any ? "" : "尚無紀錄：在主視窗分析後按「儲存紀錄」，或按「新增紀錄」，即可保存結果");
     latestOnly_ = more || records_.size() > drawn_;

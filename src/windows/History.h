@@ -33,6 +33,7 @@ public:
     TLabel *TrendLabel = nullptr;
     TLabel *MeasureLabel = nullptr;
     TComboBox *MeasureBox = nullptr;
+    TButton *PrintButton = nullptr;
     TPaintBox *TrendPicture = nullptr;
     TLabel *StatusLabel = nullptr;
     TButton *DeleteButton = nullptr;
@@ -46,6 +47,7 @@ public:
 
     void PeopleBoxChange(TObject *Sender);
     void MeasureBoxChange(TObject *Sender);
+    void PrintButtonClick(TObject *Sender);
     void FactsButtonClick(TObject *Sender);
     void DeleteButtonClick(TObject *Sender);
     void UndoButtonClick(TObject *Sender);
@@ -79,6 +81,10 @@ private:
     TRecord FromEntries(const TPastEntries &entries, const TRecord *existing) const;
     // Reads the record again and selects the result with that id.
     void ShowChanged(long long id);
+    // Asks in the save dialog captioned title where to save a file of kind
+    // ("CSV", "PDF", also its extension), offering file in the documents
+    // folder; the path chosen, or nullopt when the user cancelled.
+    std::optional<String> AskWhereToSave(const String &title, const String &kind, const String &file);
     void Tell(const String &line);
     // Shows, once a run, the store's word that the record could not be made private.
     void TellNotice();

@@ -14,6 +14,7 @@
 #include "Result.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -201,19 +202,29 @@ void THistoryForm::ImportButtonClick(TObject *)
     TellNotice();
 }
 
+std::optional<String> THistoryForm::AskWhereToSave(const String &title, const String &kind, const String &file)
+{
+    TSaveDialog dialog;
+    dialog.Title = title;
+    const std::optional<String> documents = UserDocumentsFolder();
+    dialog.FileName = documents ? *documents + "/" + file : file;
+    String extension = kind;
+    for (char &c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    dialog.Filter = kind + " 檔案 (*." + extension + ")|*." + extension;
+    dialog.DefaultExt = extension;
+    if (!dialog.Execute())
+        return std::nullopt;
+    return dialog.FileName;
+}
+
 // Exports the name's results to a CSV file that the user chooses, with
 // each result's category as the table shows it, under a name that says
 // whose and when, in the documents folder.
 void THistoryForm::ExportButtonClick(TObject *)
 {
-    TSaveDialog dialog;
-    dialog.Title = "匯出紀錄";
-    const String file = ExportFileName(name_, Today());
-    const std::optional<String> documents = UserDocumentsFolder();
-    dialog.FileName = documents ? *documents + "/" + file : file;
-    dialog.Filter = "CSV 檔案 (*.csv)|*.csv";
-    dialog.DefaultExt = "csv";
-    if (!dialog.Execute())
+    const std::optional<String> path = AskWhereToSave("匯出紀錄", "CSV", ExportFileName(name_, Today()));
+    if (!path)
         return;
     // The whole record, not only the rows read into the table so far.
     std::vector<TRecord> all = store_.Read(name_);
@@ -222,7 +233,7 @@ void THistoryForm::ExportButtonClick(TObject *)
         all[i].Category = judged[i].Category;
         all[i].Standard = judged[i].Standard;
     }
-    ExportCsv(dialog.FileName, name_, all);
-    Tell("已匯出 " + std::to_string(all.size()) + " 筆紀錄到 " + dialog.FileName);
-    StatusLabel->SetHint(dialog.FileName);
+    ExportCsv(*path, name_, all);
+    Tell("已匯出 " + std::to_string(all.size()) + " 筆紀錄到 " + *path);
+    StatusLabel->SetHint(*path);
 }

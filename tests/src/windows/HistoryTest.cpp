@@ -3,6 +3,7 @@
 #include "History.h"
 
 #include "Modal.h"
+#include "PdfText.h"
 #include "Pixels.h"
 #include "WindowFixture.h"
 
@@ -553,6 +554,39 @@ TEST_F(Keeping, TheRecordsBirthDateFillsTheAgeAndThePanelSaysSo)
     form->Edit4->SetText("13");
     Analyse("155", "50");
     EXPECT_EQ(form->Label17->Caption().find("出生日期"), String::npos) << "a changed age is the user's own";
+}
+
+// 「列印／PDF」 saves one page under the name the dialog suggests: whose it
+// is, the latest result with its standard, and the results; a folder that
+// does not exist is told in the window.
+TEST_F(Keeping, ThePrintButtonSavesAPageOfTheRecordAsAPdf)
+{
+    Keep("170", "65");
+    Keep("170", "75");
+    QTemporaryDir out;
+    const QString pdf = out.filePath("紀錄.pdf");
+    QString suggested;
+    WhenModal([&](QWidget *window) {
+        WhenModal([&](QWidget *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            ASSERT_NE(files, nullptr);
+            suggested = EditOf(files)->text();
+            TypeFileName(files, pdf);
+        });
+        ClickButton(window, "列印／PDF");
+        EXPECT_FALSE(labelText(window, "已存成 PDF").isEmpty());
+
+        WhenModal([&](QWidget *dialog) { TypeFileName(dialog, out.filePath("沒有這個資料夾/紀錄.pdf")); });
+        ClickButton(window, "列印／PDF");
+        EXPECT_FALSE(labelText(window, "無法儲存").isEmpty());
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    EXPECT_TRUE(suggested.startsWith("陳大文-BMI紀錄-") && suggested.endsWith(".pdf")) << suggested.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text = PdfText(pdf);
+    for (const char *held : {"陳大文", "最新結果", "BMI 25.95", "過重", "依成人標準", "22.49", "正常範圍", "BMI 趨勢"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(held))) << held << "\n" << text.toStdString();
 }
 
 } // namespace
