@@ -15,14 +15,6 @@ const char *const kHeadings[] = {"日期時間", "年齡", "身高", "體重", "
 // any length. A hundred results are years of monthly check-ups.
 constexpr std::size_t kPage = 100;
 
-// "9 歲 6 個月", "—" for an age nobody gave.
-String ageText(const std::optional<TAge> &age)
-{
-    if (!age)
-        return "—";
-    return std::to_string(age->Years) + " 歲 " + std::to_string(age->Months) + " 個月";
-}
-
 } // namespace
 
 THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &store)
@@ -236,14 +228,11 @@ void THistoryForm::AddRows(std::vector<TRecord> page)
         const TRecord &r = page[i];
         const TVerdict &verdict = judged[i];
         const int row = first + int(i);
-        ResultsGrid->SetCell(0, row, r.TakenAt.substr(0, 16));
-        ResultsGrid->SetCell(1, row, ageText(verdict.Age));
-        ResultsGrid->SetCell(2, row, std::to_string(r.HeightCm) + " 公分");
-        ResultsGrid->SetCell(3, row, std::to_string(r.WeightKg) + " 公斤");
-        ResultsGrid->SetCell(4, row, r.WaistCm ? std::to_string(*r.WaistCm) + " 公分" : "—");
-        ResultsGrid->SetCell(5, row, FigureText(r.Hundredths));
-        ResultsGrid->SetCell(6, row, verdict.Category.empty() ? "—" : verdict.Category);
-        ResultsGrid->SetCell(7, row, verdict.Standard);
+        const TResultCells cells = ResultCells(r, verdict);
+        const String texts[] = {r.TakenAt.substr(0, 16), cells.Age,    cells.Height,   cells.Weight,
+                                cells.Waist,             cells.Figure, cells.Category, verdict.Standard};
+        for (int col = 0; col < int(std::size(texts)); ++col)
+            ResultsGrid->SetCell(col, row, texts[col]);
         verdicts_.push_back(verdict);
     }
     records_.insert(records_.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));

@@ -137,3 +137,13 @@ String AgeText(const TAge &age)
 {
     return std::to_string(age.Years) + " 歲 " + std::to_string(age.Months) + " 個月";
 }
+
+TResultCells ResultCells(const TRecord &record, const TVerdict &verdict)
+{
+    return {verdict.Age ? AgeText(*verdict.Age) : "—",
+            std::to_string(record.HeightCm) + " 公分",
+            std::to_string(record.WeightKg) + " 公斤",
+            record.WaistCm ? std::to_string(*record.WaistCm) + " 公分" : "—",
+            FigureText(record.Hundredths),
+            verdict.Category.empty() ? "—" : verdict.Category};
+}

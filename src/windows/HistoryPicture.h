@@ -50,3 +50,17 @@ String TellPoints(std::size_t count, const std::function<String(std::size_t)> &t
 
 // "9 歲 0 個月".
 String AgeText(const TAge &age);
+
+// A result as the record window's table and the printed page write it,
+// each judged by its verdict: "—" for what was not given or has no
+// category.
+struct TResultCells
+{
+    String Age;      // "9 歲 0 個月"
+    String Height;   // "135 公分"
+    String Weight;   // "29 公斤"
+    String Waist;    // "60 公分"
+    String Figure;   // "15.91"
+    String Category; // "正常範圍"
+};
+TResultCells ResultCells(const TRecord &record, const TVerdict &verdict);

@@ -2,7 +2,6 @@
 // which saves it. Places are points on an A4 page, 595 by 842.
 #include "HistoryReport.h"
 
-#include "Assessment.h"
 #include "Files.h"
 #include "History.h"
 #include "HistoryPicture.h"
@@ -53,16 +52,6 @@ String factsLine(const TPersonFacts &facts, const TDate &today)
     return line + "列印日期：" + DateText(today);
 }
 
-String ageOf(const TVerdict &verdict)
-{
-    return verdict.Age ? AgeText(*verdict.Age) : "—";
-}
-
-String categoryOf(const TVerdict &verdict)
-{
-    return verdict.Category.empty() ? "—" : verdict.Category;
-}
-
 // The latest result, three lines from top; the number of lines drawn.
 int drawLatest(TCanvas &canvas, int top, const TReport &report)
 {
@@ -73,13 +62,12 @@ int drawLatest(TCanvas &canvas, int top, const TReport &report)
     }
     const TRecord &latest = report.Records.front();
     const TVerdict &verdict = report.Verdicts.front();
-    canvas.TextOut(kMargin, top, "最新結果（" + latest.TakenAt.substr(0, 16) + "）：BMI " + FigureText(latest.Hundredths) +
-                                     "　" + categoryOf(verdict));
+    const TResultCells cells = ResultCells(latest, verdict);
+    canvas.TextOut(kMargin, top, "最新結果（" + latest.TakenAt.substr(0, 16) + "）：BMI " + cells.Figure + "　" + cells.Category);
     useFont(canvas, 10);
-    canvas.TextOut(kMargin, top + 17, "身高 " + std::to_string(latest.HeightCm) + " 公分　體重 " +
-                                          std::to_string(latest.WeightKg) + " 公斤" +
-                                          (latest.WaistCm ? "　腰圍 " + std::to_string(*latest.WaistCm) + " 公分" : "") +
-                                          (verdict.Age ? "　年齡 " + AgeText(*verdict.Age) : ""));
+    canvas.TextOut(kMargin, top + 17, "身高 " + cells.Height + "　體重 " + cells.Weight +
+                                          (latest.WaistCm ? "　腰圍 " + cells.Waist : "") +
+                                          (verdict.Age ? "　年齡 " + cells.Age : ""));
     canvas.TextOut(kMargin, top + 32, "判斷標準：" + verdict.Standard);
     return 3;
 }
@@ -104,10 +92,9 @@ void drawTable(TCanvas &canvas, int top, int right, const TReport &report)
         const TRecord &r = report.Records[i];
         const TVerdict &verdict = report.Verdicts[i];
         y += kRowHeight;
-        const String cells[] = {r.TakenAt.substr(0, 10), ageOf(verdict), std::to_string(r.HeightCm) + " 公分",
-                                std::to_string(r.WeightKg) + " 公斤",
-                                r.WaistCm ? std::to_string(*r.WaistCm) + " 公分" : "—", FigureText(r.Hundredths),
-                                categoryOf(verdict)};
+        const TResultCells shown = ResultCells(r, verdict);
+        const String cells[] = {r.TakenAt.substr(0, 10), shown.Age,    shown.Height,  shown.Weight,
+                                shown.Waist,             shown.Figure, shown.Category};
         for (std::size_t col = 0; col < std::size(columns); ++col)
             canvas.TextOut(kMargin + columns[col], y + 2, cells[col]);
     }
