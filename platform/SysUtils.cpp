@@ -92,6 +92,14 @@ void ProgrammingError(const String &message)
     std::abort();
 }
 
+String TrimBlanks(const String &text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == String::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+}
+
 String Isolated(const String &text)
 {
     // U+2068 FIRST STRONG ISOLATE and U+2069 POP DIRECTIONAL ISOLATE.

@@ -46,6 +46,10 @@ public:
 // 32 bits and is taken as those bits. Raises EConvertError otherwise.
 int StrToInt(const String &text);
 
+// Text without the blanks (spaces and tabs) around it, as an entry or a
+// field is read: what a person typed or pasted often has them.
+String TrimBlanks(const String &text);
+
 // Text set apart as a bidirectional isolate: between a first strong isolate
 // and its pop, it runs in the direction of its own first strong character,
 // and neither turns the text around it nor is turned by it. A right-to-left

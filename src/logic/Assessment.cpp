@@ -83,10 +83,9 @@ TNumberEntry ReadNumberEntry(const String &text, TRange range)
 {
     if (String invisible = firstInvisible(text); !invisible.empty())
         return {false, {}, invisible};
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == String::npos)
+    const String digits = TrimBlanks(text);
+    if (digits.empty())
         return {};
-    const String digits = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
     // Nine digits cannot overflow an int; every range here is far shorter.
     if (digits.size() > 9 || digits.find_first_not_of("0123456789") != String::npos)
         return {false, {}, {}};
@@ -94,6 +93,11 @@ TNumberEntry ReadNumberEntry(const String &text, TRange range)
     if (!range.Holds(value))
         return {false, {}, {}};
     return {true, value, {}};
+}
+
+String EntryProblem(const TNumberEntry &entry, const char *field, const char *rule)
+{
+    return entry.Invisible.empty() ? String(rule) : String(field) + "欄裡有看不見的" + entry.Invisible + "，請刪除它";
 }
 
 namespace {
@@ -119,20 +123,14 @@ TPerson ReadPerson(const String &years, const String &months, TSex sex, const St
     const TNumberEntry yearsRead = ReadNumberEntry(years, kAgeYears);
     const TNumberEntry monthsRead = ReadNumberEntry(months, kAgeMonths);
     const TNumberEntry waist = ReadNumberEntry(waistCm, kWaistCm);
-    // An invisible character is named rather than the rule, which the
-    // entry seems to keep.
-    auto problem = [](const TNumberEntry &entry, const char *field, const char *rule) {
-        return entry.Invisible.empty() ? String(rule)
-                                       : String(field) + "欄裡有看不見的" + entry.Invisible + "，請刪除它";
-    };
     if (!yearsRead.Readable)
-        person.Problem = problem(yearsRead, "年齡", "年齡須為 0～130 的整數（歲），或留空");
+        person.Problem = EntryProblem(yearsRead, "年齡", "年齡須為 0～130 的整數（歲），或留空");
     else if (!monthsRead.Readable)
-        person.Problem = problem(monthsRead, "月數", "月數須為 0～11 的整數，或留空");
+        person.Problem = EntryProblem(monthsRead, "月數", "月數須為 0～11 的整數，或留空");
     else if (monthsRead.Value && !yearsRead.Value)
         person.Problem = "填了月數也請填年齡（歲），未滿 1 歲填 0";
     else if (!waist.Readable)
-        person.Problem = problem(waist, "腰圍", "腰圍須為 30～250 的整數（公分），或留空");
+        person.Problem = EntryProblem(waist, "腰圍", "腰圍須為 30～250 的整數（公分），或留空");
     person.Years = yearsRead.Value;
     person.Months = monthsRead.Value.value_or(0);
     person.MonthsGiven = monthsRead.Value.has_value();

@@ -52,6 +52,10 @@ struct TNumberEntry
     String Invisible;
 };
 TNumberEntry ReadNumberEntry(const String &text, TRange range);
+// What is wrong with an entry that cannot be read: the invisible character
+// in the field named, where there is one, as the entry looks right to the
+// eye; else the rule it breaks.
+String EntryProblem(const TNumberEntry &entry, const char *field, const char *rule);
 
 // Reads the texts of the age in years and months and of the waist: each
 // empty, or a whole number in its range (0-130 years, 0-11 months, 30-250 cm).

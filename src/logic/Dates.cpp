@@ -67,10 +67,7 @@ std::optional<TDate> ParseDate(const String &text)
 
 std::optional<TDate> ReadDateEntry(const String &text)
 {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == String::npos)
-        return std::nullopt;
-    return ParseDate(text.substr(first, text.find_last_not_of(" \t") + 1 - first));
+    return ParseDate(TrimBlanks(text));
 }
 
 String DateText(const TDate &date)

@@ -4,13 +4,10 @@
 
 namespace {
 
-// A required whole number: what the entry takes, or the invisible
-// character that keeps it from being read.
+// A required whole number: nothing when it was read, else what is wrong.
 String numberProblem(const TNumberEntry &entry, const char *field, const char *rule)
 {
-    if (!entry.Invisible.empty())
-        return String(field) + "欄裡有看不見的" + entry.Invisible + "，請刪除它";
-    return entry.Readable && entry.Value ? String() : String(rule);
+    return entry.Readable && entry.Value ? String() : EntryProblem(entry, field, rule);
 }
 
 } // namespace
@@ -36,7 +33,7 @@ TPastEntries ReadPastEntries(const String &date, const String &heightCm, const S
     entries.WeightKg = weight.Value.value_or(0);
     const TNumberEntry waist = ReadNumberEntry(waistCm, kWaistCm);
     if (!waist.Readable)
-        entries.WaistProblem = numberProblem(waist, "腰圍", "腰圍須為 30～250 的整數（公分），或留空");
+        entries.WaistProblem = EntryProblem(waist, "腰圍", "腰圍須為 30～250 的整數（公分），或留空");
     entries.WaistCm = waist.Value;
     return entries;
 }

@@ -47,15 +47,3 @@ bool IsHiddenCharacter(char32_t c)
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x00AD || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
            (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF;
 }
-
-String TrimBlanks(const String &text)
-{
-    std::size_t first = 0;
-    std::size_t end = text.size();
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (first < end && blank(text[first]))
-        ++first;
-    while (end > first && blank(text[end - 1]))
-        --end;
-    return text.substr(first, end - first);
-}

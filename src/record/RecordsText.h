@@ -23,6 +23,3 @@ bool IsUtf8(const String &text);
 // separators, zero-width characters, direction marks, embeddings and
 // isolates, the soft hyphen and the byte-order mark.
 bool IsHiddenCharacter(char32_t c);
-
-// Text without the blanks (spaces and tabs) around it.
-String TrimBlanks(const String &text);

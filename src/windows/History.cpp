@@ -136,7 +136,7 @@ void THistoryForm::FactsButtonClick(TObject *)
     TPersonFacts facts;
     facts.Sex = MaleButton->Checked() ? TSex::Male : FemaleButton->Checked() ? TSex::Female : TSex::None;
     const String typed = BirthDateEdit->Text();
-    if (typed.find_first_not_of(" \t") != String::npos) {
+    if (!TrimBlanks(typed).empty()) {
         facts.BirthDate = ReadDateEntry(typed);
         if (!facts.BirthDate) {
             Tell("出生日期請寫成 年-月-日，例如 2015-03-02");

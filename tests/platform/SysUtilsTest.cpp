@@ -60,4 +60,17 @@ INSTANTIATE_TEST_SUITE_P(Texts, StrToIntRefuses, ::testing::Values(
     "$", "x", "0x", "$G", "0x1G", "$-1", "$ 1", "2147483648", "-2147483649", "99999999999999999999",
     "$100000000", "0x1FFFFFFFF", "１７０", "一七〇", "%s%n%x", "<b>1</b>", "170\n"));
 
+// Spaces and tabs go from both ends; anything else, a full-width space or
+// a line break among them, stays, as it is not a blank typed around a
+// figure.
+TEST(TrimBlanks, TakesSpacesAndTabsFromBothEndsAlone)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {" 2015-03-02\t", "2015-03-02"}, {"\t \t", ""}, {"", ""}, {"1 70", "1 70"},
+        {"\u3000170", "\u3000170"},        {"170\n", "170\n"},
+    };
+    for (const auto &[text, trimmed] : cases)
+        EXPECT_EQ(TrimBlanks(text), trimmed) << text;
+}
+
 } // namespace
