@@ -22,17 +22,23 @@ namespace {
 // Anything near this size is not one.
 constexpr std::size_t kMostImportBytes = 16 * 1024 * 1024;
 
-// Judges records for keeping: the figure from height and weight, the
-// category and standard by what is known of the person.
-void judge(std::vector<TRecord> &records, const TPersonFacts &facts)
+// Sets each record's category and standard to its verdict by what is known
+// of the person now, as the table shows it.
+void setVerdicts(std::vector<TRecord> &records, const TPersonFacts &facts)
 {
-    for (TRecord &record : records)
-        record.Hundredths = Assess(record.HeightCm, record.WeightKg).Hundredths;
     const std::vector<TVerdict> judged = JudgeRecords(facts, records);
     for (std::size_t i = 0; i < records.size(); ++i) {
         records[i].Category = judged[i].Category;
         records[i].Standard = judged[i].Standard;
     }
+}
+
+// Judges records for keeping: the figure from height and weight, then the verdict.
+void judge(std::vector<TRecord> &records, const TPersonFacts &facts)
+{
+    for (TRecord &record : records)
+        record.Hundredths = Assess(record.HeightCm, record.WeightKg).Hundredths;
+    setVerdicts(records, facts);
 }
 
 } // namespace
@@ -119,7 +125,6 @@ void THistoryForm::DeleteButtonClick(TObject *)
     const bool deleted = store_.Delete(name_, gone.Id) > 0;
     if (deleted)
         deleted_.emplace_back(name_, gone);
-    UndoButton->SetEnabled(!deleted_.empty());
     ReadRecords();
     Tell(deleted ? "已刪除 " + gone.TakenAt.substr(0, 16) + " 的紀錄（可按「復原」取回）"
                  : gone.TakenAt.substr(0, 16) + " 的紀錄已不在，可能已由另一個視窗刪除");
@@ -228,11 +233,7 @@ void THistoryForm::ExportButtonClick(TObject *)
         return;
     // The whole record, not only the rows read into the table so far.
     std::vector<TRecord> all = store_.Read(name_);
-    const std::vector<TVerdict> judged = JudgeRecords(facts_, all);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        all[i].Category = judged[i].Category;
-        all[i].Standard = judged[i].Standard;
-    }
+    setVerdicts(all, facts_);
     ExportCsv(*path, name_, all);
     Tell("已匯出 " + std::to_string(all.size()) + " 筆紀錄到 " + *path);
     StatusLabel->SetHint(*path);
