@@ -413,6 +413,42 @@ ended() {
     expect_exit 0 || { echo "「結束程式」 did not end the program"; return 1; }
 }
 
+# Keeping results, for the sessions of the record (records.sh, people.sh).
+# The panel's buttons, at their designed places in the window.
+KEEP="104 689"
+HISTORY="192 689"
+
+result_shown() {
+    [ -n "$(atspi text-of "$APP_PID" 分析結果)" ]
+}
+
+# True while a screen reader can read text $1 somewhere in the program.
+shows_text() {
+    atspi readable "$APP_PID" | grep -qF "$1"
+}
+
+kept() {
+    shows_text "已儲存：BMI $1"
+}
+
+# Clicks 「歷史紀錄」 until its window opens: the main window takes no click
+# until the greeting's last dialog has given it back its input.
+open_records() {
+    # shellcheck disable=SC2086 # two coordinates
+    click_at "$MAIN_WINDOW" $HISTORY
+    [ -n "$(windows_titled '^歷史紀錄$')" ]
+}
+
+# Analyses height $1 and weight $2 and keeps the result, whose figure is $3.
+keep() {
+    enter_values "$MAIN_WINDOW" "$1" "$2"
+    click_at "$MAIN_WINDOW" 400 312
+    within_ms 20000 0.1 result_shown || return 1
+    # shellcheck disable=SC2086 # two coordinates
+    click_at "$MAIN_WINDOW" $KEEP
+    within_ms 20000 0.1 kept "$3"
+}
+
 # Types text into the focused box, with $2 ms between keys (80 unless
 # given). xdotool types a character that the keyboard lacks by remapping a
 # spare key for it, and a program that a loaded machine holds back can read

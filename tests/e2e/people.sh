@@ -17,33 +17,10 @@ DATA=$(mktemp -d)
 trap 'stop_accessibility; stop_desktop; rm -rf "$DATA"' EXIT
 FILE=$DATA/tw.bmicalculator.BMI/records.sqlite3
 
-# The panel's buttons, at their designed places in the window.
-KEEP="104 689"
-HISTORY="192 689"
-
-result_shown() {
-    [ -n "$(atspi text-of "$APP_PID" 分析結果)" ]
-}
-
-kept() {
-    atspi readable "$APP_PID" | grep -F "已儲存：BMI $1" >/dev/null
-}
-
-open_records() {
-    # shellcheck disable=SC2086 # two coordinates
-    click_at "$MAIN_WINDOW" $HISTORY
-    [ -n "$(windows_titled '^歷史紀錄$')" ]
-}
-
 # The first run keeps one result under the name with spaces around it.
 a_result_is_kept_under_the_name_as_typed() {
     GREETING_NAME=' 林小美　' started || return 1
-    enter_values "$MAIN_WINDOW" 155 50
-    click_at "$MAIN_WINDOW" 400 312
-    within_ms 20000 0.1 result_shown || { echo "no result"; return 1; }
-    # shellcheck disable=SC2086 # two coordinates
-    click_at "$MAIN_WINDOW" $KEEP
-    within_ms 20000 0.1 kept 20.81 || { echo "155/50 was not kept"; return 1; }
+    keep 155 50 20.81 || { echo "155/50 was not kept"; return 1; }
     ended
 }
 
@@ -147,7 +124,7 @@ results_are_added_undone_and_imported() {
         && [ "$(atspi set-text-of "$APP_PID" 體重： 40)" = set ] || { echo "the entries could not be filled"; return 1; }
     # A height in metres is named beside its entry, and nothing is kept.
     [ "$(atspi set-text-of "$APP_PID" 身高： 1.48)" = set ] && [ "$(atspi press "$APP_PID" 儲存)" = pressed ] || return 1
-    within_ms 20000 0.2 eval 'atspi readable "$APP_PID" | grep -qF "身高須為 50～272 的整數（公分）"' \
+    within_ms 20000 0.2 shows_text "身高須為 50～272 的整數（公分）" \
         || { echo "the mistake is not named"; return 1; }
     [ -n "$(windows_titled '^新增紀錄$')" ] || { echo "a mistake closed the window"; return 1; }
     settle

@@ -14,35 +14,6 @@ failures=0
 DATA=$(mktemp -d)
 trap 'stop_accessibility; stop_desktop; rm -rf "$DATA"' EXIT
 
-# The panel's buttons, at their designed places in the window.
-KEEP="104 689"
-HISTORY="192 689"
-
-result_shown() {
-    [ -n "$(atspi text-of "$APP_PID" 分析結果)" ]
-}
-
-kept() {
-    atspi readable "$APP_PID" | grep -F "已儲存：BMI $1" >/dev/null
-}
-
-# Clicks 「歷史紀錄」 until its window opens: the main window takes no click
-# until the greeting's last dialog has given it back its input.
-open_records() {
-    # shellcheck disable=SC2086 # two coordinates
-    click_at "$MAIN_WINDOW" $HISTORY
-    [ -n "$(windows_titled '^歷史紀錄$')" ]
-}
-
-keep() {
-    enter_values "$MAIN_WINDOW" "$1" "$2"
-    click_at "$MAIN_WINDOW" 400 312
-    within_ms 20000 0.1 result_shown || return 1
-    # shellcheck disable=SC2086 # two coordinates
-    click_at "$MAIN_WINDOW" $KEEP
-    within_ms 20000 0.1 kept "$3"
-}
-
 two_results_are_kept() {
     started || return 1
     keep 170 65 22.49 || { echo "170/65 was not kept"; return 1; }
