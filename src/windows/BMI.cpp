@@ -83,8 +83,8 @@ void TForm1::FillFromRecord()
 {
     if (UserName.empty() || UserName == DefaultName)
         return;
-    const std::optional<TPersonEntry> person = Store().Person(UserName);
-    const TPersonFacts facts = person ? person->Facts : TPersonFacts{};
+    const std::vector<TPersonEntry> named = Store().PeopleNamed(UserName);
+    const TPersonFacts facts = named.empty() ? TPersonFacts{} : named.front().Facts;
     if (facts.Sex == filledFacts_.Sex && facts.BirthDate == filledFacts_.BirthDate)
         return;
     filledFacts_ = facts;
@@ -252,20 +252,21 @@ void TForm1::Button3Click(TObject *)
         return;
     TRecord record;
     record.TakenAt = LocalTimeNow();
-    record.HeightCm = shownHeightCm_;
-    record.WeightKg = shownWeightKg_;
-    record.Hundredths = shown_.Hundredths;
-    record.Category = shown_.Standard->Categories[shown_.Category].Name;
-    record.Standard = shown_.Standard->Title;
+    // The entries take whole units still.
+    record.HeightTenths = shownHeightCm_ * 10;
+    record.WeightTenths = shownWeightKg_ * 10;
     record.AgeYears = shownPerson_.Years;
     if (shownPerson_.Years && shownPerson_.MonthsGiven)
         record.AgeMonths = shownPerson_.Months;
     record.Sex = shownPerson_.Sex;
-    record.WaistCm = shownPerson_.WaistCm;
-    Store().Keep(UserName, record);
+    if (shownPerson_.WaistCm)
+        record.WaistTenths = *shownPerson_.WaistCm * 10;
+    const bool kept = Store().Keep(UserPerson(true), record);
     // One result is kept once.
     Button3->SetEnabled(false);
-    Say("已儲存：BMI " + FigureText(record.Hundredths) + "（" + record.Category + "）");
+    Say(kept ? "已儲存：BMI " + FigureText(shown_.Hundredths) + "（" + shown_.Standard->Categories[shown_.Category].Name +
+                   "）"
+             : "這一筆已在紀錄裡，沒有再保存");
     // A record that could not be made the user's alone is still kept, and
     // the user is told, once a run, in a message of its own, as the line
     // beside the buttons has room for no more than the result.
@@ -279,11 +280,19 @@ void TForm1::Button4Click(TObject *)
     if (RefuseUnnamed("沒有紀錄可看"))
         return;
     {
-        THistoryForm history(this, UserName, Store());
+        THistoryForm history(this, UserPerson(false), UserName, Store());
         history.ShowModal();
     }
     // A birth date or sex set in the history window is the person's from now on.
     FillFromRecord();
+}
+
+long long TForm1::UserPerson(bool make)
+{
+    const std::vector<TPersonEntry> named = Store().PeopleNamed(UserName);
+    if (!named.empty())
+        return named.front().Id;
+    return make ? Store().AddPerson(UserName) : 0;
 }
 
 double BodyMassIndex(int heightCm, int weightKg)

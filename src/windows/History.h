@@ -2,8 +2,8 @@
 // which the user may set), a table of the results, newest first, each
 // judged by the person's age on its own day, the picture of them, and ways
 // to delete them or take them away as a CSV file. Another person's record
-// can be looked at from here; results are still kept under the name
-// confirmed at the start.
+// can be looked at from here; the main window still keeps its results for
+// the person of the name confirmed at the start.
 #pragma once
 
 #include "Application.h"
@@ -60,12 +60,17 @@ public:
     void TrendPicturePaint(TObject *Sender);
     void ResultsGridMoreRows(TObject *Sender);
 
-    // The results of name in store; raises ERecordError when they cannot be read.
-    THistoryForm(TComponent *owner, const String &name, TRecordStore &store);
+    // The results of the person with the id in store, or, with an id of 0,
+    // of a person of that name whom the record does not hold yet (made by
+    // the first change); raises ERecordError when they cannot be read.
+    THistoryForm(TComponent *owner, long long personId, const String &name, TRecordStore &store);
 
 private:
-    // Shows the person of that name: the facts, the table and the picture.
-    void ShowPerson(const String &name);
+    // Shows the person: the facts, the table and the picture.
+    void ShowPerson(long long personId, const String &name);
+    // The id of the person shown, making them in the record where they are
+    // not there yet, for a change.
+    long long PersonToChange();
     void ShowFacts();
     // Shows the picture of the measure chosen, in lines and in words.
     void ShowPicture();
@@ -89,10 +94,11 @@ private:
     // Shows, once a run, the store's word that the record could not be made private.
     void TellNotice();
 
+    long long personId_ = 0; // 0 until the record holds the person shown
     String name_;
     TRecordStore &store_;
     TPersonFacts facts_;
-    std::vector<String> people_;   // the names of PeopleBox, in its order
+    std::vector<TPersonEntry> people_; // those of PeopleBox, in its order
     std::vector<TRecord> records_; // newest first, as the table lists them, as far as it has been read
     std::vector<TVerdict> verdicts_; // of each of records_
     std::size_t drawn_ = 0;          // how many of the newest the picture draws
@@ -101,5 +107,11 @@ private:
     long long newestSeen_ = 0;       // no result kept after the last reading has an id as small
     // The results deleted one by one while the window is open, with whose
     // they were, the latest last: 「復原」 puts them back in turn.
-    std::vector<std::pair<String, TRecord>> deleted_;
+    struct TDeleted
+    {
+        long long PersonId;
+        String Name;
+        TRecord Record;
+    };
+    std::vector<TDeleted> deleted_;
 };

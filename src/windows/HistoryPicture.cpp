@@ -24,7 +24,7 @@ String pointText(const TRecord &record, const TVerdict &verdict, THistoryChart c
         text += "，年齡不明，未畫出";
     const bool banded = chart == THistoryChart::OverTime || !verdict.Age || GrowthBandsAt(*verdict.Age, sex);
     const String category = banded && !verdict.Category.empty() ? verdict.Category : "無分類";
-    return text + "，BMI " + FigureText(record.Hundredths) + "（" + category + "）";
+    return text + "，BMI " + FigureText(verdict.Assessment.Hundredths) + "（" + category + "）";
 }
 
 String chartName(THistoryChart chart, TSex sex)
@@ -49,14 +49,16 @@ std::vector<TVerdict> JudgeRecords(const TPersonFacts &person, const std::vector
 {
     std::vector<TVerdict> verdicts;
     for (const TRecord &r : records) {
-        TKeptFacts kept{r.TakenAt, r.HeightCm, r.WeightKg, r.AgeYears, r.AgeMonths, r.Sex, r.WaistCm};
+        const std::optional<int> waist = r.WaistTenths ? std::optional<int>(WholeUnits(*r.WaistTenths)) : std::nullopt;
+        TKeptFacts kept{r.TakenAt, WholeUnits(r.HeightTenths), WholeUnits(r.WeightTenths), r.AgeYears, r.AgeMonths,
+                        r.Sex,     waist};
         const bool ageReadable = !r.AgeYears || (*r.AgeYears >= 0 && *r.AgeYears <= 130 && r.AgeMonths.value_or(0) >= 0
                                                  && r.AgeMonths.value_or(0) <= 11);
         if (!ageReadable) {
             kept.AgeYears.reset();
             kept.AgeMonths.reset();
         }
-        if (r.HeightCm > 0 && r.WeightKg > 0) {
+        if (kept.HeightCm > 0 && kept.WeightKg > 0) {
             verdicts.push_back(JudgeKept(person, kept));
         } else {
             TVerdict none;
@@ -65,6 +67,28 @@ std::vector<TVerdict> JudgeRecords(const TPersonFacts &person, const std::vector
         }
     }
     return verdicts;
+}
+
+int WholeUnits(int tenths)
+{
+    // Apart, so that no tenths from a damaged file overflow.
+    const int rest = tenths % 10;
+    return tenths / 10 + (rest >= 5 ? 1 : rest <= -5 ? -1 : 0);
+}
+
+TSex ChartSex(const TPersonFacts &person, const std::vector<TVerdict> &verdicts)
+{
+    if (person.Sex != TSex::None)
+        return person.Sex;
+    TSex agreed = TSex::None;
+    for (const TVerdict &verdict : verdicts) {
+        if (verdict.Sex == TSex::None)
+            continue;
+        if (agreed != TSex::None && verdict.Sex != agreed)
+            return TSex::None;
+        agreed = verdict.Sex;
+    }
+    return agreed;
 }
 
 void DrawHistoryPicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
@@ -100,7 +124,7 @@ String DescribeHistoryPicture(const std::vector<TRecord> &records, const std::ve
     };
     String text = "BMI 趨勢（" + chartName(chart, sex) + "），" + (latestOnly ? "最近 " : "共 ") + std::to_string(count)
                   + " 筆：";
-    text += TellPoints(count, told, [&](std::size_t k) { return records[count - 1 - k].Hundredths; });
+    text += TellPoints(count, told, [&](std::size_t k) { return verdicts[count - 1 - k].Assessment.Hundredths; });
     if (chart != THistoryChart::ByAge)
         return text;
     for (const String &note : GrowthNotes(verdicts, sex))
@@ -141,9 +165,9 @@ String AgeText(const TAge &age)
 TResultCells ResultCells(const TRecord &record, const TVerdict &verdict)
 {
     return {verdict.Age ? AgeText(*verdict.Age) : "—",
-            std::to_string(record.HeightCm) + " 公分",
-            std::to_string(record.WeightKg) + " 公斤",
-            record.WaistCm ? std::to_string(*record.WaistCm) + " 公分" : "—",
-            FigureText(record.Hundredths),
+            TenthsText(record.HeightTenths) + " 公分",
+            TenthsText(record.WeightTenths) + " 公斤",
+            record.WaistTenths ? TenthsText(*record.WaistTenths) + " 公分" : "—",
+            verdict.Assessment.Standard || verdict.Assessment.OnRecord ? FigureText(verdict.Assessment.Hundredths) : "—",
             verdict.Category.empty() ? "—" : verdict.Category};
 }

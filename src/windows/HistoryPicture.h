@@ -25,6 +25,15 @@ THistoryChart ChooseHistoryChart(const std::vector<TVerdict> &verdicts);
 // counts as not known.
 std::vector<TVerdict> JudgeRecords(const TPersonFacts &person, const std::vector<TRecord> &records);
 
+// A height, weight or waist kept in tenths in the whole units that the
+// judging and the charts take, rounded half away from zero.
+int WholeUnits(int tenths);
+
+// The sex a person's results are drawn for: the person's, else the one that
+// every verdict with a sex agrees on (a result kept with a sex is judged by
+// it while the person has none), else none.
+TSex ChartSex(const TPersonFacts &person, const std::vector<TVerdict> &verdicts);
+
 // Draws the chart of records (newest first, as the store reads them), each
 // judged by the verdict of the same place, for a person of sex, across a
 // canvas width by height; 尚無紀錄 without records. A result of no known
@@ -57,8 +66,8 @@ String AgeText(const TAge &age);
 struct TResultCells
 {
     String Age;      // "9 歲 0 個月"
-    String Height;   // "135 公分"
-    String Weight;   // "29 公斤"
+    String Height;   // "135 公分", "135.5 公分"
+    String Weight;   // "29 公斤", "29.5 公斤"
     String Waist;    // "60 公分"
     String Figure;   // "15.91"
     String Category; // "正常範圍"

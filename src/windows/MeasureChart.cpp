@@ -15,7 +15,8 @@ namespace {
 // overflowing.
 long long valueOf(const TRecord &record, THistoryMeasure measure)
 {
-    const int value = measure == THistoryMeasure::Weight ? record.WeightKg : record.WaistCm.value_or(0);
+    const int tenths = measure == THistoryMeasure::Weight ? record.WeightTenths : record.WaistTenths.value_or(0);
+    const int value = WholeUnits(tenths);
     return std::clamp(value, 0, 1000);
 }
 
@@ -119,21 +120,22 @@ std::optional<THealthyWeight> HealthyWeightBand(const std::vector<TRecord> &reco
     if (records.empty() || !ReadAsAdult(verdicts))
         return std::nullopt;
     const TRecord &latest = records.front();
-    if (latest.HeightCm <= 0 || latest.WeightKg <= 0)
+    const int heightCm = WholeUnits(latest.HeightTenths), weightKg = WholeUnits(latest.WeightTenths);
+    if (heightCm <= 0 || weightKg <= 0)
         return std::nullopt;
     // Without an age the assessment is by the adults' standard; it gives
     // none for a height or weight that no person has.
-    const TAssessment assessment = Assess(latest.HeightCm, latest.WeightKg);
+    const TAssessment assessment = Assess(heightCm, weightKg);
     if (!assessment.Standard)
         return std::nullopt;
-    return THealthyWeight{latest.HeightCm, assessment.HealthyMin, assessment.HealthyMax};
+    return THealthyWeight{heightCm, assessment.HealthyMin, assessment.HealthyMax};
 }
 
 std::vector<std::size_t> ResultsWithWaist(const std::vector<TRecord> &records)
 {
     std::vector<std::size_t> places;
     for (std::size_t i = 0; i < records.size(); ++i)
-        if (records[i].WaistCm)
+        if (records[i].WaistTenths)
             places.push_back(i);
     return places;
 }

@@ -34,9 +34,9 @@ TResultForm::TResultForm(TComponent *owner, const std::optional<TDate> &birthDat
     if (existing) {
         SetCaption("修改紀錄");
         DateEdit->SetText(existing->TakenAt.substr(0, 10));
-        HeightEdit->SetText(std::to_string(existing->HeightCm));
-        WeightEdit->SetText(std::to_string(existing->WeightKg));
-        WaistEdit->SetText(existing->WaistCm ? std::to_string(*existing->WaistCm) : "");
+        HeightEdit->SetText(TenthsText(existing->HeightTenths));
+        WeightEdit->SetText(TenthsText(existing->WeightTenths));
+        WaistEdit->SetText(existing->WaistTenths ? TenthsText(*existing->WaistTenths) : "");
     } else {
         DateEdit->SetText(DateText(Today()));
     }

@@ -1,6 +1,7 @@
 #include "BMI.h"
 #include "ChartParts.h"
 #include "History.h"
+#include "HistoryPicture.h"
 
 #include "Modal.h"
 #include "PdfText.h"
@@ -30,6 +31,21 @@
 #include <cstdlib>
 
 namespace {
+
+// The results kept for the first person of the name, newest first.
+std::vector<TRecord> keptOf(const String &name)
+{
+    TRecordStore store(TRecordStore::DefaultPath());
+    const std::vector<TPersonEntry> named = store.PeopleNamed(name);
+    return named.empty() ? std::vector<TRecord>{} : store.Read(named.front().Id);
+}
+
+// The verdict of a result as the record window judges it, for a person of no
+// known facts.
+TVerdict verdictOf(const TRecord &record)
+{
+    return JudgeRecords({}, {record}).front();
+}
 
 // A main window whose kept results go to a folder of the test's own.
 class Keeping : public WindowFixture
@@ -72,13 +88,12 @@ TEST_F(Keeping, APressKeepsTheResultShownAndSaysSo)
     Keep("170", "65");
     EXPECT_NE(form->Label18->Caption().find("BMI 22.49（正常範圍）"), String::npos) << form->Label18->Caption();
     EXPECT_FALSE(form->Button3->Enabled()) << "a result is kept once";
-    TRecordStore store(TRecordStore::DefaultPath());
-    const std::vector<TRecord> kept = store.Read("陳大文");
+    const std::vector<TRecord> kept = keptOf("陳大文");
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].HeightCm, 170);
-    EXPECT_EQ(kept[0].WeightKg, 65);
-    EXPECT_EQ(kept[0].Hundredths, 2249);
-    EXPECT_EQ(kept[0].Standard, "依成人標準");
+    EXPECT_EQ(kept[0].HeightTenths, 1700);
+    EXPECT_EQ(kept[0].WeightTenths, 650);
+    EXPECT_EQ(verdictOf(kept[0]).Assessment.Hundredths, 2249);
+    EXPECT_EQ(verdictOf(kept[0]).Standard, "依成人標準");
 
     // A child's result keeps the age, sex and waist with the standard.
     form->Edit4->SetText("7");
@@ -86,18 +101,19 @@ TEST_F(Keeping, APressKeepsTheResultShownAndSaysSo)
     form->RadioButton2->SetChecked(true);
     form->Edit6->SetText("55");
     Keep("124", "25");
-    const TRecord child = store.Read("陳大文").front();
-    EXPECT_EQ(child.Standard, "依兒童及青少年標準（女生 7.5 歲）");
-    EXPECT_EQ(child.Category, "正常範圍");
+    const TRecord child = keptOf("陳大文").front();
+    EXPECT_EQ(verdictOf(child).Standard, "依兒童及青少年標準（女生 7.5 歲）");
+    EXPECT_EQ(verdictOf(child).Category, "正常範圍");
     EXPECT_EQ(child.AgeYears, 7);
     EXPECT_EQ(child.AgeMonths, 6);
     EXPECT_EQ(child.Sex, TSex::Female);
-    EXPECT_EQ(child.WaistCm, 55);
+    EXPECT_EQ(child.WaistTenths, 550);
 
-    // Months left empty are kept empty, not as 0.
+    // Months left empty are kept empty, not as 0 (another weight: the same
+    // one in the same second would be the same result, kept once).
     form->Edit5->SetText("");
-    Keep("124", "25");
-    const TRecord noMonths = store.Read("陳大文").front();
+    Keep("124", "26");
+    const TRecord noMonths = keptOf("陳大文").front();
     EXPECT_EQ(noMonths.AgeYears, 7);
     EXPECT_EQ(noMonths.AgeMonths, std::nullopt);
 }
@@ -239,7 +255,7 @@ TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
     static_cast<QPushButton *>(form->Button4->Handle())->click();
     EXPECT_TRUE(opened);
     EXPECT_TRUE(form->Handle()->isEnabled()) << "the main window takes input again";
-    EXPECT_TRUE(TRecordStore(TRecordStore::DefaultPath()).Read("陳大文").empty());
+    EXPECT_TRUE(keptOf("陳大文").empty());
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -309,10 +325,9 @@ TEST_F(Keeping, ALongRecordIsReadAsScrolledAndDeletedAndExportedWhole)
         ASSERT_EQ(sqlite3_open(TRecordStore::DefaultPath().c_str(), &db), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(db,
                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 249) "
-                               "INSERT INTO results (person_id, name, taken_at, height_cm, weight_kg, hundredths, "
-                               "category, standard) SELECT (SELECT id FROM people WHERE name_key = '陳大文'), "
-                               "'陳大文', datetime('2000-01-01', '+' || i || ' days'), 170, 60, 2076, '正常範圍', "
-                               "'依成人標準' FROM n",
+                               "INSERT INTO results (person_id, taken_at, height_tenths, weight_tenths) "
+                               "SELECT (SELECT id FROM people WHERE name_key = '陳大文'), "
+                               "datetime('2000-01-01', '+' || i || ' days'), 1700, 600 FROM n",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
@@ -343,7 +358,7 @@ TEST_F(Keeping, ALongRecordIsReadAsScrolledAndDeletedAndExportedWhole)
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count("\r\n"), 251) << "a header and every result";
-    EXPECT_TRUE(TRecordStore(TRecordStore::DefaultPath()).Read("陳大文").empty());
+    EXPECT_TRUE(keptOf("陳大文").empty());
 }
 
 // A record file that is no database is reported by name and left as it is,
@@ -441,7 +456,7 @@ TEST_F(Keeping, APastResultIsAddedCorrectedDeletedAndPutBack)
         ASSERT_EQ(rows(table), 1);
         EXPECT_EQ(cell(table, 0, 5), "20.30");
         EXPECT_EQ(cell(table, 0, 6), "過重");
-        id = TRecordStore(TRecordStore::DefaultPath()).Read("林小美").front().Id;
+        id = keptOf("林小美").front().Id;
 
         // The picture shows the weight when that is chosen from the keyboard.
         for (QComboBox *box : window->findChildren<QComboBox *>())
@@ -465,12 +480,11 @@ TEST_F(Keeping, APastResultIsAddedCorrectedDeletedAndPutBack)
         ClickButton(window, "關閉");
     });
     static_cast<QPushButton *>(form->Button4->Handle())->click();
-    const std::vector<TRecord> kept = TRecordStore(TRecordStore::DefaultPath()).Read("林小美");
+    const std::vector<TRecord> kept = keptOf("林小美");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].Id, id) << "the result comes back with its own id";
     EXPECT_EQ(kept[0].TakenAt, "2021-06-10 00:00:00");
-    EXPECT_EQ(kept[0].WeightKg, 37);
-    EXPECT_EQ(kept[0].Category, "過重");
+    EXPECT_EQ(kept[0].WeightTenths, 370);
 }
 
 // Exported, deleted and imported, the results come back field by field;
@@ -481,8 +495,7 @@ TEST_F(Keeping, AnExportImportedBackGivesTheSameResults)
     Keep("170", "65");
     form->Edit6->SetText("82");
     Keep("170", "75");
-    TRecordStore store(TRecordStore::DefaultPath());
-    const std::vector<TRecord> before = store.Read("陳大文");
+    const std::vector<TRecord> before = keptOf("陳大文");
     QTemporaryDir out;
     const QString csv = out.filePath("紀錄.csv");
     const QString bad = out.filePath("壞的.csv");
@@ -520,19 +533,16 @@ TEST_F(Keeping, AnExportImportedBackGivesTheSameResults)
     static_cast<QPushButton *>(form->Button4->Handle())->click();
     EXPECT_TRUE(refusal.contains("沒有匯入任何紀錄")) << refusal.toStdString();
     EXPECT_TRUE(refusal.contains("第 3 行")) << refusal.toStdString();
-    const std::vector<TRecord> after = store.Read("陳大文");
+    const std::vector<TRecord> after = keptOf("陳大文");
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i) {
         EXPECT_EQ(after[i].TakenAt, before[i].TakenAt);
-        EXPECT_EQ(after[i].HeightCm, before[i].HeightCm);
-        EXPECT_EQ(after[i].WeightKg, before[i].WeightKg);
-        EXPECT_EQ(after[i].Hundredths, before[i].Hundredths);
-        EXPECT_EQ(after[i].Category, before[i].Category);
-        EXPECT_EQ(after[i].Standard, before[i].Standard);
+        EXPECT_EQ(after[i].HeightTenths, before[i].HeightTenths);
+        EXPECT_EQ(after[i].WeightTenths, before[i].WeightTenths);
         EXPECT_EQ(after[i].AgeYears, before[i].AgeYears);
         EXPECT_EQ(after[i].AgeMonths, before[i].AgeMonths);
         EXPECT_EQ(after[i].Sex, before[i].Sex);
-        EXPECT_EQ(after[i].WaistCm, before[i].WaistCm);
+        EXPECT_EQ(after[i].WaistTenths, before[i].WaistTenths);
     }
 }
 
@@ -541,7 +551,8 @@ TEST_F(Keeping, AnExportImportedBackGivesTheSameResults)
 TEST_F(Keeping, TheRecordsBirthDateFillsTheAgeAndThePanelSaysSo)
 {
     UserName = "林小美";
-    TRecordStore(TRecordStore::DefaultPath()).SetFacts("林小美 ", {TSex::Female, ParseDate("2012-06-10")});
+    TRecordStore store(TRecordStore::DefaultPath());
+    EXPECT_EQ(store.SetFacts(store.AddPerson("林小美 "), {TSex::Female, ParseDate("2012-06-10")}), TFactsOutcome::Done);
     WhenModal([](QWidget *window) { ClickButton(window, "關閉"); });
     static_cast<QPushButton *>(form->Button4->Handle())->click();
     const std::optional<TAge> age = AgeToday(*ParseDate("2012-06-10"));
