@@ -4,7 +4,7 @@ object HistoryForm: THistoryForm
   Left = 0
   Top = 0
   Width = 760
-  Height = 660
+  Height = 696
   Caption = '歷史紀錄'
   Color = clInactiveBorder
   Font.Charset = DEFAULT_CHARSET
@@ -46,7 +46,7 @@ object HistoryForm: THistoryForm
   object PeopleBox: TComboBox
     Left = 58
     Top = 44
-    Width = 170
+    Width = 260
     Height = 24
     TabOrder = 0
     OnChange = PeopleBoxChange
@@ -56,9 +56,51 @@ object HistoryForm: THistoryForm
     Font.Name = '華康竹風體W4'
     Font.Style = []
   end
+  object RenameButton: TButton
+    Left = 330
+    Top = 42
+    Width = 110
+    Height = 28
+    Caption = '重新命名(&R)…'
+    TabOrder = 1
+    OnClick = RenameButtonClick
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object DeletePersonButton: TButton
+    Left = 446
+    Top = 42
+    Width = 110
+    Height = 28
+    Caption = '刪除此人(&T)…'
+    TabOrder = 2
+    OnClick = DeletePersonButtonClick
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object MergeButton: TButton
+    Left = 562
+    Top = 42
+    Width = 110
+    Height = 28
+    Caption = '合併到(&M)…'
+    TabOrder = 3
+    OnClick = MergeButtonClick
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
   object SexLabel: TLabel
-    Left = 244
-    Top = 48
+    Left = 16
+    Top = 84
     Width = 40
     Height = 17
     AutoSize = False
@@ -71,12 +113,12 @@ object HistoryForm: THistoryForm
     Font.Style = []
   end
   object MaleButton: TRadioButton
-    Left = 286
-    Top = 46
+    Left = 58
+    Top = 82
     Width = 44
     Height = 20
     Caption = '男'
-    TabOrder = 1
+    TabOrder = 4
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -84,12 +126,12 @@ object HistoryForm: THistoryForm
     Font.Style = []
   end
   object FemaleButton: TRadioButton
-    Left = 332
-    Top = 46
+    Left = 104
+    Top = 82
     Width = 44
     Height = 20
     Caption = '女'
-    TabOrder = 2
+    TabOrder = 5
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -97,8 +139,8 @@ object HistoryForm: THistoryForm
     Font.Style = []
   end
   object BirthLabel: TLabel
-    Left = 388
-    Top = 48
+    Left = 160
+    Top = 84
     Width = 66
     Height = 17
     AutoSize = False
@@ -111,11 +153,11 @@ object HistoryForm: THistoryForm
     Font.Style = []
   end
   object BirthDateEdit: TEdit
-    Left = 456
-    Top = 44
+    Left = 228
+    Top = 80
     Width = 110
     Height = 24
-    TabOrder = 3
+    TabOrder = 6
     TextHint = 'YYYY-MM-DD'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
@@ -124,12 +166,12 @@ object HistoryForm: THistoryForm
     Font.Style = []
   end
   object FactsButton: TButton
-    Left = 576
-    Top = 42
+    Left = 348
+    Top = 78
     Width = 110
     Height = 28
     Caption = '儲存個人資料'
-    TabOrder = 4
+    TabOrder = 7
     OnClick = FactsButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
@@ -137,9 +179,23 @@ object HistoryForm: THistoryForm
     Font.Name = '華康竹風體W4'
     Font.Style = []
   end
+  object BirthProblem: TLabel
+    Left = 466
+    Top = 84
+    Width = 270
+    Height = 17
+    AutoSize = False
+    Caption = ''
+    EllipsisPosition = epEndEllipsis
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clMaroon
+    Font.Height = 12
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
   object TableLabel: TLabel
     Left = 16
-    Top = 80
+    Top = 116
     Width = 300
     Height = 17
     AutoSize = False
@@ -153,12 +209,12 @@ object HistoryForm: THistoryForm
   end
   object ResultsGrid: TStringGrid
     Left = 16
-    Top = 100
+    Top = 136
     Width = 720
     Height = 220
     ColCount = 8
     RowCount = 1
-    TabOrder = 5
+    TabOrder = 8
     OnMoreRows = ResultsGridMoreRows
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
@@ -168,7 +224,7 @@ object HistoryForm: THistoryForm
   end
   object TrendLabel: TLabel
     Left = 16
-    Top = 328
+    Top = 364
     Width = 380
     Height = 17
     AutoSize = False
@@ -181,7 +237,7 @@ object HistoryForm: THistoryForm
   end
   object MeasureLabel: TLabel
     Left = 420
-    Top = 328
+    Top = 364
     Width = 48
     Height = 17
     AutoSize = False
@@ -195,10 +251,10 @@ object HistoryForm: THistoryForm
   end
   object MeasureBox: TComboBox
     Left = 470
-    Top = 324
+    Top = 360
     Width = 130
     Height = 24
-    TabOrder = 6
+    TabOrder = 9
     OnChange = MeasureBoxChange
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
@@ -208,11 +264,11 @@ object HistoryForm: THistoryForm
   end
   object PrintButton: TButton
     Left = 636
-    Top = 321
+    Top = 357
     Width = 100
     Height = 26
     Caption = '列印／PDF'
-    TabOrder = 7
+    TabOrder = 10
     OnClick = PrintButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
@@ -222,7 +278,7 @@ object HistoryForm: THistoryForm
   end
   object TrendPicture: TPaintBox
     Left = 16
-    Top = 348
+    Top = 384
     Width = 720
     Height = 200
     OnPaint = TrendPicturePaint
@@ -234,7 +290,7 @@ object HistoryForm: THistoryForm
   end
   object StatusLabel: TLabel
     Left = 16
-    Top = 554
+    Top = 590
     Width = 720
     Height = 17
     AutoSize = False
@@ -248,7 +304,7 @@ object HistoryForm: THistoryForm
   end
   object DeleteButton: TButton
     Left = 16
-    Top = 578
+    Top = 614
     Width = 84
     Height = 30
     Caption = '刪除所選'
@@ -257,12 +313,12 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 8
+    TabOrder = 11
     OnClick = DeleteButtonClick
   end
   object UndoButton: TButton
     Left = 106
-    Top = 578
+    Top = 614
     Width = 60
     Height = 30
     Caption = '復原'
@@ -271,12 +327,12 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 9
+    TabOrder = 12
     OnClick = UndoButtonClick
   end
   object DeleteAllButton: TButton
     Left = 172
-    Top = 578
+    Top = 614
     Width = 84
     Height = 30
     Caption = '全部刪除'
@@ -285,12 +341,12 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 10
+    TabOrder = 13
     OnClick = DeleteAllButtonClick
   end
   object AddButton: TButton
     Left = 262
-    Top = 578
+    Top = 614
     Width = 84
     Height = 30
     Caption = '新增紀錄'
@@ -299,12 +355,12 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 11
+    TabOrder = 14
     OnClick = AddButtonClick
   end
   object EditButton: TButton
     Left = 352
-    Top = 578
+    Top = 614
     Width = 60
     Height = 30
     Caption = '修改'
@@ -313,12 +369,12 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 12
+    TabOrder = 15
     OnClick = EditButtonClick
   end
   object ImportButton: TButton
     Left = 418
-    Top = 578
+    Top = 614
     Width = 96
     Height = 30
     Caption = '匯入 CSV…'
@@ -327,12 +383,12 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 13
+    TabOrder = 16
     OnClick = ImportButtonClick
   end
   object ExportButton: TButton
     Left = 520
-    Top = 578
+    Top = 614
     Width = 96
     Height = 30
     Caption = '匯出 CSV…'
@@ -341,17 +397,17 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 14
+    TabOrder = 17
     OnClick = ExportButtonClick
   end
   object CloseButton: TButton
     Left = 636
-    Top = 578
+    Top = 614
     Width = 100
     Height = 30
     Cancel = True
     Caption = '關閉'
-    TabOrder = 15
+    TabOrder = 18
     OnClick = CloseButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText

@@ -4,6 +4,7 @@
 #include "BandPicture.h"
 #include "History.h"
 #include "Dialogs.h"
+#include "Texts.h"
 
 #include <limits>
 
@@ -76,29 +77,10 @@ void TForm1::FormActivate(TObject *)
         UserName = InputBox("請輸入使用者名稱", "姓名輸入   ", DefaultName);
     } while (Application->MessageBox("您的姓名是:" + UserName, "姓名確認", MB_YESNO) != IDYES);
     ShowUserName();
-    FillFromRecord();
-}
-
-void TForm1::FillFromRecord()
-{
-    if (UserName.empty() || UserName == DefaultName)
-        return;
-    const std::vector<TPersonEntry> named = Store().PeopleNamed(UserName);
-    const TPersonFacts facts = named.empty() ? TPersonFacts{} : named.front().Facts;
-    if (facts.Sex == filledFacts_.Sex && facts.BirthDate == filledFacts_.BirthDate)
-        return;
-    filledFacts_ = facts;
-    // A sex or birth date taken away leaves what the entries hold: the user
-    // may have typed it.
-    if (facts.Sex != TSex::None) {
-        RadioButton1->SetChecked(facts.Sex == TSex::Male);
-        RadioButton2->SetChecked(facts.Sex == TSex::Female);
-    }
-    filledAge_ = facts.BirthDate ? AgeToday(*facts.BirthDate) : std::nullopt;
-    if (filledAge_) {
-        Edit4->SetText(std::to_string(filledAge_->Years));
-        Edit5->SetText(std::to_string(filledAge_->Months));
-    }
+    // Whom the name means is asked before anything is filled in from the
+    // record, where several people share it.
+    if (!ShownName().empty() && ResolvePerson())
+        FillFromRecord();
 }
 
 void TForm1::Button2Click(TObject *)
@@ -136,11 +118,19 @@ void TForm1::PaintBox1Paint(TObject *)
     DrawBandPicture(PaintBox1->Canvas(), PaintBox1->Width(), shown_, shownHeightCm_);
 }
 
+String TForm1::ShownName() const
+{
+    // Only the box's default left as it was is no name: typed again, with a
+    // space after it, it is one.
+    return UserName == DefaultName ? String() : Trimmed(UserName);
+}
+
 void TForm1::ShowUserName()
 {
-    Label6->SetCaption(UserName);
-    Label6->SetHint(UserName);
-    Label6->SetVisible(!UserName.empty() && UserName != DefaultName);
+    const String shown = ShownName();
+    Label6->SetCaption(shown);
+    Label6->SetHint(shown);
+    Label6->SetVisible(!shown.empty());
 }
 
 TSex TForm1::ChosenSex() const
@@ -239,7 +229,7 @@ TRecordStore &TForm1::Store()
 bool TForm1::RefuseUnnamed(const String &what)
 {
     // Kept results belong to a name, and the box's own default is no one's.
-    if (!UserName.empty() && UserName != DefaultName)
+    if (!ShownName().empty())
         return false;
     Say("沒有輸入姓名，" + what + "；請重新開啟程式並輸入姓名");
     return true;
@@ -250,6 +240,10 @@ void TForm1::Button3Click(TObject *)
 {
     if (!shown_.Standard || RefuseUnnamed("無法儲存紀錄"))
         return;
+    if (!ResolvePerson()) {
+        Say("沒有選擇是哪一位「" + Isolated(ShownName()) + "」，沒有儲存紀錄");
+        return;
+    }
     TRecord record;
     record.TakenAt = LocalTimeNow();
     // The entries take whole units still.
@@ -272,27 +266,6 @@ void TForm1::Button3Click(TObject *)
     // beside the buttons has room for no more than the result.
     if (const String notice = Store().TakeNotice(); !notice.empty())
         ShowMessage(notice);
-}
-
-// Opens the confirmed name's kept results.
-void TForm1::Button4Click(TObject *)
-{
-    if (RefuseUnnamed("沒有紀錄可看"))
-        return;
-    {
-        THistoryForm history(this, UserPerson(false), UserName, Store());
-        history.ShowModal();
-    }
-    // A birth date or sex set in the history window is the person's from now on.
-    FillFromRecord();
-}
-
-long long TForm1::UserPerson(bool make)
-{
-    const std::vector<TPersonEntry> named = Store().PeopleNamed(UserName);
-    if (!named.empty())
-        return named.front().Id;
-    return make ? Store().AddPerson(UserName) : 0;
 }
 
 double BodyMassIndex(int heightCm, int weightKg)

@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Assessment.h"
 #include "ExtCtrls.h"
+#include "History.h"
 #include "Judging.h"
 #include "Records.h"
 #include "StdCtrls.h"
@@ -65,16 +66,27 @@ private:
     void ShowRefusal();
     void ClearResult();
     TSex ChosenSex() const;
+    // The confirmed name as it is shown and kept: as typed, without the
+    // white space around it; empty where the user gave no name of their own.
+    String ShownName() const;
     // Says why the name keeps nothing, or returns false for a name that does.
     bool RefuseUnnamed(const String &what);
     void Say(const String &line);
     TRecordStore &Store();
-    // The person the confirmed name keeps results for: the first the record
-    // holds of that name, or, with make, one made for it; 0 where there is
-    // none.
+    // Settles whom the results are kept for, once: the one person of the
+    // name, or, where several share it, the one the user chooses or someone
+    // new. False while the user has chosen nobody; then nothing is filled
+    // in or kept, and the next keep or look asks again.
+    bool ResolvePerson();
+    // The person settled on; with make, one made for the name where the
+    // record does not hold them yet; 0 where there is none.
     long long UserPerson(bool make);
-    // Fills the age and sex from what the record knows of the confirmed
-    // name, where it knows something new since the last filling.
+    // Follows the person through what the record window did to them: a
+    // new name is shown, a merge moves on to the person merged into, and
+    // a deletion leaves the person to be settled again.
+    void FollowPerson(const THistoryForm &history);
+    // Fills the age and sex from what the record knows of the person,
+    // where it knows something new since the last filling.
     void FillFromRecord();
 
     // What the band picture shows, while it is shown, and whom it is of.
@@ -86,6 +98,11 @@ private:
     // last filled from it, and the age filled in then.
     TPersonFacts filledFacts_;
     std::optional<TAge> filledAge_;
+    // Whom the results are kept for: the record's id of the person, or,
+    // with newPerson_, someone the record does not hold yet, made at the
+    // first keep; neither while the person is not settled.
+    long long personId_ = 0;
+    bool newPerson_ = false;
     // Each person's kept results, opened when first used.
     std::unique_ptr<TRecordStore> store_;
 };

@@ -4,6 +4,7 @@
 #include "Assessment.h"
 #include "Dialogs.h"
 #include "HistoryPicture.h"
+#include "Person.h"
 
 #include <algorithm>
 
@@ -24,12 +25,16 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
         Field("HeadingLabel", HeadingLabel),
         Field("PeopleLabel", PeopleLabel),
         Field("PeopleBox", PeopleBox),
+        Field("RenameButton", RenameButton),
+        Field("DeletePersonButton", DeletePersonButton),
+        Field("MergeButton", MergeButton),
         Field("SexLabel", SexLabel),
         Field("MaleButton", MaleButton),
         Field("FemaleButton", FemaleButton),
         Field("BirthLabel", BirthLabel),
         Field("BirthDateEdit", BirthDateEdit),
         Field("FactsButton", FactsButton),
+        Field("BirthProblem", BirthProblem),
         Field("TableLabel", TableLabel),
         Field("ResultsGrid", ResultsGrid),
         Field("TrendLabel", TrendLabel),
@@ -47,6 +52,9 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
         Field("ExportButton", ExportButton),
         Field("CloseButton", CloseButton),
         Handler("PeopleBoxChange", &THistoryForm::PeopleBoxChange),
+        Handler("RenameButtonClick", &THistoryForm::RenameButtonClick),
+        Handler("DeletePersonButtonClick", &THistoryForm::DeletePersonButtonClick),
+        Handler("MergeButtonClick", &THistoryForm::MergeButtonClick),
         Handler("MeasureBoxChange", &THistoryForm::MeasureBoxChange),
         Handler("PrintButtonClick", &THistoryForm::PrintButtonClick),
         Handler("FactsButtonClick", &THistoryForm::FactsButtonClick),
@@ -104,8 +112,10 @@ void THistoryForm::ShowPerson(long long personId, const String &name)
 
 long long THistoryForm::PersonToChange()
 {
-    if (personId_ == 0)
+    if (personId_ == 0) {
         personId_ = store_.AddPerson(name_);
+        madeId_ = personId_;
+    }
     return personId_;
 }
 
@@ -114,6 +124,7 @@ void THistoryForm::ShowFacts()
     MaleButton->SetChecked(facts_.Sex == TSex::Male);
     FemaleButton->SetChecked(facts_.Sex == TSex::Female);
     BirthDateEdit->SetText(facts_.BirthDate ? DateText(*facts_.BirthDate) : "");
+    ShowBirthProblem("");
 }
 
 // Everyone the record holds, and the person shown among them even before
@@ -125,11 +136,11 @@ void THistoryForm::ListPeople()
                               [&](const TPersonEntry &p) { return personId_ != 0 && p.Id == personId_; });
     if (found == people_.end())
         found = people_.insert(people_.end(), TPersonEntry{personId_, name_, facts_, 0});
-    std::vector<String> names;
-    for (const TPersonEntry &person : people_)
-        names.push_back(person.Name);
-    PeopleBox->SetItems(names);
-    PeopleBox->SetItemIndex(int(found - people_.begin()));
+    const int shown = int(found - people_.begin());
+    // People who share a name are told apart by their birth dates.
+    PeopleBox->SetItems(PeopleListed(people_));
+    PeopleBox->SetItemIndex(shown);
+    EnablePersonButtons();
 }
 
 void THistoryForm::PeopleBoxChange(TObject *)
@@ -152,23 +163,21 @@ void THistoryForm::FactsButtonClick(TObject *)
     if (!TrimBlanks(typed).empty()) {
         facts.BirthDate = ReadDateEntry(typed);
         if (!facts.BirthDate) {
-            Tell("出生日期請寫成 年-月-日，例如 2015-03-02");
-            BirthDateEdit->SetFocus();
+            ShowBirthProblem("請寫成 年-月-日，例如 2015-03-02");
             return;
         }
         if (Today() < *facts.BirthDate) {
-            Tell("出生日期不能在今天之後");
-            BirthDateEdit->SetFocus();
+            ShowBirthProblem("出生日期不能在今天之後");
             return;
         }
     }
     const TFactsOutcome outcome = store_.SetFacts(PersonToChange(), facts);
     if (outcome != TFactsOutcome::Done) {
-        Tell(outcome == TFactsOutcome::BirthAfterToday ? "出生日期不能在今天之後"
-                                                       : "出生日期不能在最早一筆紀錄的日期之後");
-        BirthDateEdit->SetFocus();
+        ShowBirthProblem(outcome == TFactsOutcome::BirthAfterToday ? "出生日期不能在今天之後"
+                                                                   : "出生日期不能在最早一筆紀錄的日期之後");
         return;
     }
+    ShowBirthProblem("");
     facts_ = facts;
     ReadRecords(true);
     ListPeople();

@@ -2,8 +2,9 @@
 // which the user may set), a table of the results, newest first, each
 // judged by the person's age on its own day, the picture of them, and ways
 // to delete them or take them away as a CSV file. Another person's record
-// can be looked at from here; the main window still keeps its results for
-// the person of the name confirmed at the start.
+// can be looked at from here, and a person renamed, deleted with all their
+// results, or merged into another; the main window asks the window,
+// once it is closed, whom its person has become.
 #pragma once
 
 #include "Application.h"
@@ -15,6 +16,8 @@
 #include "Records.h"
 #include "StdCtrls.h"
 
+#include <map>
+
 class THistoryForm : public TForm
 {
 public:
@@ -22,12 +25,16 @@ public:
     TLabel *HeadingLabel = nullptr;
     TLabel *PeopleLabel = nullptr;
     TComboBox *PeopleBox = nullptr;
+    TButton *RenameButton = nullptr;
+    TButton *DeletePersonButton = nullptr;
+    TButton *MergeButton = nullptr;
     TLabel *SexLabel = nullptr;
     TRadioButton *MaleButton = nullptr;
     TRadioButton *FemaleButton = nullptr;
     TLabel *BirthLabel = nullptr;
     TEdit *BirthDateEdit = nullptr;
     TButton *FactsButton = nullptr;
+    TLabel *BirthProblem = nullptr;
     TLabel *TableLabel = nullptr;
     TStringGrid *ResultsGrid = nullptr;
     TLabel *TrendLabel = nullptr;
@@ -46,6 +53,9 @@ public:
     TButton *CloseButton = nullptr;
 
     void PeopleBoxChange(TObject *Sender);
+    void RenameButtonClick(TObject *Sender);
+    void DeletePersonButtonClick(TObject *Sender);
+    void MergeButtonClick(TObject *Sender);
     void MeasureBoxChange(TObject *Sender);
     void PrintButtonClick(TObject *Sender);
     void FactsButtonClick(TObject *Sender);
@@ -65,6 +75,12 @@ public:
     // the first change); raises ERecordError when they cannot be read.
     THistoryForm(TComponent *owner, long long personId, const String &name, TRecordStore &store);
 
+    // Whose results those of the person with the id are now: theirs, those
+    // of the person they were merged into, or nobody's (0) once the person
+    // was deleted. Of the person opened with an id of 0, the id the window
+    // made them with at their first change, else 0.
+    long long Successor(long long personId) const;
+
 private:
     // Shows the person: the facts, the table and the picture.
     void ShowPerson(long long personId, const String &name);
@@ -72,6 +88,18 @@ private:
     // not there yet, for a change.
     long long PersonToChange();
     void ShowFacts();
+    // Shows why a birth date is refused beside its entry, which keeps the
+    // focus; an empty reason clears it.
+    void ShowBirthProblem(const String &reason);
+    // Enables what acts on the person shown by whether the record holds
+    // them, and merging by whether it holds anyone else.
+    void EnablePersonButtons();
+    // The person shown after the one shown has gone: the first the record
+    // holds, else, as a person it does not hold yet, someone of the name.
+    void ShowSomeone(const String &name);
+    // The results deleted one by one from the person gone now belong to
+    // into, or, where into is 0, can no longer be put back.
+    void Reassign(long long gone, long long into);
     // Shows the picture of the measure chosen, in lines and in words.
     void ShowPicture();
     void ListPeople();
@@ -95,6 +123,10 @@ private:
     void TellNotice();
 
     long long personId_ = 0; // 0 until the record holds the person shown
+    long long madeId_ = 0;   // the id made for the person opened without one
+    // Each person merged away or deleted while the window is open, and
+    // whom their results went to (0 for nobody).
+    std::map<long long, long long> successors_;
     String name_;
     TRecordStore &store_;
     TPersonFacts facts_;
