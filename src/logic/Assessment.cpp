@@ -83,7 +83,7 @@ TPerson ReadPerson(const String &years, const String &months, TSex sex, const St
     return person;
 }
 
-TAssessment Assess(int heightTenths, int weightTenths, const TPerson &person)
+TAssessment Assess(long long heightTenths, long long weightTenths, const TPerson &person)
 {
     Verify(heightTenths > 0 && weightTenths > 0,
            "Assess: pass a height and a weight greater than zero (refuse others first)");
@@ -117,10 +117,11 @@ TAssessment Assess(int heightTenths, int weightTenths, const TPerson &person)
         const int healthy = standard->Healthy;
         result.HealthyMinTenths = healthy == 0 ? 1 : lightestReaching(heightSquared, standard->CutOffs[healthy - 1]);
         result.HealthyMaxTenths = lightestReaching(heightSquared, standard->CutOffs[healthy]) - 1;
+        // A standard applies only to a plausible weight, which an int holds.
         if (weightTenths > result.HealthyMaxTenths)
-            result.ExcessTenths = weightTenths - result.HealthyMaxTenths;
+            result.ExcessTenths = int(weightTenths - result.HealthyMaxTenths);
         else if (weightTenths < result.HealthyMinTenths)
-            result.ExcessTenths = weightTenths - result.HealthyMinTenths;
+            result.ExcessTenths = int(weightTenths - result.HealthyMinTenths);
         result.AgeMissing = !person.Years;
     }
     if (person.WaistTenths) {

@@ -128,8 +128,9 @@ struct TAssessment
     int WaistLimitTenths = 0;
 };
 
-// Height and weight, in tenths, must be greater than zero.
-TAssessment Assess(int heightTenths, int weightTenths, const TPerson &person = {});
+// Height and weight, in tenths, must be greater than zero. They are taken
+// wide, so that any whole number the main window reads, times ten, fits.
+TAssessment Assess(long long heightTenths, long long weightTenths, const TPerson &person = {});
 
 // The standard for a person of that age and sex: the adults' without an
 // age or from 18 on, the children's row of the completed half-years from 2

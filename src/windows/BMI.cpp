@@ -135,7 +135,7 @@ void TForm1::Edit1Change(TObject *)
 
 void TForm1::PaintBox1Paint(TObject *)
 {
-    DrawBandPicture(PaintBox1->Canvas(), PaintBox1->Width(), shown_, shownHeightTenths_);
+    DrawBandPicture(PaintBox1->Canvas(), PaintBox1->Width(), shown_, int(shownHeightTenths_));
 }
 
 void TForm1::ShowUserName()
@@ -161,8 +161,8 @@ void TForm1::ShowResult(int heightCm, int weightKg)
 {
     shownPerson_ = ReadPerson(Edit4->Text(), Edit5->Text(), ChosenSex(), Edit6->Text());
     // The entries here are whole centimetres and kilograms.
-    shownHeightTenths_ = heightCm * 10;
-    shownWeightTenths_ = weightKg * 10;
+    shownHeightTenths_ = heightCm * 10LL;
+    shownWeightTenths_ = weightKg * 10LL;
     shown_ = Assess(shownHeightTenths_, shownWeightTenths_, shownPerson_);
     const TStandard *standard = shown_.Standard;
     String announcement;
@@ -197,7 +197,7 @@ void TForm1::ShowResult(int heightCm, int weightKg)
     Label17->SetCaption(notes);
     Label17->SetVisible(!notes.empty());
     PaintBox1->SetVisible(standard != nullptr);
-    PaintBox1->SetHint(standard ? DescribeBandPicture(shown_, shownHeightTenths_) : "");
+    PaintBox1->SetHint(standard ? DescribeBandPicture(shown_, int(shownHeightTenths_)) : "");
     PaintBox1->Invalidate();
     // Only a result with a category is worth keeping.
     Button3->SetEnabled(standard != nullptr);
@@ -255,8 +255,8 @@ void TForm1::Button3Click(TObject *)
         return;
     TRecord record;
     record.TakenAt = LocalTimeNow();
-    record.HeightCm = shownHeightTenths_ / 10;
-    record.WeightKg = shownWeightTenths_ / 10;
+    record.HeightCm = int(shownHeightTenths_ / 10);
+    record.WeightKg = int(shownWeightTenths_ / 10);
     record.Hundredths = shown_.Hundredths;
     record.Category = CategoryName(shown_.Standard->Categories[std::size_t(shown_.Category)]);
     record.Standard = StandardTitle(*shown_.Standard);

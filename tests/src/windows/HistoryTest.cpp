@@ -393,7 +393,7 @@ void enterResult(const QString &day, const QString &height, const QString &weigh
         edits[1]->setText("1.35");
         ClickButton(entry, "儲存");
         EXPECT_TRUE(entry->isVisible()) << "nothing is taken until every entry is right";
-        EXPECT_FALSE(labelText(entry, "身高須為 50～272 的整數").isEmpty());
+        EXPECT_FALSE(labelText(entry, "身高須為 50～272 的數值").isEmpty());
         edits[0]->setText(day);
         edits[1]->setText(height);
         edits[2]->setText(weight);
