@@ -434,8 +434,15 @@ TEST_F(Keeping, APastResultIsAddedCorrectedDeletedAndPutBack)
             ASSERT_EQ(edits.size(), 4);
             EXPECT_EQ(edits[0]->text(), "2021-06-10");
             EXPECT_EQ(edits[2]->text(), "29");
-            edits[2]->setText("37");
+            // More than one decimal is rounded to a tenth, shown, and said,
+            // before anything is kept.
+            edits[2]->setText("36.95");
             ClickButton(entry, "儲存");
+            EXPECT_TRUE(entry->isVisible()) << "the rounded weight is shown before it is kept";
+            EXPECT_EQ(edits[2]->text(), "37");
+            EXPECT_FALSE(labelText(entry, "已四捨五入為 37").isEmpty());
+            ClickButton(entry, "儲存");
+            EXPECT_FALSE(entry->isVisible());
         });
         ClickButton(window, "修改");
         ASSERT_EQ(rows(table), 1);
