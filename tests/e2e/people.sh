@@ -71,7 +71,7 @@ the_record_is_judged_by_each_age() {
         return 1
     fi
     settle
-    shot growth-chart
+    shot growth-chart "$win"
     xdotool key --clearmodifiers Escape
     wait_gone 歷史紀錄 || { echo "Esc did not close the record window"; return 1; }
     ended
