@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Judging.h"
+#include "Tenths.h"
 
 #include <functional>
 #include <limits>
@@ -220,9 +221,6 @@ String RecordsCsv(const String &name, const std::vector<TRecord> &records, const
 // Writes RecordsCsv to the file at path, replacing it whole or not at all.
 void ExportCsv(const String &path, const String &name, const std::vector<TRecord> &records,
                const std::vector<TJudgedWords> &words);
-
-// Tenths as the record shows them: "87.5", and "65" for a whole number.
-String TenthsText(int tenths);
 
 // The local date and time now, as TRecord::TakenAt writes it.
 String LocalTimeNow();

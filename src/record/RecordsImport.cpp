@@ -40,8 +40,10 @@ const struct TNumberColumn
     TRange Range;
     bool Tenths;
 } kNumberColumns[] = {
-    {TCsvColumn::Height, "公分", kPlausibleHeightCm, true}, {TCsvColumn::Weight, "公斤", kPlausibleWeightKg, true},
-    {TCsvColumn::Waist, "公分", kWaistCm, true},            {TCsvColumn::Age, "歲", kAgeYears, false},
+    {TCsvColumn::Height, "公分", WholeOf(kPlausibleHeightTenths), true},
+    {TCsvColumn::Weight, "公斤", WholeOf(kPlausibleWeightTenths), true},
+    {TCsvColumn::Waist, "公分", WholeOf(kWaistTenths), true},
+    {TCsvColumn::Age, "歲", kAgeYears, false},
     {TCsvColumn::Months, "個月", kAgeMonths, false},
 };
 
