@@ -3,6 +3,7 @@
 #include "History.h"
 #include "HistoryPicture.h"
 #include "Words.h"
+#include "KeptHistory.h"
 
 #include "Modal.h"
 #include "PdfText.h"
@@ -606,6 +607,325 @@ TEST_F(Keeping, ThePrintButtonSavesAPageOfTheRecordAsAPdf)
     const QString text = PdfText(pdf);
     for (const char *held : {"陳大文", "最新結果", "BMI 25.95", "過重", "依成人標準", "22.49", "正常範圍", "BMI 趨勢"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(held))) << held << "\n" << text.toStdString();
+}
+
+// The button of the window whose caption, without its mnemonic, begins
+// with the words given; nullptr, and the test failed, where there is none.
+QPushButton *buttonOf(QWidget *window, const QString &words)
+{
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        if (button->isVisible() && button->text().remove('&').startsWith(words))
+            return button;
+    ADD_FAILURE() << "no button " << words.toStdString();
+    return nullptr;
+}
+
+void press(QWidget *window, const QString &words)
+{
+    if (QPushButton *button = buttonOf(window, words))
+        button->click();
+}
+
+// Each row of a table, its cells joined by "|".
+QStringList rowsOf(QTableView *table)
+{
+    QStringList listed;
+    for (int row = 0; row < rows(table); ++row) {
+        QStringList cells;
+        for (int col = 0; col < table->model()->columnCount(); ++col)
+            cells << cell(table, row, col);
+        listed << cells.join('|');
+    }
+    return listed;
+}
+
+// The record window's list of people.
+QComboBox *peopleOf(QWidget *window)
+{
+    for (QComboBox *box : window->findChildren<QComboBox *>())
+        if (box->findText("BMI") < 0)
+            return box;
+    ADD_FAILURE() << "no list of people";
+    return nullptr;
+}
+
+QStringList itemsOf(QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+// Two cousins who share a name: the older, born 2012-06-10, with a result
+// of 2021, and the younger, born 2018-01-01, with none yet.
+struct Cousins
+{
+    long long Older = 0;
+    long long Younger = 0;
+};
+
+Cousins keepCousins()
+{
+    TRecordStore store(TRecordStore::DefaultPath());
+    Cousins cousins{store.AddPerson("林小美"), store.AddPerson("林小美")};
+    EXPECT_EQ(store.SetFacts(cousins.Older, {TSex::Female, ParseDate("2012-06-10")}), TFactsOutcome::Done);
+    EXPECT_EQ(store.SetFacts(cousins.Younger, {TSex::Female, ParseDate("2018-01-01")}), TFactsOutcome::Done);
+    TRecord result = KeptResult("2021-06-10 09:00:00", 135, 29);
+    EXPECT_TRUE(store.Keep(cousins.Older, result));
+    return cousins;
+}
+
+// The greeting answered with the name and Yes, then each of then for the
+// dialogs that follow it; the dialogs seen.
+std::vector<SeenDialog> greet(TForm1 &form, const QString &name, std::vector<DialogScript::Step> then = {})
+{
+    std::vector<DialogScript::Step> steps{DialogScript::Click("OK"),
+                                          [name](QWidget *dialog) {
+                                              EditOf(dialog)->setText(name);
+                                              ClickButton(dialog, "OK");
+                                          },
+                                          DialogScript::Click("Yes")};
+    steps.insert(steps.end(), then.begin(), then.end());
+    DialogScript script(steps);
+    form.FormActivate(&form);
+    ProcessEventsUntilIdle();
+    return script.seen;
+}
+
+// The main window asks which of two people of one name is meant before it
+// fills in anything, then fills in and keeps for her alone; the record
+// window lists her by her birth date.
+TEST_F(Keeping, TheMainWindowAsksWhichOfTwoPeopleOfOneNameIsMeantAndKeepsHersApart)
+{
+    const Cousins cousins = keepCousins();
+    QString prompt;
+    QStringList listed;
+    greet(*form, " 林小美　", {[&](QWidget *chooser) {
+              EXPECT_FALSE(form->Edit4->Text().size()) << "nothing filled in before she is chosen";
+              prompt = labelText(chooser, "有 ");
+              QTableView *table = tableOf(chooser);
+              listed = rowsOf(table);
+              table->selectRow(1);
+              // Enter takes the selection.
+              QApplication::setActiveWindow(chooser);
+              QTest::keyClick(table, Qt::Key_Return);
+          }});
+    EXPECT_EQ(prompt, "有 2 位名叫「\u2068林小美\u2069」的人，請選擇：");
+    EXPECT_EQ(listed, (QStringList{"林小美|女|2012-06-10|1 筆", "林小美|女|2018-01-01|0 筆"}));
+    EXPECT_EQ(form->Label6->Caption(), "林小美") << "the name without the white space around it";
+    const std::optional<TAge> age = AgeToday(*ParseDate("2018-01-01"));
+    ASSERT_TRUE(age);
+    EXPECT_EQ(form->Edit4->Text(), std::to_string(age->Years)) << "the younger one's age, not the older one's";
+    {
+        DialogScript none;
+        Keep("110", "19");
+        ProcessEventsUntilIdle();
+    }
+    TRecordStore store(TRecordStore::DefaultPath());
+    EXPECT_EQ(store.Count(cousins.Older), 1);
+    EXPECT_EQ(store.Count(cousins.Younger), 1);
+
+    WhenModal([&](QWidget *window) {
+        QComboBox *people = peopleOf(window);
+        ASSERT_NE(people, nullptr);
+        EXPECT_EQ(itemsOf(people), (QStringList{"林小美（2012-06-10）", "林小美（2018-01-01）"}));
+        EXPECT_EQ(people->currentText(), "林小美（2018-01-01）");
+        EXPECT_EQ(rowsOf(tableOf(window)).size(), 1);
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+}
+
+// A name of one person asks nothing; a shared one asks, and Esc there
+// chooses nobody, for whom nothing is kept until the user chooses;
+// 「新增一位」 makes another person of the name at the first keep.
+TEST_F(Keeping, TheChooserAsksOnlyForASharedNameAndEscChoosesNobody)
+{
+    TRecordStore store(TRecordStore::DefaultPath());
+    const long long only = store.AddPerson("王小明");
+    EXPECT_EQ(greet(*form, "王小明").size(), 3u) << "no chooser for a name of one person";
+    Keep("170", "65");
+    EXPECT_EQ(store.Count(only), 1);
+
+    const long long other = store.AddPerson("王小明");
+    form = std::make_unique<TForm1>(nullptr);
+    form->OnActivate = nullptr;
+    form->Show();
+    const std::vector<SeenDialog> seen =
+        greet(*form, "王小明", {[](QWidget *chooser) {
+                   // Keys reach the window's shortcuts once it is active.
+                   QApplication::setActiveWindow(chooser);
+                   QTest::keyClick(chooser, Qt::Key_Escape);
+               }});
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[3].caption, "選擇對象");
+    {
+        DialogScript again({[](QWidget *chooser) {
+                   // Keys reach the window's shortcuts once it is active.
+                   QApplication::setActiveWindow(chooser);
+                   QTest::keyClick(chooser, Qt::Key_Escape);
+               }});
+        Keep("170", "66");
+        ProcessEventsUntilIdle();
+    }
+    EXPECT_NE(form->Label18->Caption().find("沒有選擇是哪一位"), String::npos) << form->Label18->Caption();
+    EXPECT_EQ(store.Count(only) + store.Count(other), 1) << "nothing kept for nobody";
+    EXPECT_TRUE(form->Button3->Enabled()) << "the result can still be kept";
+
+    {
+        DialogScript someoneNew({[](QWidget *chooser) { press(chooser, "新增一位"); }});
+        static_cast<QPushButton *>(form->Button3->Handle())->click();
+        ProcessEventsUntilIdle();
+    }
+    const std::vector<TPersonEntry> named = store.PeopleNamed("王小明");
+    ASSERT_EQ(named.size(), 3u);
+    EXPECT_EQ(named.back().Results, 1) << "the new one has the result";
+    EXPECT_EQ(store.Count(only) + store.Count(other), 1);
+}
+
+// Answers the next question that deletes, which must open on 「否」: with
+// yes, 「是」; else Esc, which must answer 「否」.
+void answerDeleting(QString &question, bool yes)
+{
+    WhenModal([&question, yes](QWidget *box) {
+        question = Describe(box).text;
+        QPushButton *no = buttonOf(box, "No");
+        ASSERT_NE(no, nullptr);
+        EXPECT_TRUE(no->isDefault()) << "a question that deletes opens on 否";
+        if (yes) {
+            ClickButton(box, "Yes");
+            return;
+        }
+        QApplication::setActiveWindow(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+        ProcessEventsUntilIdle();
+        if (box->isVisible()) {
+            ADD_FAILURE() << "Esc did not answer 否";
+            ClickButton(box, "No");
+        }
+    });
+}
+
+// The record window renames a person, merges one into another and deletes
+// one with every result, each question that deletes opening on 否; the
+// list of people and the main window follow.
+TEST_F(Keeping, ThePeopleAreRenamedMergedAndDeletedAndTheMainWindowFollows)
+{
+    const Cousins cousins = keepCousins();
+    TRecordStore store(TRecordStore::DefaultPath());
+    TRecord later = KeptResult("2024-01-10 09:00:00", 110, 19);
+    ASSERT_TRUE(store.Keep(cousins.Younger, later));
+    // The younger one is chosen in the main window.
+    greet(*form, "林小美", {[](QWidget *chooser) {
+              tableOf(chooser)->selectRow(1);
+              press(chooser, "選擇");
+          }});
+    QString mergeQuestion, deleteQuestion;
+    WhenModal([&](QWidget *window) {
+        QComboBox *people = peopleOf(window);
+        ASSERT_NE(people, nullptr);
+        // Renamed: the box opens on the name as it is, and the name typed
+        // is shown without the white space around it.
+        WhenModal([](QWidget *box) {
+            EXPECT_EQ(EditOf(box)->text(), "林小美");
+            EditOf(box)->setText(" 林小華 ");
+            ClickButton(box, "OK");
+        });
+        press(window, "重新命名");
+        EXPECT_EQ(itemsOf(people), (QStringList{"林小美", "林小華"}));
+        EXPECT_EQ(people->currentText(), "林小華");
+        EXPECT_FALSE(labelText(window, "\u2068林小華\u2069 的 BMI 紀錄").isEmpty());
+
+        // Merged into her cousin, chosen in the chooser, after 否 once.
+        const auto merge = [&](bool yes) {
+            WhenModal([&mergeQuestion, yes](QWidget *chooser) {
+                EXPECT_EQ(rowsOf(tableOf(chooser)), QStringList{"林小美|女|2012-06-10|1 筆"});
+                for (QPushButton *button : chooser->findChildren<QPushButton *>())
+                    EXPECT_FALSE(button->isVisible() && button->text().contains("新增一位"));
+                answerDeleting(mergeQuestion, yes);
+                press(chooser, "合併到");
+            });
+            press(window, "合併到");
+        };
+        merge(false);
+        EXPECT_EQ(itemsOf(people), (QStringList{"林小美", "林小華"})) << "否 merges nothing";
+        merge(true);
+        EXPECT_EQ(itemsOf(people), QStringList{"林小美"});
+        EXPECT_EQ(rows(tableOf(window)), 2) << "her result is now her cousin's";
+
+        // Deleted with both results, after 否 once.
+        answerDeleting(deleteQuestion, false);
+        press(window, "刪除此人");
+        EXPECT_EQ(rows(tableOf(window)), 2) << "否 deletes nothing";
+        answerDeleting(deleteQuestion, true);
+        press(window, "刪除此人");
+        EXPECT_EQ(rows(tableOf(window)), 0);
+        EXPECT_FALSE(labelText(window, "已刪除").isEmpty());
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    EXPECT_TRUE(mergeQuestion.contains("「\u2068林小華\u2069」的 1 筆紀錄合併到「\u2068林小美\u2069」（2012-06-10）"))
+        << mergeQuestion.toStdString();
+    EXPECT_TRUE(deleteQuestion.contains("「\u2068林小美\u2069」及其全部 2 筆紀錄")) << deleteQuestion.toStdString();
+    EXPECT_TRUE(store.People().empty());
+    EXPECT_NE(form->Label18->Caption().find("已從紀錄刪除"), String::npos) << form->Label18->Caption();
+    // The next keep is for the one person of the name there now: someone new.
+    {
+        DialogScript none;
+        Keep("170", "65");
+        ProcessEventsUntilIdle();
+    }
+    ASSERT_EQ(store.People().size(), 1u);
+    EXPECT_EQ(store.People().front().Results, 1);
+}
+
+// A birth date after the earliest result is refused beside its entry,
+// which keeps the focus, and an identical result added is kept once.
+TEST_F(Keeping, ABirthDateAfterTheEarliestResultAndAnIdenticalResultAreRefused)
+{
+    UserName = "林小美";
+    WhenModal([&](QWidget *window) {
+        QApplication::setActiveWindow(window);
+        enterResult("2021-06-10", "135", "29");
+        press(window, "新增紀錄");
+        ASSERT_EQ(rows(tableOf(window)), 1);
+        WhenModal([](QWidget *entry) {
+            const QList<QLineEdit *> edits = entriesOf(entry);
+            ASSERT_EQ(edits.size(), 4);
+            edits[0]->setText("2021-06-10");
+            edits[1]->setText("135");
+            edits[2]->setText("29");
+            ClickButton(entry, "儲存");
+        });
+        press(window, "新增紀錄");
+        EXPECT_EQ(rows(tableOf(window)), 1) << "the same result is kept once";
+        EXPECT_FALSE(labelText(window, "2021-06-10 00:00 已有同樣身高、體重的紀錄").isEmpty());
+
+        QLineEdit *birth = nullptr;
+        for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+            if (edit->placeholderText() == "YYYY-MM-DD")
+                birth = edit;
+        ASSERT_NE(birth, nullptr);
+        birth->setText("2022-01-01");
+        QApplication::setActiveWindow(window);
+        press(window, "儲存個人資料");
+        const QString reason = "出生日期不能在最早一筆紀錄的日期之後";
+        QLabel *beside = nullptr;
+        for (QLabel *label : window->findChildren<QLabel *>())
+            if (label->text() == reason)
+                beside = label;
+        ASSERT_NE(beside, nullptr) << "the reason is not shown";
+        const QRect entry(birth->mapTo(window, QPoint()), birth->size());
+        const QRect shown(beside->mapTo(window, QPoint()), beside->size());
+        EXPECT_LT(std::abs(shown.center().y() - entry.center().y()), entry.height() / 2) << "on the entry's line";
+        EXPECT_GT(shown.left(), entry.right()) << "beside the entry";
+        EXPECT_TRUE(birth->hasFocus()) << "the entry keeps the focus";
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    TRecordStore store(TRecordStore::DefaultPath());
+    EXPECT_FALSE(store.People().front().Facts.BirthDate) << "nothing set";
 }
 
 } // namespace
