@@ -4,6 +4,7 @@
 #include "BandPicture.h"
 #include "History.h"
 #include "Dialogs.h"
+#include "Texts.h"
 
 #include <limits>
 
@@ -238,8 +239,9 @@ TRecordStore &TForm1::Store()
 
 bool TForm1::RefuseUnnamed(const String &what)
 {
-    // Kept results belong to a name, and the box's own default is no one's.
-    if (!UserName.empty() && UserName != DefaultName)
+    // Kept results belong to a name, and the box's own default, or white
+    // space alone, is no one's.
+    if (!Trimmed(UserName).empty() && UserName != DefaultName)
         return false;
     Say("沒有輸入姓名，" + what + "；請重新開啟程式並輸入姓名");
     return true;

@@ -129,8 +129,8 @@ TEST_F(Keeping, OnlyAResultWithACategoryOfANamedPersonIsKept)
     Analyse("140", "35");
     EXPECT_FALSE(form->Button3->Enabled()) << "a child without a sex has no category";
 
-    // The name box's own default, or no name, is no one's record.
-    for (const char *name : {"請輸入姓名", ""}) {
+    // The name box's own default, no name, or white space alone is no one's record.
+    for (const char *name : {"請輸入姓名", "", " \u3000"}) {
         UserName = name;
         form->Edit4->SetText("");
         Keep("170", "65");
