@@ -222,8 +222,5 @@ String RecordsCsv(const String &name, const std::vector<TRecord> &records, const
 void ExportCsv(const String &path, const String &name, const std::vector<TRecord> &records,
                const std::vector<TJudgedWords> &words);
 
-// Tenths as the record shows them: "87.5", and "65" for a whole number.
-String TenthsText(int tenths);
-
 // The local date and time now, as TRecord::TakenAt writes it.
 String LocalTimeNow();

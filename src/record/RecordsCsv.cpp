@@ -3,6 +3,7 @@
 // a file replaced whole or not at all.
 #include "RecordErrors.h"
 #include "RecordsColumns.h"
+#include "Tenths.h"
 
 #include "Files.h"
 
@@ -76,15 +77,6 @@ String csvField(TCsvColumn column, const String &name, const TRecord &record, co
 }
 
 } // namespace
-
-String TenthsText(int tenths)
-{
-    const String whole = std::to_string(tenths / 10);
-    const int tenth = tenths % 10;
-    if (tenth == 0)
-        return whole;
-    return (tenths < 0 && tenths > -10 ? "-" : "") + whole + "." + std::to_string(tenth < 0 ? -tenth : tenth);
-}
 
 String RecordsCsv(const String &name, const std::vector<TRecord> &records, const std::vector<TJudgedWords> &words)
 {

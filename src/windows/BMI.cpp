@@ -2,9 +2,11 @@
 
 #include "Accessibility.h"
 #include "BandPicture.h"
+#include "CategoryColors.h"
 #include "History.h"
 #include "Dialogs.h"
 #include "Texts.h"
+#include "Words.h"
 
 #include <limits>
 
@@ -134,7 +136,7 @@ void TForm1::Edit1Change(TObject *)
 
 void TForm1::PaintBox1Paint(TObject *)
 {
-    DrawBandPicture(PaintBox1->Canvas(), PaintBox1->Width(), shown_, shownHeightCm_);
+    DrawBandPicture(PaintBox1->Canvas(), PaintBox1->Width(), shown_, int(shownHeightTenths_));
 }
 
 void TForm1::ShowUserName()
@@ -159,15 +161,16 @@ TSex TForm1::ChosenSex() const
 void TForm1::ShowResult(int heightCm, int weightKg)
 {
     shownPerson_ = ReadPerson(Edit4->Text(), Edit5->Text(), ChosenSex(), Edit6->Text());
-    shown_ = Assess(heightCm, weightKg, shownPerson_);
-    shownHeightCm_ = heightCm;
-    shownWeightKg_ = weightKg;
+    // The entries here are whole centimetres and kilograms.
+    shownHeightTenths_ = heightCm * 10LL;
+    shownWeightTenths_ = weightKg * 10LL;
+    shown_ = Assess(shownHeightTenths_, shownWeightTenths_, shownPerson_);
     const TStandard *standard = shown_.Standard;
     String announcement;
     Label7->SetVisible(shown_.OnRecord);
     if (shown_.OnRecord) {
         TFont font = Label7->Font();
-        font.Color = standard ? standard->Categories[shown_.Category].Color : clWindowText;
+        font.Color = standard ? CategoryColor(standard->Categories[std::size_t(shown_.Category)]) : clWindowText;
         Label7->SetFont(font);
         Label7->SetCaption("BMI " + FigureText(shown_.Hundredths));
         announcement = Label7->Caption() + "，";
@@ -176,12 +179,12 @@ void TForm1::ShowResult(int heightCm, int weightKg)
     announcement += Edit3->Text();
     // Whose standard the category is by: in the picture's note for the eye,
     // and in the tips and the announcement for everyone.
-    const String note = standard ? standard->Note : "";
+    const String note = standard ? StandardNote(*standard) : "";
     Label7->SetHint(note);
     Edit3->SetHint(note);
     if (standard)
-        announcement += "，" + standard->Title;
-    std::vector<String> lines = shown_.Notes;
+        announcement += "，" + StandardTitle(*standard);
+    std::vector<String> lines = AssessmentNotes(shown_);
     // An age the user has not changed since it was filled in is the birth
     // date's, and the panel says so, as it says whose standard it is.
     if (filledAge_ && shownPerson_.Years == filledAge_->Years && shownPerson_.Months == filledAge_->Months &&
@@ -195,7 +198,7 @@ void TForm1::ShowResult(int heightCm, int weightKg)
     Label17->SetCaption(notes);
     Label17->SetVisible(!notes.empty());
     PaintBox1->SetVisible(standard != nullptr);
-    PaintBox1->SetHint(standard ? DescribeBandPicture(shown_, heightCm) : "");
+    PaintBox1->SetHint(standard ? DescribeBandPicture(shown_, int(shownHeightTenths_)) : "");
     PaintBox1->Invalidate();
     // Only a result with a category is worth keeping.
     Button3->SetEnabled(standard != nullptr);
@@ -254,20 +257,18 @@ void TForm1::Button3Click(TObject *)
         return;
     TRecord record;
     record.TakenAt = LocalTimeNow();
-    // The entries take whole units still.
-    record.HeightTenths = shownHeightCm_ * 10;
-    record.WeightTenths = shownWeightKg_ * 10;
+    record.HeightTenths = int(shownHeightTenths_);
+    record.WeightTenths = int(shownWeightTenths_);
     record.AgeYears = shownPerson_.Years;
     if (shownPerson_.Years && shownPerson_.MonthsGiven)
         record.AgeMonths = shownPerson_.Months;
     record.Sex = shownPerson_.Sex;
-    if (shownPerson_.WaistCm)
-        record.WaistTenths = *shownPerson_.WaistCm * 10;
+    record.WaistTenths = shownPerson_.WaistTenths;
     const bool kept = Store().Keep(UserPerson(true), record);
     // One result is kept once.
     Button3->SetEnabled(false);
-    Say(kept ? "已儲存：BMI " + FigureText(shown_.Hundredths) + "（" + shown_.Standard->Categories[shown_.Category].Name +
-                   "）"
+    Say(kept ? "已儲存：BMI " + FigureText(shown_.Hundredths) + "（" +
+                   CategoryName(shown_.Standard->Categories[std::size_t(shown_.Category)]) + "）"
              : "這一筆已在紀錄裡，沒有再保存");
     // A record that could not be made the user's alone is still kept, and
     // the user is told, once a run, in a message of its own, as the line

@@ -12,6 +12,7 @@
 #include "RecordsCsvName.h"
 #include "RecordsImport.h"
 #include "Result.h"
+#include "Words.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,10 +52,9 @@ TRecord THistoryForm::FromEntries(const TPastEntries &entries, const TRecord *ex
         record.TakenAt = existing->TakenAt;
     else
         record.TakenAt = entries.Date == Today() ? LocalTimeNow() : day + " 00:00:00";
-    // The entries take whole units still.
-    record.HeightTenths = entries.HeightCm * 10;
-    record.WeightTenths = entries.WeightKg * 10;
-    record.WaistTenths = entries.WaistCm ? std::optional<int>(*entries.WaistCm * 10) : std::nullopt;
+    record.HeightTenths = *entries.Height.Tenths;
+    record.WeightTenths = *entries.Weight.Tenths;
+    record.WaistTenths = entries.Waist.Tenths;
     if (!existing)
         record.Sex = facts_.Sex;
     return record;
@@ -228,7 +228,7 @@ void THistoryForm::ExportButtonClick(TObject *)
     std::vector<TJudgedWords> words;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const TResultCells cells = ResultCells(all[i], judged[i]);
-        words.push_back({cells.Figure == "—" ? String() : cells.Figure, judged[i].Category, judged[i].Standard});
+        words.push_back({cells.Figure == "—" ? String() : cells.Figure, VerdictCategory(judged[i]), VerdictStandard(judged[i])});
     }
     ExportCsv(*path, name_, all, words);
     Tell("已匯出 " + std::to_string(all.size()) + " 筆紀錄到 " + *path);

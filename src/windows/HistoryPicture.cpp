@@ -4,8 +4,10 @@
 #include "ChartParts.h"
 #include "GrowthChart.h"
 #include "TrendPicture.h"
+#include "Words.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -23,7 +25,7 @@ String pointText(const TRecord &record, const TVerdict &verdict, THistoryChart c
     else if (chart == THistoryChart::ByAge)
         text += "，年齡不明，未畫出";
     const bool banded = chart == THistoryChart::OverTime || !verdict.Age || GrowthBandsAt(*verdict.Age, sex);
-    const String category = banded && !verdict.Category.empty() ? verdict.Category : "無分類";
+    const String category = banded && verdict.Assessment.Standard ? VerdictCategory(verdict) : "無分類";
     return text + "，BMI " + FigureText(verdict.Assessment.Hundredths) + "（" + category + "）";
 }
 
@@ -41,7 +43,7 @@ THistoryChart ChooseHistoryChart(const std::vector<TVerdict> &verdicts)
     if (verdicts.empty())
         return THistoryChart::Empty;
     const bool child = std::any_of(verdicts.begin(), verdicts.end(),
-                                   [](const TVerdict &v) { return v.Age && v.Age->TotalMonths() < 18 * 12; });
+                                   [](const TVerdict &v) { return v.Age && v.Age->TotalMonths() < kAdultYears * 12; });
     return child ? THistoryChart::ByAge : THistoryChart::OverTime;
 }
 
@@ -49,31 +51,21 @@ std::vector<TVerdict> JudgeRecords(const TPersonFacts &person, const std::vector
 {
     std::vector<TVerdict> verdicts;
     for (const TRecord &r : records) {
-        const std::optional<int> waist = r.WaistTenths ? std::optional<int>(WholeUnits(*r.WaistTenths)) : std::nullopt;
-        TKeptFacts kept{r.TakenAt, WholeUnits(r.HeightTenths), WholeUnits(r.WeightTenths), r.AgeYears, r.AgeMonths,
-                        r.Sex,     waist};
-        const bool ageReadable = !r.AgeYears || (*r.AgeYears >= 0 && *r.AgeYears <= 130 && r.AgeMonths.value_or(0) >= 0
-                                                 && r.AgeMonths.value_or(0) <= 11);
+        TKeptFacts kept{r.TakenAt, r.HeightTenths, r.WeightTenths, r.AgeYears, r.AgeMonths, r.Sex, r.WaistTenths};
+        const bool ageReadable = !r.AgeYears || (kAgeYears.Holds(*r.AgeYears) && kAgeMonths.Holds(r.AgeMonths.value_or(0)));
         if (!ageReadable) {
             kept.AgeYears.reset();
             kept.AgeMonths.reset();
         }
-        if (kept.HeightCm > 0 && kept.WeightKg > 0) {
+        if (kept.HeightTenths > 0 && kept.WeightTenths > 0) {
             verdicts.push_back(JudgeKept(person, kept));
         } else {
             TVerdict none;
-            none.Standard = "身高或體重無法讀取";
+            none.Assessment.Reason = TNoStandard::Unreadable;
             verdicts.push_back(none);
         }
     }
     return verdicts;
-}
-
-int WholeUnits(int tenths)
-{
-    // Apart, so that no tenths from a damaged file overflow.
-    const int rest = tenths % 10;
-    return tenths / 10 + (rest >= 5 ? 1 : rest <= -5 ? -1 : 0);
 }
 
 TSex ChartSex(const TPersonFacts &person, const std::vector<TVerdict> &verdicts)
@@ -130,7 +122,7 @@ String DescribeHistoryPicture(const std::vector<TRecord> &records, const std::ve
     for (const String &note : GrowthNotes(verdicts, sex))
         text += note + "。";
     if (std::any_of(verdicts.begin(), verdicts.end(),
-                    [](const TVerdict &v) { return v.Age && v.Age->Years < 2; }))
+                    [](const TVerdict &v) { return v.Age && v.Age->Years < kChildYears; }))
         text += "未滿 2 歲的結果不以 BMI 分類。";
     return text;
 }
@@ -164,10 +156,11 @@ String AgeText(const TAge &age)
 
 TResultCells ResultCells(const TRecord &record, const TVerdict &verdict)
 {
+    const String category = VerdictCategory(verdict);
     return {verdict.Age ? AgeText(*verdict.Age) : "—",
-            TenthsText(record.HeightTenths) + " 公分",
-            TenthsText(record.WeightTenths) + " 公斤",
-            record.WaistTenths ? TenthsText(*record.WaistTenths) + " 公分" : "—",
+            CentimetresText(record.HeightTenths),
+            KilogramsText(record.WeightTenths),
+            record.WaistTenths ? CentimetresText(*record.WaistTenths) : "—",
             verdict.Assessment.Standard || verdict.Assessment.OnRecord ? FigureText(verdict.Assessment.Hundredths) : "—",
-            verdict.Category.empty() ? "—" : verdict.Category};
+            category.empty() ? "—" : category};
 }

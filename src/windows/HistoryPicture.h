@@ -25,10 +25,6 @@ THistoryChart ChooseHistoryChart(const std::vector<TVerdict> &verdicts);
 // counts as not known.
 std::vector<TVerdict> JudgeRecords(const TPersonFacts &person, const std::vector<TRecord> &records);
 
-// A height, weight or waist kept in tenths in the whole units that the
-// judging and the charts take, rounded half away from zero.
-int WholeUnits(int tenths);
-
 // The sex a person's results are drawn for: the person's, else the one that
 // every verdict with a sex agrees on (a result kept with a sex is judged by
 // it while the person has none), else none.

@@ -1076,12 +1076,16 @@ TEST_F(Records, AFileOfVersion2IsUpgradedLosingNothing)
 
     // The daughter's results at 9, 11, 13.5 and 14, by the girls' table.
     const TPersonFacts daughter = store.Person(2)->Facts;
-    std::vector<String> categories;
-    for (const TRecord &r : store.Read(2))
-        categories.push_back(JudgeKept(daughter, {r.TakenAt, r.HeightTenths / 10, r.WeightTenths / 10, r.AgeYears,
-                                                  r.AgeMonths, r.Sex, std::nullopt})
-                                 .Category);
-    EXPECT_EQ(categories, (std::vector<String>{"過重", "過重", "正常範圍", "正常範圍"}));
+    std::vector<TCategory> categories;
+    for (const TRecord &r : store.Read(2)) {
+        const TVerdict verdict = JudgeKept(daughter, {r.TakenAt, r.HeightTenths, r.WeightTenths, r.AgeYears,
+                                                      r.AgeMonths, r.Sex, r.WaistTenths});
+        ASSERT_TRUE(verdict.Assessment.Standard) << r.TakenAt;
+        EXPECT_EQ(verdict.Assessment.Standard->Sex, TSex::Female);
+        categories.push_back(verdict.Assessment.Standard->Categories[std::size_t(verdict.Assessment.Category)]);
+    }
+    EXPECT_EQ(categories, (std::vector<TCategory>{TCategory::Overweight, TCategory::Overweight, TCategory::Healthy,
+                                                  TCategory::Healthy}));
 
     TRecord next = kAdult;
     store.Keep(1, next);

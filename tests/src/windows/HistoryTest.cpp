@@ -2,6 +2,7 @@
 #include "ChartParts.h"
 #include "History.h"
 #include "HistoryPicture.h"
+#include "Words.h"
 
 #include "Modal.h"
 #include "PdfText.h"
@@ -93,7 +94,7 @@ TEST_F(Keeping, APressKeepsTheResultShownAndSaysSo)
     EXPECT_EQ(kept[0].HeightTenths, 1700);
     EXPECT_EQ(kept[0].WeightTenths, 650);
     EXPECT_EQ(verdictOf(kept[0]).Assessment.Hundredths, 2249);
-    EXPECT_EQ(verdictOf(kept[0]).Standard, "依成人標準");
+    EXPECT_EQ(VerdictStandard(verdictOf(kept[0])), "依成人標準");
 
     // A child's result keeps the age, sex and waist with the standard.
     form->Edit4->SetText("7");
@@ -102,8 +103,8 @@ TEST_F(Keeping, APressKeepsTheResultShownAndSaysSo)
     form->Edit6->SetText("55");
     Keep("124", "25");
     const TRecord child = keptOf("陳大文").front();
-    EXPECT_EQ(verdictOf(child).Standard, "依兒童及青少年標準（女生 7.5 歲）");
-    EXPECT_EQ(verdictOf(child).Category, "正常範圍");
+    EXPECT_EQ(VerdictStandard(verdictOf(child)), "依兒童及青少年標準（女生 7.5 歲）");
+    EXPECT_EQ(VerdictCategory(verdictOf(child)), "正常範圍");
     EXPECT_EQ(child.AgeYears, 7);
     EXPECT_EQ(child.AgeMonths, 6);
     EXPECT_EQ(child.Sex, TSex::Female);
@@ -408,7 +409,7 @@ void enterResult(const QString &day, const QString &height, const QString &weigh
         edits[1]->setText("1.35");
         ClickButton(entry, "儲存");
         EXPECT_TRUE(entry->isVisible()) << "nothing is taken until every entry is right";
-        EXPECT_FALSE(labelText(entry, "身高須為 50～272 的整數").isEmpty());
+        EXPECT_FALSE(labelText(entry, "身高須為 50～272 的數值").isEmpty());
         edits[0]->setText(day);
         edits[1]->setText(height);
         edits[2]->setText(weight);
@@ -449,8 +450,15 @@ TEST_F(Keeping, APastResultIsAddedCorrectedDeletedAndPutBack)
             ASSERT_EQ(edits.size(), 4);
             EXPECT_EQ(edits[0]->text(), "2021-06-10");
             EXPECT_EQ(edits[2]->text(), "29");
-            edits[2]->setText("37");
+            // More than one decimal is rounded to a tenth, shown, and said,
+            // before anything is kept.
+            edits[2]->setText("36.95");
             ClickButton(entry, "儲存");
+            EXPECT_TRUE(entry->isVisible()) << "the rounded weight is shown before it is kept";
+            EXPECT_EQ(edits[2]->text(), "37");
+            EXPECT_FALSE(labelText(entry, "已四捨五入為 37").isEmpty());
+            ClickButton(entry, "儲存");
+            EXPECT_FALSE(entry->isVisible());
         });
         ClickButton(window, "修改");
         ASSERT_EQ(rows(table), 1);
