@@ -69,6 +69,9 @@ THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &
         ResultsGrid->SetCell(col, 0, kHeadings[col]);
     MeasureBox->SetItems({"BMI", "體重", "腰圍"});
     MeasureBox->SetItemIndex(0);
+    ResultsGrid->OnKeyDown = [this](TObject *sender, WORD &key, TShiftState shift) {
+        ResultsGridKeyDown(sender, key, shift);
+    };
     ShowPerson(name);
 }
 
@@ -186,15 +189,19 @@ void THistoryForm::ReadRecords(bool fromFirstPage)
     ResultsGrid->SetRow(records_.empty() ? 0 : 1);
 
     const bool any = !records_.empty();
-    DeleteButton->SetEnabled(any);
-    DeleteAllButton->SetEnabled(any);
-    EditButton->SetEnabled(any);
-    ExportButton->SetEnabled(any);
-    PrintButton->SetEnabled(any);
-    UndoButton->SetEnabled(!deleted_.empty());
+    for (TButton *button : {DeleteButton, DeleteAllButton, EditButton, ExportButton, PrintButton})
+        EnableButton(button, any);
+    EnableButton(UndoButton, !deleted_.empty());
     StatusLabel->SetCaption(any ? "" : "尚無紀錄：在主視窗分析後按「儲存紀錄」，或按「新增紀錄」，即可保存結果");
     latestOnly_ = more || records_.size() > drawn_;
     ShowPicture();
+}
+
+void THistoryForm::EnableButton(TButton *button, bool enabled)
+{
+    if (!enabled && button->Focused())
+        ResultsGrid->SetFocus();
+    button->SetEnabled(enabled);
 }
 
 void THistoryForm::ShowPicture()
