@@ -59,7 +59,7 @@ object HistoryForm: THistoryForm
   object RenameButton: TButton
     Left = 330
     Top = 42
-    Width = 110
+    Width = 118
     Height = 28
     Caption = '重新命名(&R)…'
     TabOrder = 1
@@ -71,9 +71,9 @@ object HistoryForm: THistoryForm
     Font.Style = []
   end
   object DeletePersonButton: TButton
-    Left = 446
+    Left = 454
     Top = 42
-    Width = 110
+    Width = 118
     Height = 28
     Caption = '刪除此人(&T)…'
     TabOrder = 2
@@ -85,9 +85,9 @@ object HistoryForm: THistoryForm
     Font.Style = []
   end
   object MergeButton: TButton
-    Left = 562
+    Left = 578
     Top = 42
-    Width = 110
+    Width = 118
     Height = 28
     Caption = '合併到(&M)…'
     TabOrder = 3
@@ -141,7 +141,7 @@ object HistoryForm: THistoryForm
   object BirthLabel: TLabel
     Left = 160
     Top = 84
-    Width = 66
+    Width = 70
     Height = 17
     AutoSize = False
     Caption = '出生日期：'
@@ -153,7 +153,7 @@ object HistoryForm: THistoryForm
     Font.Style = []
   end
   object BirthDateEdit: TEdit
-    Left = 228
+    Left = 232
     Top = 80
     Width = 110
     Height = 24
@@ -166,11 +166,11 @@ object HistoryForm: THistoryForm
     Font.Style = []
   end
   object FactsButton: TButton
-    Left = 348
+    Left = 352
     Top = 78
     Width = 110
     Height = 28
-    Caption = '儲存個人資料'
+    Caption = '儲存個人資料(&S)'
     TabOrder = 7
     OnClick = FactsButtonClick
     Font.Charset = DEFAULT_CHARSET
@@ -180,9 +180,9 @@ object HistoryForm: THistoryForm
     Font.Style = []
   end
   object BirthProblem: TLabel
-    Left = 466
+    Left = 472
     Top = 84
-    Width = 270
+    Width = 264
     Height = 17
     AutoSize = False
     Caption = ''
@@ -211,7 +211,7 @@ object HistoryForm: THistoryForm
     Left = 16
     Top = 136
     Width = 720
-    Height = 220
+    Height = 210
     ColCount = 8
     RowCount = 1
     TabOrder = 8
@@ -224,7 +224,7 @@ object HistoryForm: THistoryForm
   end
   object TrendLabel: TLabel
     Left = 16
-    Top = 364
+    Top = 354
     Width = 380
     Height = 17
     AutoSize = False
@@ -237,7 +237,7 @@ object HistoryForm: THistoryForm
   end
   object MeasureLabel: TLabel
     Left = 420
-    Top = 364
+    Top = 354
     Width = 48
     Height = 17
     AutoSize = False
@@ -251,7 +251,7 @@ object HistoryForm: THistoryForm
   end
   object MeasureBox: TComboBox
     Left = 470
-    Top = 360
+    Top = 348
     Width = 130
     Height = 24
     TabOrder = 9
@@ -264,10 +264,10 @@ object HistoryForm: THistoryForm
   end
   object PrintButton: TButton
     Left = 636
-    Top = 357
+    Top = 349
     Width = 100
     Height = 26
-    Caption = '列印／PDF'
+    Caption = '列印／PDF(&P)'
     TabOrder = 10
     OnClick = PrintButtonClick
     Font.Charset = DEFAULT_CHARSET
@@ -307,7 +307,7 @@ object HistoryForm: THistoryForm
     Top = 614
     Width = 84
     Height = 30
-    Caption = '刪除所選'
+    Caption = '刪除所選(&D)'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -321,7 +321,7 @@ object HistoryForm: THistoryForm
     Top = 614
     Width = 60
     Height = 30
-    Caption = '復原'
+    Caption = '復原(&U)'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -335,7 +335,7 @@ object HistoryForm: THistoryForm
     Top = 614
     Width = 84
     Height = 30
-    Caption = '全部刪除'
+    Caption = '全部刪除(&A)'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -349,7 +349,7 @@ object HistoryForm: THistoryForm
     Top = 614
     Width = 84
     Height = 30
-    Caption = '新增紀錄'
+    Caption = '新增紀錄(&N)'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -363,7 +363,7 @@ object HistoryForm: THistoryForm
     Top = 614
     Width = 60
     Height = 30
-    Caption = '修改'
+    Caption = '修改(&E)'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -377,7 +377,7 @@ object HistoryForm: THistoryForm
     Top = 614
     Width = 96
     Height = 30
-    Caption = '匯入 CSV…'
+    Caption = '匯入 CSV(&I)…'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -391,7 +391,7 @@ object HistoryForm: THistoryForm
     Top = 614
     Width = 96
     Height = 30
-    Caption = '匯出 CSV…'
+    Caption = '匯出 CSV(&X)…'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -406,7 +406,7 @@ object HistoryForm: THistoryForm
     Width = 100
     Height = 30
     Cancel = True
-    Caption = '關閉'
+    Caption = '關閉(&C)'
     TabOrder = 18
     OnClick = CloseButtonClick
     Font.Charset = DEFAULT_CHARSET

@@ -169,8 +169,10 @@ TMergeOutcome TRecordStore::Merge(long long fromId, long long intoId)
         RequirePerson(db, intoId, path_);
         const TPersonEntry from = *personOf(db, fromId), into = *personOf(db, intoId);
         const std::optional<TDate> fromEarliest = earliestDay(db, fromId);
-        if (into.Facts.BirthDate && fromEarliest && *fromEarliest < *into.Facts.BirthDate)
+        if (into.Facts.BirthDate && fromEarliest && *fromEarliest < *into.Facts.BirthDate) {
+            outcome.Status = TMergeStatus::ResultBeforeBirthDate;
             return;
+        }
         // A result of the same moment, height and weight as one the other
         // person has is the same measurement, kept twice.
         SQLite::Statement drop(db, "DELETE FROM results AS r WHERE person_id = ?1 AND EXISTS (SELECT 1 FROM results "
@@ -193,7 +195,6 @@ TMergeOutcome TRecordStore::Merge(long long fromId, long long intoId)
         SQLite::Statement remove(db, "DELETE FROM people WHERE id = ?1");
         BindInteger(remove, 1, fromId);
         remove.exec();
-        outcome.Merged = true;
     });
     return outcome;
 }

@@ -9,7 +9,6 @@
 #pragma once
 
 #include "Judging.h"
-#include "Tenths.h"
 
 #include <functional>
 #include <limits>
@@ -46,12 +45,13 @@ struct TPersonEntry
 // after today or after the day of the person's earliest result.
 enum class TFactsOutcome { Done, BirthAfterToday, BirthAfterEarliestResult };
 
-// What became of Merge.
+// What became of Merge: done, or refused, with nothing changed, because a
+// result that would move is dated before the birth date of the person it
+// would move to.
+enum class TMergeStatus { Done, ResultBeforeBirthDate };
 struct TMergeOutcome
 {
-    // False, with nothing changed, where a result that would move is dated
-    // before the birth date of the person it would move to.
-    bool Merged = false;
+    TMergeStatus Status = TMergeStatus::Done;
     int Moved = 0;   // results now the other person's
     int Dropped = 0; // results identical to one the other person had, gone
 };

@@ -4,7 +4,10 @@
 // For the record's own sources.
 #pragma once
 
+#include "SysUtils.h"
+
 #include <cstddef>
+#include <optional>
 
 enum class TCsvColumn { Name, Date, Height, Weight, Figure, Category, Standard, Age, Months, Sex, Waist };
 
@@ -21,3 +24,12 @@ struct TCsvColumnNames
 // In the export's order.
 constexpr std::size_t kCsvColumnCount = 11;
 extern const TCsvColumnNames kCsvColumns[kCsvColumnCount];
+
+const TCsvColumnNames &CsvColumnNames(TCsvColumn column);
+// A column by the name a person types: the plain one where there is one.
+const char *PlainColumnName(TCsvColumn column);
+// The column a header's name gives, by either of its names, blanks around
+// it, full-width parentheses and the case of Latin letters aside.
+std::optional<TCsvColumn> CsvColumnNamed(const String &name);
+// The columns an import takes, by their plain names: 「日期、身高、…」.
+String ImportedColumnNames();

@@ -3,6 +3,7 @@
 // a file replaced whole or not at all.
 #include "RecordErrors.h"
 #include "RecordsColumns.h"
+#include "Tenths.h"
 
 #include "Files.h"
 

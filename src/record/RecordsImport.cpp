@@ -6,6 +6,7 @@
 #include "Assessment.h"
 #include "RecordsColumns.h"
 #include "RecordsImportCsv.h"
+#include "Tenths.h"
 
 #include <algorithm>
 #include <array>
@@ -17,22 +18,9 @@ namespace {
 // The columns that every file needs.
 const TCsvColumn kNeeded[] = {TCsvColumn::Date, TCsvColumn::Height, TCsvColumn::Weight};
 
-const TCsvColumnNames &namesOf(TCsvColumn column)
-{
-    return *std::find_if(std::begin(kCsvColumns), std::end(kCsvColumns),
-                         [column](const TCsvColumnNames &names) { return names.Column == column; });
-}
-
-// A column by the name a person types: the plain one where there is one.
-const char *plainName(TCsvColumn column)
-{
-    const TCsvColumnNames &names = namesOf(column);
-    return names.Plain ? names.Plain : names.Exported;
-}
-
-// The number columns: what each is called in a message, its unit, the
-// range of whole units the main window takes it in, and whether it is
-// read in tenths (13.5) or in whole numbers.
+// The number columns: its unit, the range the main window takes it in,
+// and whether it is read in tenths (13.5, its range in tenths too) or in
+// whole numbers.
 const struct TNumberColumn
 {
     TCsvColumn Column;
@@ -40,9 +28,9 @@ const struct TNumberColumn
     TRange Range;
     bool Tenths;
 } kNumberColumns[] = {
-    {TCsvColumn::Height, "公分", WholeOf(kPlausibleHeightTenths), true},
-    {TCsvColumn::Weight, "公斤", WholeOf(kPlausibleWeightTenths), true},
-    {TCsvColumn::Waist, "公分", WholeOf(kWaistTenths), true},
+    {TCsvColumn::Height, "公分", kPlausibleHeightTenths, true},
+    {TCsvColumn::Weight, "公斤", kPlausibleWeightTenths, true},
+    {TCsvColumn::Waist, "公分", kWaistTenths, true},
     {TCsvColumn::Age, "歲", kAgeYears, false},
     {TCsvColumn::Months, "個月", kAgeMonths, false},
 };
@@ -55,39 +43,6 @@ const char *const kHeaderOnly = "檔案裡只有標題，沒有可以匯入的�
 String lineOf(int line)
 {
     return "第 " + std::to_string(line) + " 行：";
-}
-
-// A header's name as it is compared: blanks around it and full-width
-// parentheses aside, Latin letters in capitals.
-String headerKey(const String &name)
-{
-    String key = TrimBlanks(name);
-    for (const auto &[wide, narrow] : {std::pair<const char *, char>{"（", '('}, {"）", ')'}})
-        for (std::size_t at = key.find(wide); at != String::npos; at = key.find(wide, at + 1))
-            key.replace(at, String(wide).size(), 1, narrow);
-    std::transform(key.begin(), key.end(), key.begin(), [](char c) {
-        return c >= 'a' && c <= 'z' ? char(std::toupper(static_cast<unsigned char>(c))) : c;
-    });
-    return key;
-}
-
-std::optional<TCsvColumn> columnNamed(const String &name)
-{
-    const String key = headerKey(name);
-    for (const TCsvColumnNames &known : kCsvColumns)
-        if (key == known.Exported || (known.Plain && key == known.Plain))
-            return known.Column;
-    return std::nullopt;
-}
-
-// The columns a file may hold, by their plain names, for a message.
-String knownColumns()
-{
-    String names;
-    for (const TCsvColumnNames &known : kCsvColumns)
-        if (known.Imported)
-            names += (names.empty() ? "" : "、") + String(known.Plain ? known.Plain : known.Exported);
-    return names;
 }
 
 // The export's guard against formulas taken off, and the blanks around.
@@ -106,30 +61,6 @@ std::optional<int> wholeNumber(const String &text)
         return std::nullopt;
     const String digits = text.substr(std::min(text.find_first_not_of('0'), text.size() - 1));
     return digits.size() > 9 ? std::numeric_limits<int>::max() : std::stoi(digits);
-}
-
-// Half-width digits with at most one decimal point inside them, as tenths:
-// "13.5" is 135, and more decimals are rounded to one, half away from zero
-// ("13.45" is 135, "13.449" 134), which rounded says. nullopt for any other
-// text; a number past any range here is taken as the largest int.
-// (The logic is to gain a reader of tenths for every entry; this one is
-// the import's until then.)
-std::optional<int> tenthsNumber(const String &text, bool &rounded)
-{
-    const std::size_t point = text.find('.');
-    const String whole = text.substr(0, point);
-    const String decimals = point == String::npos ? String() : text.substr(point + 1);
-    if ((point != String::npos && decimals.empty()) || decimals.find_first_not_of("0123456789") != String::npos)
-        return std::nullopt;
-    const std::optional<int> units = wholeNumber(whole);
-    if (!units)
-        return std::nullopt;
-    if (*units > std::numeric_limits<int>::max() / 10 - 1)
-        return std::numeric_limits<int>::max();
-    const int tenth = decimals.empty() ? 0 : decimals[0] - '0';
-    const bool up = decimals.size() > 1 && decimals[1] >= '5';
-    rounded = decimals.size() > 1 && decimals.find_first_not_of('0', 1) != String::npos;
-    return *units * 10 + tenth + (up ? 1 : 0);
 }
 
 // "HH:MM" or "HH:MM:SS" as "HH:MM:SS"; nullopt for any other text.
@@ -160,12 +91,12 @@ public:
     bool ReadHeader(const TCsvRow &header)
     {
         for (std::size_t i = 0; i < header.Fields.size(); ++i) {
-            const std::optional<TCsvColumn> column = columnNamed(header.Fields[i]);
+            const std::optional<TCsvColumn> column = CsvColumnNamed(header.Fields[i]);
             const String quoted = QuotedField(TrimBlanks(header.Fields[i]));
             if (!column) {
                 if (!TrimBlanks(header.Fields[i]).empty())
-                    Fail(header.Line, "不認得的欄位" + quoted + "（可以匯入的欄位：" + knownColumns() + "）");
-            } else if (!namesOf(*column).Imported) {
+                    Fail(header.Line, "不認得的欄位" + quoted + "（可以匯入的欄位：" + ImportedColumnNames() + "）");
+            } else if (!CsvColumnNames(*column).Imported) {
                 continue;
             } else if (index_[std::size_t(*column)]) {
                 const String &first = header.Fields[*index_[std::size_t(*column)]];
@@ -177,7 +108,7 @@ public:
         columns_ = header.Fields.size();
         for (const TCsvColumn needed : kNeeded)
             if (!index_[std::size_t(needed)]) {
-                Refuse(lineOf(header.Line) + "標題缺少「" + plainName(needed) + "」欄");
+                Refuse(lineOf(header.Line) + "標題缺少「" + PlainColumnName(needed) + "」欄");
                 return false;
             }
         return true;
@@ -247,25 +178,29 @@ private:
         const TNumberColumn &kind =
             *std::find_if(std::begin(kNumberColumns), std::end(kNumberColumns),
                           [column](const TNumberColumn &c) { return c.Column == column; });
-        const String name = plainName(column);
+        const String name = PlainColumnName(column);
         const String text = Field(column);
         if (text.empty()) {
             if (needed)
                 Fail(line_, "沒有填" + name);
             return std::nullopt;
         }
-        bool rounded = false;
-        const std::optional<int> value = kind.Tenths ? tenthsNumber(text, rounded) : wholeNumber(text);
-        const int scale = kind.Tenths ? 10 : 1;
-        const bool inRange =
-            value && *value >= kind.Range.Lowest * scale && *value <= kind.Range.Highest * scale;
+        // Tenths are the logic's reading, as every entry of them is read;
+        // a number too large for tenths is past the range.
+        const TTenthsEntry tenths = kind.Tenths ? ReadTenths(text) : TTenthsEntry{};
+        const std::optional<int> value =
+            !kind.Tenths ? wholeNumber(text)
+            : tenths.Problem == TTenthsProblem::TooLarge ? std::optional<int>(std::numeric_limits<int>::max())
+                                                         : tenths.Tenths;
+        const bool inRange = value && kind.Range.Holds(*value);
+        const TRange shown = kind.Tenths ? WholeOf(kind.Range) : kind.Range;
         if (!value)
             Fail(line_, name + QuotedField(text) + (kind.Tenths ? "不是數字（" : "不是整數（") + kind.Unit +
                             (kind.Tenths ? "，用半形數字，可有一位小數）" : "，用半形數字）"));
         else if (!inRange)
-            Fail(line_, name + QuotedField(text) + "不在 " + std::to_string(kind.Range.Lowest) + "～" +
-                            std::to_string(kind.Range.Highest) + " " + kind.Unit + "之間");
-        else if (rounded)
+            Fail(line_, name + QuotedField(text) + "不在 " + std::to_string(shown.Lowest) + "～" +
+                            std::to_string(shown.Highest) + " " + kind.Unit + "之間");
+        else if (tenths.Rounded)
             ++rounded_;
         return inRange ? value : std::nullopt;
     }
@@ -330,7 +265,7 @@ private:
 std::size_t knownColumns(const TCsvRow &row)
 {
     return std::count_if(row.Fields.begin(), row.Fields.end(),
-                         [](const String &field) { return columnNamed(field).has_value(); });
+                         [](const String &field) { return CsvColumnNamed(field).has_value(); });
 }
 
 } // namespace

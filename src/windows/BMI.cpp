@@ -231,7 +231,8 @@ TRecordStore &TForm1::Store()
 
 bool TForm1::RefuseUnnamed(const String &what)
 {
-    // Kept results belong to a name, and the box's own default is no one's.
+    // Kept results belong to a name, and the box's own default, or white
+    // space alone, is no one's.
     if (!ShownName().empty())
         return false;
     Say("沒有輸入姓名，" + what + "；請重新開啟程式並輸入姓名");
@@ -255,8 +256,7 @@ void TForm1::Button3Click(TObject *)
     if (shownPerson_.Years && shownPerson_.MonthsGiven)
         record.AgeMonths = shownPerson_.Months;
     record.Sex = shownPerson_.Sex;
-    if (shownPerson_.WaistTenths)
-        record.WaistTenths = *shownPerson_.WaistTenths;
+    record.WaistTenths = shownPerson_.WaistTenths;
     const bool kept = Store().Keep(UserPerson(true), record);
     // One result is kept once.
     Button3->SetEnabled(false);

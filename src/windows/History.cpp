@@ -81,6 +81,9 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
     MeasureBox->SetItems(
         {ColumnHeading(TResultColumn::Bmi), ColumnHeading(TResultColumn::Weight), ColumnHeading(TResultColumn::Waist)});
     MeasureBox->SetItemIndex(0);
+    ResultsGrid->OnKeyDown = [this](TObject *sender, WORD &key, TShiftState shift) {
+        ResultsGridKeyDown(sender, key, shift);
+    };
     ShowPerson(personId, name);
 }
 
@@ -218,15 +221,19 @@ void THistoryForm::ReadRecords(bool fromFirstPage)
     ResultsGrid->SetRow(records_.empty() ? 0 : 1);
 
     const bool any = !records_.empty();
-    DeleteButton->SetEnabled(any);
-    DeleteAllButton->SetEnabled(any);
-    EditButton->SetEnabled(any);
-    ExportButton->SetEnabled(any);
-    PrintButton->SetEnabled(any);
-    UndoButton->SetEnabled(!deleted_.empty());
+    for (TButton *button : {DeleteButton, DeleteAllButton, EditButton, ExportButton, PrintButton})
+        EnableButton(button, any);
+    EnableButton(UndoButton, !deleted_.empty());
     StatusLabel->SetCaption(any ? "" : "尚無紀錄：在主視窗分析後按「儲存紀錄」，或按「新增紀錄」，即可保存結果");
     latestOnly_ = more || records_.size() > drawn_;
     ShowPicture();
+}
+
+void THistoryForm::EnableButton(TButton *button, bool enabled)
+{
+    if (!enabled && button->Focused())
+        ResultsGrid->SetFocus();
+    button->SetEnabled(enabled);
 }
 
 void THistoryForm::ShowPicture()

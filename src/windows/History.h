@@ -69,6 +69,7 @@ public:
     void CloseButtonClick(TObject *Sender);
     void TrendPicturePaint(TObject *Sender);
     void ResultsGridMoreRows(TObject *Sender);
+    void ResultsGridKeyDown(TObject *Sender, WORD &Key, TShiftState Shift);
 
     // The results of the person with the id in store, or, with an id of 0,
     // of a person of that name whom the record does not hold yet (made by
@@ -104,6 +105,10 @@ private:
     void ShowPicture();
     void ListPeople();
     void ReadRecords(bool fromFirstPage = false);
+    // Enables or disables a button by what the record holds. A button that
+    // had the focus hands it to the table when disabled, not to the next
+    // button in tab order, where a repeated Enter might delete everything.
+    void EnableButton(TButton *button, bool enabled);
     void AddRows(std::vector<TRecord> page);
     // Each result of the table, judged again by what is known of the person now.
     void JudgeAll();

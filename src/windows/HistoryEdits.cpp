@@ -112,10 +112,16 @@ void THistoryForm::DeleteButtonClick(TObject *)
     if (!chosen)
         return;
     const TRecord gone = *chosen;
+    const int row = ResultsGrid->Row();
     const bool deleted = store_.Delete(personId_, gone.Id) > 0;
     if (deleted)
         deleted_.push_back({personId_, name_, gone});
     ReadRecords();
+    // The result that took the deleted one's place is selected, the next
+    // older, or the oldest when the last row went: pressing again deletes a
+    // neighbour, never the newest, which is far from where the user was.
+    if (!records_.empty())
+        ResultsGrid->SetRow(std::min(row, int(records_.size())));
     Tell(deleted ? "已刪除 " + gone.TakenAt.substr(0, 16) + " 的紀錄（可按「復原」取回）"
                  : gone.TakenAt.substr(0, 16) + " 的紀錄已不在，可能已由另一個視窗刪除");
     TellNotice();
@@ -129,7 +135,7 @@ void THistoryForm::UndoButtonClick(TObject *)
     const TDeleted gone = deleted_.back();
     store_.Restore(gone.PersonId, gone.Record);
     deleted_.pop_back();
-    UndoButton->SetEnabled(!deleted_.empty());
+    EnableButton(UndoButton, !deleted_.empty());
     ListPeople();
     const bool shown = gone.PersonId == personId_;
     if (shown)
@@ -138,12 +144,29 @@ void THistoryForm::UndoButtonClick(TObject *)
     TellNotice();
 }
 
-// Deletes every result of the person, once the user has confirmed it.
+// The table's keys do what the buttons below it do: Delete deletes the
+// selected result, Ctrl+Z puts the last deleted one back, and Enter opens
+// the selected one to correct it.
+void THistoryForm::ResultsGridKeyDown(TObject *, WORD &key, TShiftState shift)
+{
+    TButton *meant = key == VK_DELETE && shift == 0     ? DeleteButton
+                     : key == 'Z' && shift == ssCtrl   ? UndoButton
+                     : key == VK_RETURN && shift == 0 ? EditButton
+                                                      : nullptr;
+    if (!meant)
+        return;
+    key = 0;
+    if (meant->Enabled())
+        meant->OnClick(meant);
+}
+
+// Deletes every result of the person, once the user has confirmed it; the
+// question opens on No, which Esc and closing it answer too.
 void THistoryForm::DeleteAllButtonClick(TObject *)
 {
     const int count = store_.Count(personId_, newestSeen_);
     const String question = "確定要刪除「" + Isolated(name_) + "」的全部 " + std::to_string(count) + " 筆紀錄嗎？";
-    if (Application->MessageBox(question, "全部刪除", MB_YESNO) != IDYES)
+    if (Application->MessageBox(question, "全部刪除", MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
     const int deleted = store_.DeleteAll(personId_, newestSeen_);
     ReadRecords(true);
@@ -228,8 +251,7 @@ void THistoryForm::ExportButtonClick(TObject *)
     std::vector<TJudgedWords> words;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const TResultCells cells = ResultCells(all[i], judged[i]);
-        words.push_back({cells.Figure == "—" ? String() : cells.Figure, VerdictCategory(judged[i]),
-                         VerdictStandard(judged[i])});
+        words.push_back({cells.Figure == "—" ? String() : cells.Figure, VerdictCategory(judged[i]), VerdictStandard(judged[i])});
     }
     ExportCsv(*path, name_, all, words);
     Tell("已匯出 " + std::to_string(all.size()) + " 筆紀錄到 " + *path);

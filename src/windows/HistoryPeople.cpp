@@ -14,11 +14,6 @@
 
 namespace {
 
-// The flag of a Yes/No box that opens on its second button, No, which Esc
-// and the window's close button then answer too; the value the layer's
-// message box knows it by.
-constexpr int kNoByDefault = 0x100;
-
 String quoted(const String &name)
 {
     return "「" + Isolated(name) + "」";
@@ -116,7 +111,7 @@ void THistoryForm::DeletePersonButtonClick(TObject *)
     const int count = store_.Count(personId_);
     const String question = "確定要刪除" + quoted(name_) + "及其全部 " + std::to_string(count) +
                             " 筆紀錄嗎？刪除後無法復原。";
-    if (Application->MessageBox(question, "刪除此人", MB_YESNO | kNoByDefault) != IDYES)
+    if (Application->MessageBox(question, "刪除此人", MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
     const long long gone = personId_;
     const String name = name_;
@@ -153,11 +148,11 @@ void THistoryForm::MergeButtonClick(TObject *)
     const String intoNamed = quoted(into.Name) + "（" + BirthText(into.Facts) + "）";
     const String question = "確定要把" + quoted(name_) + "的 " + std::to_string(count) + " 筆紀錄合併到" +
                             intoNamed + "嗎？合併後" + quoted(name_) + "不再列出。";
-    if (Application->MessageBox(question, "合併", MB_YESNO | kNoByDefault) != IDYES)
+    if (Application->MessageBox(question, "合併", MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
     const String name = name_;
     const TMergeOutcome outcome = store_.Merge(personId_, into.Id);
-    if (!outcome.Merged) {
+    if (outcome.Status != TMergeStatus::Done) {
         Tell("沒有合併：" + quoted(name) + "有紀錄的日期在" + quoted(into.Name) + "的出生日期之前");
         return;
     }

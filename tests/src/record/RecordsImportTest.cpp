@@ -1,4 +1,5 @@
 #include "RecordsImport.h"
+#include "Tenths.h"
 
 #include <gtest/gtest.h>
 

@@ -621,12 +621,12 @@ TEST_F(Records, MergeMovesEveryResultIntoTheOtherPerson)
 
     const String before = fileBytes(path);
     const TMergeOutcome refused = store.Merge(from, into);
-    EXPECT_FALSE(refused.Merged) << "a result of 2018-03-01 is before the birth date 2018-06-01";
+    EXPECT_EQ(refused.Status, TMergeStatus::ResultBeforeBirthDate) << "2018-03-01 is before the birth date 2018-06-01";
     EXPECT_TRUE(fileBytes(path) == before) << "the file's bytes changed";
 
     store.SetFacts(into, {});
     const TMergeOutcome merged = store.Merge(from, into);
-    EXPECT_TRUE(merged.Merged);
+    EXPECT_EQ(merged.Status, TMergeStatus::Done);
     EXPECT_EQ(merged.Moved, 1);
     EXPECT_EQ(merged.Dropped, 1);
     EXPECT_FALSE(store.Person(from));
@@ -646,7 +646,7 @@ TEST_F(Records, MergeMovesEveryResultIntoTheOtherPerson)
     const long long adult = store.AddPerson("林大華");
     TRecord old = makeRecord("2001-01-01 00:00:00", 170, 60);
     store.Keep(adult, old);
-    EXPECT_TRUE(store.Merge(late, adult).Merged);
+    EXPECT_EQ(store.Merge(late, adult).Status, TMergeStatus::Done);
     EXPECT_EQ(store.Person(adult)->Facts.BirthDate, std::nullopt);
     EXPECT_EQ(store.Person(adult)->Results, 2);
     EXPECT_EQ(errorOf([&] { store.Merge(late, adult); }).find(path) != String::npos, true);
@@ -1078,11 +1078,11 @@ TEST_F(Records, AFileOfVersion2IsUpgradedLosingNothing)
     const TPersonFacts daughter = store.Person(2)->Facts;
     std::vector<TCategory> categories;
     for (const TRecord &r : store.Read(2)) {
-        const TAssessment judged =
-            JudgeKept(daughter, {r.TakenAt, r.HeightTenths, r.WeightTenths, r.AgeYears, r.AgeMonths, r.Sex, std::nullopt})
-                .Assessment;
-        ASSERT_NE(judged.Standard, nullptr) << r.TakenAt;
-        categories.push_back(judged.Standard->Categories[std::size_t(judged.Category)]);
+        const TVerdict verdict = JudgeKept(daughter, {r.TakenAt, r.HeightTenths, r.WeightTenths, r.AgeYears,
+                                                      r.AgeMonths, r.Sex, r.WaistTenths});
+        ASSERT_TRUE(verdict.Assessment.Standard) << r.TakenAt;
+        EXPECT_EQ(verdict.Assessment.Standard->Sex, TSex::Female);
+        categories.push_back(verdict.Assessment.Standard->Categories[std::size_t(verdict.Assessment.Category)]);
     }
     EXPECT_EQ(categories, (std::vector<TCategory>{TCategory::Overweight, TCategory::Overweight, TCategory::Healthy,
                                                   TCategory::Healthy}));

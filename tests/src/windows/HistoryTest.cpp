@@ -8,6 +8,7 @@
 #include "Modal.h"
 #include "PdfText.h"
 #include "Pixels.h"
+#include "WholeLayout.h"
 #include "WindowFixture.h"
 
 #include <QAccessible>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -131,8 +133,8 @@ TEST_F(Keeping, OnlyAResultWithACategoryOfANamedPersonIsKept)
     Analyse("140", "35");
     EXPECT_FALSE(form->Button3->Enabled()) << "a child without a sex has no category";
 
-    // The name box's own default, or no name, is no one's record.
-    for (const char *name : {"請輸入姓名", ""}) {
+    // The name box's own default, no name, or white space alone is no one's record.
+    for (const char *name : {"請輸入姓名", "", " \u3000"}) {
         UserName = name;
         form->Edit4->SetText("");
         Keep("170", "65");
@@ -298,8 +300,8 @@ TEST_F(Keeping, TheRecordWindowOfNoResultsSaysSoAndEscClosesIt)
         for (QPushButton *button : window->findChildren<QPushButton *>()) {
             // A person's sex and birth date may be set, and results added
             // or imported, before a first result.
-            if (!QStringList{"關閉", "儲存個人資料", "新增紀錄", "匯入 CSV…"}.contains(button->text())) {
-                EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+            if (!QStringList{"關閉", "儲存個人資料", "新增紀錄", "匯入 CSV…"}.contains(button->accessibleName())) {
+                EXPECT_FALSE(button->isEnabled()) << button->accessibleName().toStdString();
             }
         }
         QApplication::setActiveWindow(window);
@@ -611,7 +613,7 @@ TEST_F(Keeping, ThePrintButtonSavesAPageOfTheRecordAsAPdf)
 
 // The button of the window whose caption, without its mnemonic, begins
 // with the words given; nullptr, and the test failed, where there is none.
-QPushButton *buttonOf(QWidget *window, const QString &words)
+QPushButton *buttonStarting(QWidget *window, const QString &words)
 {
     for (QPushButton *button : window->findChildren<QPushButton *>())
         if (button->isVisible() && button->text().remove('&').startsWith(words))
@@ -622,7 +624,7 @@ QPushButton *buttonOf(QWidget *window, const QString &words)
 
 void press(QWidget *window, const QString &words)
 {
-    if (QPushButton *button = buttonOf(window, words))
+    if (QPushButton *button = buttonStarting(window, words))
         button->click();
 }
 
@@ -790,7 +792,7 @@ void answerDeleting(QString &question, bool yes)
 {
     WhenModal([&question, yes](QWidget *box) {
         question = Describe(box).text;
-        QPushButton *no = buttonOf(box, "No");
+        QPushButton *no = buttonStarting(box, "No");
         ASSERT_NE(no, nullptr);
         EXPECT_TRUE(no->isDefault()) << "a question that deletes opens on 否";
         if (yes) {
@@ -926,6 +928,212 @@ TEST_F(Keeping, ABirthDateAfterTheEarliestResultAndAnIdenticalResultAreRefused)
     static_cast<QPushButton *>(form->Button4->Handle())->click();
     TRecordStore store(TRecordStore::DefaultPath());
     EXPECT_FALSE(store.People().front().Facts.BirthDate) << "nothing set";
+}
+
+// The push button of the window that a screen reader knows by that name.
+QPushButton *buttonOf(QWidget *window, const QString &name)
+{
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        if (button->accessibleName() == name)
+            return button;
+    ADD_FAILURE() << "no button " << name.toStdString();
+    return nullptr;
+}
+
+// A key pressed where the focus is in the window, as the keyboard sends it.
+void pressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier)
+{
+    QWidget *focus = window->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key, held);
+}
+
+// Two results deleted from the keyboard, then 復原 reached with Tab and
+// pressed with Enter three times: the first two Enters put them back, and
+// the third, once 復原 is disabled, must land on the table, never on
+// 全部刪除.
+TEST_F(Keeping, EnterThreeTimesOnUndoPutsBackAndDeletesNothing)
+{
+    Keep("170", "65");
+    Keep("170", "70");
+    Keep("170", "75");
+    WhenModal([&](QWidget *window) {
+        QTableView *table = tableOf(window);
+        table->setFocus();
+        table->selectRow(0);
+        pressKey(window, Qt::Key_Delete);
+        pressKey(window, Qt::Key_Delete);
+        ASSERT_EQ(rows(table), 1);
+        QPushButton *undo = buttonOf(window, "復原");
+        ASSERT_NE(undo, nullptr);
+        for (int tabs = 0; tabs < 20 && window->focusWidget() != undo; ++tabs)
+            pressKey(window, Qt::Key_Tab);
+        ASSERT_EQ(window->focusWidget(), undo) << "Tab reaches 復原";
+        // Whatever opens is answered as harmlessly as it can be: a window of
+        // entries with 取消, a question with No.
+        SeenDialog seen;
+        WhenModal([&seen](QWidget *dialog) {
+            seen = Describe(dialog);
+            ClickButton(dialog, seen.buttons.contains("No") ? "No" : "取消");
+        });
+        for (int i = 0; i < 3; ++i)
+            pressKey(window, Qt::Key_Return);
+        EXPECT_EQ(rows(table), 3) << "both put back, and nothing deleted";
+        EXPECT_EQ(window->focusWidget(), table) << "the disabled 復原 handed the focus to the table";
+        EXPECT_EQ(seen.caption, "修改紀錄") << "the third Enter corrects the selected result";
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    EXPECT_EQ(keptOf("陳大文").size(), 3u);
+}
+
+// The question before everything is deleted opens on No: Enter, Esc and a
+// close request keep every result.
+TEST_F(Keeping, TheQuestionBeforeDeletingAllKeepsEverythingUnlessYesIsChosen)
+{
+    Keep("170", "65");
+    WhenModal([&](QWidget *window) {
+        QTableView *table = tableOf(window);
+        const std::pair<const char *, std::function<void(QWidget *)>> answers[] = {
+            {"Enter", [](QWidget *box) { QTest::keyClick(box, Qt::Key_Return); }},
+            {"Esc", [](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); }},
+            {"a close request", [](QWidget *box) { box->close(); }},
+        };
+        for (const auto &[how, answer] : answers) {
+            bool asked = false;
+            WhenModal([&, answer = answer](QWidget *box) {
+                asked = true;
+                answer(box);
+                if (box->isVisible()) {
+                    ADD_FAILURE() << how << " did not answer the question";
+                    ClickButton(box, "No");
+                }
+            });
+            ClickButton(window, "全部刪除");
+            EXPECT_TRUE(asked) << how;
+            EXPECT_EQ(rows(table), 1) << how;
+        }
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    EXPECT_EQ(keptOf("陳大文").size(), 1u);
+}
+
+// The table answers Delete, Ctrl+Z and Enter as the buttons below it do;
+// after a deletion the result that took the deleted one's place is
+// selected, so that Delete again takes a neighbour, not the newest.
+TEST_F(Keeping, TheTablesKeysDeleteUndoAndCorrectAndTheSelectionStaysInPlace)
+{
+    for (const char *weight : {"61", "62", "63", "64", "65"})
+        Keep("170", weight);
+    WhenModal([&](QWidget *window) {
+        QTableView *table = tableOf(window);
+        table->setFocus();
+        auto weights = [&] {
+            QStringList listed;
+            for (int row = 0; row < rows(table); ++row)
+                listed << cell(table, row, 3);
+            return listed.join(' ');
+        };
+        auto selected = [&] {
+            const QModelIndexList chosen = table->selectionModel()->selectedRows();
+            return chosen.size() == 1 ? chosen.front().row() : -1;
+        };
+        ASSERT_EQ(weights(), "65 公斤 64 公斤 63 公斤 62 公斤 61 公斤");
+        // Deleting the second selects the next older in its place; the last, the new last.
+        const struct
+        {
+            int deleted;
+            const char *left;
+            int selectedAfter;
+        } steps[] = {
+            {1, "65 公斤 63 公斤 62 公斤 61 公斤", 1},
+            {3, "65 公斤 63 公斤 62 公斤", 2},
+            {0, "63 公斤 62 公斤", 0},
+        };
+        for (const auto &step : steps) {
+            table->selectRow(step.deleted);
+            pressKey(window, Qt::Key_Delete);
+            EXPECT_EQ(weights(), step.left);
+            EXPECT_EQ(selected(), step.selectedAfter) << step.left;
+        }
+        // Ctrl+Z puts back the latest deleted, selected.
+        pressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(weights(), "65 公斤 63 公斤 62 公斤");
+        EXPECT_EQ(selected(), 0);
+        // Enter opens the selected result to correct it.
+        table->selectRow(1);
+        QString opened;
+        WhenModal([&](QWidget *entry) {
+            opened = entriesOf(entry).value(2)->text();
+            ClickButton(entry, "取消");
+        });
+        pressKey(window, Qt::Key_Return);
+        EXPECT_EQ(opened, "63");
+        EXPECT_EQ(window->focusWidget(), table) << "the focus comes back to the table";
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+}
+
+// Every button of the record window has a mnemonic letter of its own, which
+// a screen reader is told as its shortcut, not read out in its name.
+TEST_F(Keeping, TheRecordWindowsButtonsHaveMnemonicsThatDoNotClash)
+{
+    WhenModal([&](QWidget *window) {
+        QMap<QString, QString> taken;
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            const QString name = button->accessibleName();
+            const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+            EXPECT_FALSE(mnemonic.isEmpty()) << name.toStdString();
+            EXPECT_FALSE(name.contains('&') || name.contains('(')) << name.toStdString();
+            EXPECT_FALSE(taken.contains(mnemonic.toString()))
+                << name.toStdString() << " and " << taken.value(mnemonic.toString()).toStdString();
+            taken.insert(mnemonic.toString(), name);
+        }
+        EXPECT_EQ(taken.size(), 13) << "and the three that act on the person";
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+}
+
+// The record window and the window of a past result's entries, each with
+// every line shown, under every style they are checked in; the scaled screen's run of
+// this test is the one that would see a radio button cut to its indicator
+// or a drop-down list over the heading below it.
+class RecordWindows : public Keeping
+{
+};
+
+TEST_F(RecordWindows, NothingOverlapsAndNoCaptionIsCutUnderEveryStyle)
+{
+    Keep("170", "65");
+    Keep("170", "75");
+    const QString before = QApplication::style()->name();
+    for (const QString &key : StylesToCheck()) {
+        SCOPED_TRACE(key.toStdString());
+        QApplication::setStyle(key);
+        bool opened = false;
+        WhenModal([&](QWidget *window) {
+            opened = true;
+            ClickButton(window, "刪除所選");
+            ExpectWholeLayout(window);
+            WhenModal([](QWidget *entry) {
+                const QList<QLineEdit *> edits = entriesOf(entry);
+                for (QLineEdit *edit : edits)
+                    edit->setText("x");
+                ClickButton(entry, "儲存");
+                ExpectWholeLayout(entry);
+                ClickButton(entry, "取消");
+            });
+            ClickButton(window, "新增紀錄");
+            ClickButton(window, "復原");
+            ClickButton(window, "關閉");
+        });
+        static_cast<QPushButton *>(form->Button4->Handle())->click();
+        EXPECT_TRUE(opened);
+    }
+    QApplication::setStyle(before);
 }
 
 } // namespace
