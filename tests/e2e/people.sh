@@ -4,7 +4,9 @@
 # person's record; results from past years, judged once the birth date and
 # sex are set in the record window, each take the category of their own
 # age's row, in the table and in the picture's words; and the next run
-# fills in the age and sex from the birth date.
+# fills in the age and sex from the birth date. Then a cousin of the same
+# name: the main window asks which one is meant, and a result of 13.5 kg
+# added for her is listed as 13.5 and kept as hers alone.
 # Usage: people.sh BMI [folder for screenshots]
 set -u
 APP=$1
@@ -155,6 +157,66 @@ results_are_added_undone_and_imported() {
     ended
 }
 
+# A cousin of the same name, whom the record knows apart: made in the file
+# as another copy of the program would have made her.
+a_cousin_of_the_same_name_is_added() {
+    /usr/bin/python3 - "$FILE" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+with db:
+    db.execute("INSERT INTO people (name_key, name) VALUES ('林小美', '林小美')")
+PY
+}
+
+# The weights kept for each person of the name, in tenths, by person.
+weights_by_person() {
+    /usr/bin/python3 - "$FILE" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+for person, weights in db.execute(
+        "SELECT p.id, group_concat(r.weight_tenths) FROM people p LEFT JOIN results r ON r.person_id = p.id "
+        "WHERE p.name = '林小美' GROUP BY p.id ORDER BY p.id"):
+    print(person, weights or "")
+PY
+}
+
+# The name is shared now: the main window asks which 林小美 is meant, and a
+# result of 13.5 kg added for the cousin is listed as 13.5 and kept as hers.
+two_people_of_one_name_are_kept_apart() {
+    local chooser win before after
+    before=$(weights_by_person)
+    before=${before%%$'\n'*}
+    GREETING_NAME=林小美 started || return 1
+    chooser=$(wait_window 選擇對象) || { echo "the shared name asked nothing"; return 1; }
+    drv wait-active "$chooser" "$WAIT_SECONDS" || { echo "the chooser did not become active"; return 1; }
+    within_ms 20000 0.5 shows_text 未填出生日期 || { echo "the cousin is not listed: $(atspi readable "$APP_PID")"; return 1; }
+    settle
+    shot chooser "$chooser"
+    # The cousin is the second; Enter takes her.
+    xdotool key --clearmodifiers Down Return
+    wait_gone 選擇對象 || { echo "Enter did not take the choice"; return 1; }
+    within_ms 30000 0.5 open_records || { echo "「歷史紀錄」 opened no window"; return 1; }
+    win=$(wait_window 歷史紀錄) || return 1
+    within_ms 20000 0.5 shows_text "林小美（未填出生日期）" \
+        || { echo "the cousin is not told apart in the list: $(atspi readable "$APP_PID")"; return 1; }
+    [ "$(atspi press-in "$APP_PID" 歷史紀錄 新增紀錄)" = pressed ] || { echo "新增紀錄 could not be pressed"; return 1; }
+    wait_window 新增紀錄 >/dev/null || return 1
+    [ "$(atspi set-text-of "$APP_PID" 日期： 2024-06-10)" = set ] && [ "$(atspi set-text-of "$APP_PID" 身高： 95)" = set ] \
+        && [ "$(atspi set-text-of "$APP_PID" 體重： 13.5)" = set ] || { echo "the entries could not be filled"; return 1; }
+    [ "$(atspi press "$APP_PID" 儲存)" = pressed ] || { echo "儲存 could not be pressed"; return 1; }
+    wait_gone 新增紀錄 || { echo "13.5 kg was not taken"; return 1; }
+    within_ms 20000 0.5 shows_text "13.5 公斤" || { echo "13.5 is not listed: $(listed_days)"; return 1; }
+    lists_count 1 || { echo "the cousin's list holds another's results: $(listed_days)"; return 1; }
+    settle
+    shot people "$win"
+    xdotool key --clearmodifiers Escape
+    wait_gone 歷史紀錄 || { echo "Esc did not close the record window"; return 1; }
+    ended
+    after=$(weights_by_person)
+    [ "$(head -1 <<<"$after")" = "$before" ] || { echo "the first 林小美's results changed: $after"; return 1; }
+    [ "$(sed -n 2p <<<"$after" | cut -d' ' -f2)" = 135 ] || { echo "13.5 kg was not kept as the cousin's: $after"; return 1; }
+}
+
 start_desktop || exit 1
 start_accessibility || exit 1
 APP_ENV+=(XDG_DATA_HOME="$DATA" LANG=zh_TW.UTF-8 LANGUAGE=zh_TW)
@@ -164,6 +226,8 @@ check "past results are added to the file" past_results_are_added
 check "the record is found without the spaces and judged by each result's own age" the_record_is_judged_by_each_age
 check "the next run fills in the age and sex from the birth date" the_next_run_fills_the_age_and_sex
 check "a past result is added, a deletion undone and a file imported" results_are_added_undone_and_imported
+check "a cousin of the same name is added to the file" a_cousin_of_the_same_name_is_added
+check "two people of one name are kept apart; 13.5 kg is added, listed as 13.5 and kept" two_people_of_one_name_are_kept_apart
 
 report_time
 echo "$failures failed"
