@@ -315,8 +315,9 @@ private:
         EXPECT_EQ(QString::fromStdString(UserName), name_);
         auto *label = static_cast<QLabel *>(form_->Label6->Handle());
         // The name box's untouched default is no name.
-        EXPECT_EQ(label->isVisibleTo(window_), !name_.isEmpty() && name_ != "請輸入姓名");
-        EXPECT_EQ(QString::fromStdString(form_->Label6->Caption()), name_);
+        EXPECT_EQ(label->isVisibleTo(window_), !name_.trimmed().isEmpty() && name_ != "請輸入姓名");
+        // The name is shown without the white space around it.
+        EXPECT_EQ(QString::fromStdString(form_->Label6->Caption()), name_ == "請輸入姓名" ? QString() : name_.trimmed());
         CheckShown();
     }
 
