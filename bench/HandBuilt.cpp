@@ -123,7 +123,7 @@ QWidget *BuildWindowByHand()
     history->setGeometry(104, 332, 81, 27);
     label(group, "", {192, 337, 233, 17}, 12, text);
     label(group, "分析結果", {16, 136, 81, 25}, 17, accent)->hide();
-    QLineEdit *edit3 = edit(group, "", {8, 124, 417, 30}, 12, text);
+    QLineEdit *edit3 = edit(group, "", {4, 124, 425, 30}, 12, text);
     edit3->setReadOnly(true);
     edit3->setPlaceholderText(QString::fromUtf8("輸入身高與體重後按「分析」"));
     auto *exit = new QPushButton(QString::fromUtf8("結束程式"), window);

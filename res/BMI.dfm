@@ -435,9 +435,9 @@ object Form1: TForm1
       Visible = False
     end
     object Edit3: TEdit
-      Left = 8
+      Left = 4
       Top = 124
-      Width = 417
+      Width = 425
       Height = 30
       AutoSize = False
       Font.Charset = DEFAULT_CHARSET

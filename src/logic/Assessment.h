@@ -1,14 +1,14 @@
 // What a body-mass index means for the person it belongs to: the standard
 // that applies by age and sex, the category under it, the healthy weight for
-// the height, and what the waist says. Heights and weights are whole
-// numbers, so everything is decided exactly in integers, and the figure
-// shown always falls in the category shown.
+// the height, and what the waist says. Heights, weights and waists are
+// whole numbers of tenths, so everything is decided exactly in integers,
+// and the figure shown always falls in the category shown. The answers are
+// values; the windows put them into words.
 #pragma once
 
 #include "Standards.h"
 
 #include <optional>
-#include <vector>
 
 // The whole numbers an entry is taken in, both ends included.
 struct TRange
@@ -18,14 +18,31 @@ struct TRange
     bool Holds(int value) const { return value >= Lowest && value <= Highest; }
 };
 
-// Heights and weights that people have: outside them an entry is more
-// likely a typing mistake (metres, grams, swapped boxes) than a person.
-inline constexpr TRange kPlausibleHeightCm{50, 272};
-inline constexpr TRange kPlausibleWeightKg{2, 650};
-// The optional entries' ranges.
+// Heights and weights that people have, in tenths of a centimetre and of a
+// kilogram: outside them an entry is more likely a typing mistake (metres,
+// grams, swapped boxes) than a person.
+inline constexpr TRange kPlausibleHeightTenths{500, 2720};
+inline constexpr TRange kPlausibleWeightTenths{20, 6500};
+inline constexpr TRange kWaistTenths{300, 2500};
+// The optional entries of age, in whole years and months.
 inline constexpr TRange kAgeYears{0, 130};
 inline constexpr TRange kAgeMonths{0, 11};
-inline constexpr TRange kWaistCm{30, 250};
+
+// A range of tenths as the whole numbers that the main window takes.
+constexpr TRange WholeOf(TRange tenths)
+{
+    return {tenths.Lowest / 10, tenths.Highest / 10};
+}
+
+// Which of the main window's optional entries cannot be read.
+enum class TPersonProblem
+{
+    None,
+    Years,              // not a whole number of years in kAgeYears
+    Months,             // not a whole number of months in kAgeMonths
+    MonthsWithoutYears, // months given without the years
+    Waist,              // not a whole number of centimetres in WholeOf(kWaistTenths)
+};
 
 // What the entries other than height and weight say about the person. All
 // of them may be left empty.
@@ -35,10 +52,11 @@ struct TPerson
     int Months = 0;           // and months past them
     bool MonthsGiven = false; // whether the months were typed, rather than left empty
     TSex Sex = TSex::None;
-    std::optional<int> WaistCm;
-    // A line that says which entry cannot be read and what it takes; empty
-    // when every entry can be used.
-    String Problem;
+    std::optional<int> WaistTenths;
+    // The entry that cannot be read, and the hidden character in it where
+    // that is why (it looks right to the eye), else 0.
+    TPersonProblem Problem = TPersonProblem::None;
+    char32_t Hidden = 0;
 };
 
 // An optional entry: empty, or a whole number from lowest to highest,
@@ -48,18 +66,35 @@ struct TNumberEntry
 {
     bool Readable = true;
     std::optional<int> Value;
-    // The invisible character that made it unreadable, named, or empty.
-    String Invisible;
+    // The hidden character that made it unreadable, or 0.
+    char32_t Hidden = 0;
 };
 TNumberEntry ReadNumberEntry(const String &text, TRange range);
-// What is wrong with an entry that cannot be read: the invisible character
-// in the field named, where there is one, as the entry looks right to the
-// eye; else the rule it breaks.
-String EntryProblem(const TNumberEntry &entry, const char *field, const char *rule);
 
-// Reads the texts of the age in years and months and of the waist: each
-// empty, or a whole number in its range (0-130 years, 0-11 months, 30-250 cm).
+// Reads the texts of the age in years and months and of the waist in
+// whole centimetres: each empty, or a whole number in its range.
 TPerson ReadPerson(const String &years, const String &months, TSex sex, const String &waistCm);
+
+// Why an assessment has no standard, and so no category.
+enum class TNoStandard
+{
+    None,            // it has one
+    EntryProblem,    // an optional entry cannot be read (TAssessment::Problem)
+    UnderTwo,        // the index is not used under 2 years
+    Implausible,     // a height, weight or index that people do not have
+    ChildWithoutSex, // a child's row needs a sex
+    Unreadable,      // a kept result without a height or a weight
+};
+
+// What the waist says, beside the category.
+enum class TWaistNote
+{
+    None,     // no waist given
+    NeedsSex, // an adult's waist is judged by sex
+    Child,    // there is no waist standard for children
+    Within,   // under the limit of the sex
+    Abdominal // at or over it: abdominal obesity
+};
 
 struct TAssessment
 {
@@ -67,25 +102,35 @@ struct TAssessment
     // False for an index that no adult has ever been recorded with; such a
     // figure says only that the entries are wrong, so it is not shown.
     bool OnRecord = false;
-    // False for a height outside 50-272 cm, a weight outside 2-650 kg or an
-    // index off the record, which are more likely typing mistakes (swapped
-    // entries, metres, grams) than people.
+    // False for a height, a weight or an index outside what people have
+    // (kPlausibleHeightTenths, kPlausibleWeightTenths, OnRecord), which are
+    // more likely typing mistakes (swapped entries, metres, grams) than people.
     bool Plausible = false;
     // The standard of the category, or nullptr where none applies: then
     // Reason says why, and there is no category and no healthy weight.
     const TStandard *Standard = nullptr;
-    String Reason;
+    TNoStandard Reason = TNoStandard::None;
+    TPersonProblem Problem = TPersonProblem::None; // with TNoStandard::EntryProblem
+    char32_t Hidden = 0;
     int Category = 0;
-    int HealthyMin = 0; // the healthy weight range for the height, in whole kilograms
-    int HealthyMax = 0;
-    int Excess = 0; // kilograms above HealthyMax, or below HealthyMin as a negative number
-    // Lines beside the result: a reminder that a child's age and sex give
-    // another standard, and what the waist says.
-    std::vector<String> Notes;
+    // The healthy weights for the height, in tenths of a kilogram: the
+    // lightest tenth at or above the lower cut-off and the heaviest below
+    // the upper, so that a weight in the healthy category is never outside.
+    int HealthyMinTenths = 0;
+    int HealthyMaxTenths = 0;
+    int ExcessTenths = 0; // above HealthyMaxTenths, or below HealthyMinTenths as a negative number
+    // A category given without an age: children have a standard of their own.
+    bool AgeMissing = false;
+    // What the waist says; the waist and the limit it was held against, in tenths.
+    TWaistNote Waist = TWaistNote::None;
+    int WaistTenths = 0;
+    TSex WaistSex = TSex::None;
+    int WaistLimitTenths = 0;
 };
 
-// Height and weight must be greater than zero.
-TAssessment Assess(int heightCm, int weightKg, const TPerson &person = {});
+// Height and weight, in tenths, must be greater than zero. They are taken
+// wide, so that any whole number the main window reads, times ten, fits.
+TAssessment Assess(long long heightTenths, long long weightTenths, const TPerson &person = {});
 
 // The standard for a person of that age and sex: the adults' without an
 // age or from 18 on, the children's row of the completed half-years from 2
@@ -94,9 +139,3 @@ const TStandard *StandardForAge(std::optional<int> years, int months, TSex sex);
 
 // "22.49" for 2249 hundredths.
 String FigureText(long long hundredths);
-// "54～69 公斤", or "5 公斤" for a range of one weight.
-String WeightRangeText(int lowest, int highest);
-
-// One line for the result box: the category with its range, the healthy
-// weight and the distance from it; or why there is no category.
-String DescribeAssessment(const TAssessment &assessment);

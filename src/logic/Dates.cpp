@@ -90,11 +90,6 @@ TDate Today()
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-long long DaysBetween(const TDate &a, const TDate &b)
-{
-    return (sys_days{calendar(b)} - sys_days{calendar(a)}).count();
-}
-
 std::optional<TAge> AgeOn(const TDate &birth, const TDate &day)
 {
     const year_month_day from = calendar(birth);

@@ -35,8 +35,6 @@ String DateText(const TDate &date);
 std::optional<TDate> DayOf(const String &dateTime);
 // The local day today.
 TDate Today();
-// Days from a to b, negative when b is earlier.
-long long DaysBetween(const TDate &a, const TDate &b);
 
 struct TAge
 {

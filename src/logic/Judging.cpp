@@ -18,14 +18,8 @@ TVerdict JudgeKept(const TPersonFacts &person, const TKeptFacts &kept)
         facts.Months = verdict.Age->Months;
     }
     facts.Sex = verdict.Sex;
-    facts.WaistCm = kept.WaistCm;
-    verdict.Assessment = Assess(kept.HeightCm, kept.WeightKg, facts);
-    if (const TStandard *standard = verdict.Assessment.Standard) {
-        verdict.Category = standard->Categories[verdict.Assessment.Category].Name;
-        verdict.Standard = standard->Title;
-    } else {
-        verdict.Standard = verdict.Assessment.Reason;
-    }
+    facts.WaistTenths = kept.WaistTenths;
+    verdict.Assessment = Assess(kept.HeightTenths, kept.WeightTenths, facts);
     return verdict;
 }
 

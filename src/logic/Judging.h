@@ -21,12 +21,12 @@ struct TPersonFacts
 struct TKeptFacts
 {
     String TakenAt; // "2026-12-15 16:22:05"
-    int HeightCm = 0;
-    int WeightKg = 0;
+    int HeightTenths = 0; // tenths of a centimetre
+    int WeightTenths = 0; // tenths of a kilogram
     std::optional<int> AgeYears;
     std::optional<int> AgeMonths;
     TSex Sex = TSex::None;
-    std::optional<int> WaistCm;
+    std::optional<int> WaistTenths;
 };
 
 struct TVerdict
@@ -39,14 +39,11 @@ struct TVerdict
     // Its Standard is nullptr where none applies (under 2, a child
     // without a sex): then its Reason says why.
     TAssessment Assessment;
-    // The category's name, or "" where there is none.
-    String Category;
-    // The standard's title, or the reason there is none.
-    String Standard;
 };
 
 // Height and weight must be greater than zero. A result dated before the
-// birth date is judged as one of no known age.
+// birth date has no age from it: it is judged by the age given when it was
+// kept, and as one of no known age (an adult's) where none was given.
 TVerdict JudgeKept(const TPersonFacts &person, const TKeptFacts &kept);
 
 // The age a person has today from the birth date, as the main window fills

@@ -4,10 +4,25 @@
 
 namespace {
 
-// A required whole number: nothing when it was read, else what is wrong.
-String numberProblem(const TNumberEntry &entry, const char *field, const char *rule)
+// A measurement in range, or what is wrong with it; an empty one is wrong
+// only where it is required.
+TMeasureEntry readMeasure(const String &text, TRange range, bool required)
 {
-    return entry.Readable && entry.Value ? String() : EntryProblem(entry, field, rule);
+    const TTenthsEntry read = ReadTenths(text);
+    TMeasureEntry entry{read.Tenths, read.Rounded, TMeasureProblem::None, read.Hidden};
+    if (read.Problem == TTenthsProblem::Hidden)
+        entry.Problem = TMeasureProblem::Hidden;
+    else if (read.Problem == TTenthsProblem::Empty) {
+        if (required)
+            entry.Problem = TMeasureProblem::OutOfRule;
+    } else if (read.Problem != TTenthsProblem::None || !range.Holds(*read.Tenths)) {
+        entry.Problem = TMeasureProblem::OutOfRule;
+    }
+    if (entry.Problem != TMeasureProblem::None) {
+        entry.Tenths.reset();
+        entry.Rounded = false;
+    }
+    return entry;
 }
 
 } // namespace
@@ -19,21 +34,14 @@ TPastEntries ReadPastEntries(const String &date, const String &heightCm, const S
     if (const std::optional<TDate> day = ReadDateEntry(date)) {
         entries.Date = *day;
         if (today < *day)
-            entries.DateProblem = "日期不能在今天之後";
+            entries.DateProblem = TDateProblem::AfterToday;
         else if (birthDate && *day < *birthDate)
-            entries.DateProblem = "日期不能在出生日期 " + DateText(*birthDate) + " 之前";
+            entries.DateProblem = TDateProblem::BeforeBirth;
     } else {
-        entries.DateProblem = "日期請寫成 年-月-日，例如 2026-03-15";
+        entries.DateProblem = TDateProblem::Unreadable;
     }
-    const TNumberEntry height = ReadNumberEntry(heightCm, kPlausibleHeightCm);
-    entries.HeightProblem = numberProblem(height, "身高", "身高須為 50～272 的整數（公分）");
-    entries.HeightCm = height.Value.value_or(0);
-    const TNumberEntry weight = ReadNumberEntry(weightKg, kPlausibleWeightKg);
-    entries.WeightProblem = numberProblem(weight, "體重", "體重須為 2～650 的整數（公斤）");
-    entries.WeightKg = weight.Value.value_or(0);
-    const TNumberEntry waist = ReadNumberEntry(waistCm, kWaistCm);
-    if (!waist.Readable)
-        entries.WaistProblem = EntryProblem(waist, "腰圍", "腰圍須為 30～250 的整數（公分），或留空");
-    entries.WaistCm = waist.Value;
+    entries.Height = readMeasure(heightCm, kPlausibleHeightTenths, true);
+    entries.Weight = readMeasure(weightKg, kPlausibleWeightTenths, true);
+    entries.Waist = readMeasure(waistCm, kWaistTenths, false);
     return entries;
 }

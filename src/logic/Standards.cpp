@@ -11,10 +11,6 @@ const char *const kChildTable =
 #include "ChildCutOffs.inc"
     ;
 
-constexpr TColor kUnderweightBlue = RGBColor(0, 90, 180);
-constexpr TColor kHealthyGreen = RGBColor(0, 115, 0);
-constexpr TColor kOverweightOrange = RGBColor(200, 110, 0);
-
 // The table is part of the program, so a row it cannot read is a fault of
 // the build, not of anything the user did: it stops the program, saying where.
 [[noreturn]] void badTable(int line, const String &what)
@@ -32,23 +28,12 @@ long long readTenths(const String &text)
     return std::stoll(text.substr(0, dot)) * 100 + (text[dot + 1] - '0') * 10;
 }
 
-String ageText(int halfYears)
-{
-    return std::to_string(halfYears / 2) + (halfYears % 2 ? ".5" : "");
-}
-
 TStandard childStandard(TSex sex, int halfYears, long long under, long long over, long long obese)
 {
     TStandard standard;
-    const String who = String(sex == TSex::Male ? "男生 " : "女生 ") + ageText(halfYears) + " 歲";
-    standard.Title = "依兒童及青少年標準（" + who + "）";
-    standard.Note = "分類依衛生福利部兒童及青少年標準（" + who + "）";
-    standard.Categories = {
-        {"體重過輕", "過輕", kUnderweightBlue},
-        {"正常範圍", "正常", kHealthyGreen},
-        {"過重", "過重", kOverweightOrange},
-        {"肥胖", "肥胖", RGBColor(200, 0, 0)},
-    };
+    standard.Sex = sex;
+    standard.HalfYears = halfYears;
+    standard.Categories = {TCategory::Underweight, TCategory::Healthy, TCategory::Overweight, TCategory::Obese};
     standard.CutOffs = {under, over, obese};
     standard.Healthy = 1;
     // The outer bands are drawn as wide as the adults' are.
@@ -114,22 +99,16 @@ TChildTables readChildTables()
 const TStandard &AdultStandard()
 {
     static const TStandard adult{
-        "依成人標準",
-        "分類依衛生福利部國民健康署成人標準，適用於 18 歲以上",
-        {
-            {"體重過輕", "過輕", kUnderweightBlue},
-            {"正常範圍", "正常", kHealthyGreen},
-            {"過重", "過重", kOverweightOrange},
-            {"輕度肥胖", "輕度", RGBColor(185, 55, 0)},
-            {"中度肥胖", "中度", RGBColor(200, 0, 0)},
-            {"重度肥胖", "重度", RGBColor(140, 0, 0)},
-        },
+        TSex::None,
+        0,
+        {TCategory::Underweight, TCategory::Healthy, TCategory::Overweight, TCategory::MildlyObese,
+         TCategory::ModeratelyObese, TCategory::SeverelyObese},
         {1850, 2400, 2700, 3000, 3500},
         1,
         1400,
         4000,
-        90,
-        80,
+        900,
+        800,
     };
     return adult;
 }
@@ -148,16 +127,6 @@ String CutOffText(long long hundredths)
     const String whole = std::to_string(hundredths / 100);
     const long long tenths = hundredths % 100 / 10;
     return tenths ? whole + "." + std::to_string(tenths) : whole;
-}
-
-String CategoryRange(const TStandard &standard, int category)
-{
-    const int last = int(standard.Categories.size()) - 1;
-    if (category == 0)
-        return "BMI < " + CutOffText(standard.CutOffs.front());
-    if (category == last)
-        return "BMI ≧ " + CutOffText(standard.CutOffs.back());
-    return CutOffText(standard.CutOffs[category - 1]) + " ≦ BMI < " + CutOffText(standard.CutOffs[category]);
 }
 
 int CategoryOf(const TStandard &standard, long long hundredths)

@@ -46,8 +46,10 @@ const struct TNumberColumn
     const char *Unit;
     TRange Range;
 } kNumberColumns[] = {
-    {TColumn::Height, "身高", "公分", kPlausibleHeightCm}, {TColumn::Weight, "體重", "公斤", kPlausibleWeightKg},
-    {TColumn::Waist, "腰圍", "公分", kWaistCm},           {TColumn::Age, "年齡", "歲", kAgeYears},
+    {TColumn::Height, "身高", "公分", WholeOf(kPlausibleHeightTenths)},
+    {TColumn::Weight, "體重", "公斤", WholeOf(kPlausibleWeightTenths)},
+    {TColumn::Waist, "腰圍", "公分", WholeOf(kWaistTenths)},
+    {TColumn::Age, "年齡", "歲", kAgeYears},
     {TColumn::Months, "月數", "個月", kAgeMonths},
 };
 

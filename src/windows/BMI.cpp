@@ -2,8 +2,10 @@
 
 #include "Accessibility.h"
 #include "BandPicture.h"
+#include "CategoryColors.h"
 #include "History.h"
 #include "Dialogs.h"
+#include "Words.h"
 
 #include <limits>
 
@@ -133,7 +135,7 @@ void TForm1::Edit1Change(TObject *)
 
 void TForm1::PaintBox1Paint(TObject *)
 {
-    DrawBandPicture(PaintBox1->Canvas(), PaintBox1->Width(), shown_, shownHeightCm_);
+    DrawBandPicture(PaintBox1->Canvas(), PaintBox1->Width(), shown_, int(shownHeightTenths_));
 }
 
 void TForm1::ShowUserName()
@@ -158,15 +160,16 @@ TSex TForm1::ChosenSex() const
 void TForm1::ShowResult(int heightCm, int weightKg)
 {
     shownPerson_ = ReadPerson(Edit4->Text(), Edit5->Text(), ChosenSex(), Edit6->Text());
-    shown_ = Assess(heightCm, weightKg, shownPerson_);
-    shownHeightCm_ = heightCm;
-    shownWeightKg_ = weightKg;
+    // The entries here are whole centimetres and kilograms.
+    shownHeightTenths_ = heightCm * 10LL;
+    shownWeightTenths_ = weightKg * 10LL;
+    shown_ = Assess(shownHeightTenths_, shownWeightTenths_, shownPerson_);
     const TStandard *standard = shown_.Standard;
     String announcement;
     Label7->SetVisible(shown_.OnRecord);
     if (shown_.OnRecord) {
         TFont font = Label7->Font();
-        font.Color = standard ? standard->Categories[shown_.Category].Color : clWindowText;
+        font.Color = standard ? CategoryColor(standard->Categories[std::size_t(shown_.Category)]) : clWindowText;
         Label7->SetFont(font);
         Label7->SetCaption("BMI " + FigureText(shown_.Hundredths));
         announcement = Label7->Caption() + "，";
@@ -175,12 +178,12 @@ void TForm1::ShowResult(int heightCm, int weightKg)
     announcement += Edit3->Text();
     // Whose standard the category is by: in the picture's note for the eye,
     // and in the tips and the announcement for everyone.
-    const String note = standard ? standard->Note : "";
+    const String note = standard ? StandardNote(*standard) : "";
     Label7->SetHint(note);
     Edit3->SetHint(note);
     if (standard)
-        announcement += "，" + standard->Title;
-    std::vector<String> lines = shown_.Notes;
+        announcement += "，" + StandardTitle(*standard);
+    std::vector<String> lines = AssessmentNotes(shown_);
     // An age the user has not changed since it was filled in is the birth
     // date's, and the panel says so, as it says whose standard it is.
     if (filledAge_ && shownPerson_.Years == filledAge_->Years && shownPerson_.Months == filledAge_->Months &&
@@ -194,7 +197,7 @@ void TForm1::ShowResult(int heightCm, int weightKg)
     Label17->SetCaption(notes);
     Label17->SetVisible(!notes.empty());
     PaintBox1->SetVisible(standard != nullptr);
-    PaintBox1->SetHint(standard ? DescribeBandPicture(shown_, heightCm) : "");
+    PaintBox1->SetHint(standard ? DescribeBandPicture(shown_, int(shownHeightTenths_)) : "");
     PaintBox1->Invalidate();
     // Only a result with a category is worth keeping.
     Button3->SetEnabled(standard != nullptr);
@@ -252,16 +255,17 @@ void TForm1::Button3Click(TObject *)
         return;
     TRecord record;
     record.TakenAt = LocalTimeNow();
-    record.HeightCm = shownHeightCm_;
-    record.WeightKg = shownWeightKg_;
+    record.HeightCm = int(shownHeightTenths_ / 10);
+    record.WeightKg = int(shownWeightTenths_ / 10);
     record.Hundredths = shown_.Hundredths;
-    record.Category = shown_.Standard->Categories[shown_.Category].Name;
-    record.Standard = shown_.Standard->Title;
+    record.Category = CategoryName(shown_.Standard->Categories[std::size_t(shown_.Category)]);
+    record.Standard = StandardTitle(*shown_.Standard);
     record.AgeYears = shownPerson_.Years;
     if (shownPerson_.Years && shownPerson_.MonthsGiven)
         record.AgeMonths = shownPerson_.Months;
     record.Sex = shownPerson_.Sex;
-    record.WaistCm = shownPerson_.WaistCm;
+    if (shownPerson_.WaistTenths)
+        record.WaistCm = *shownPerson_.WaistTenths / 10;
     Store().Keep(UserName, record);
     // One result is kept once.
     Button3->SetEnabled(false);

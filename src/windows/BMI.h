@@ -75,8 +75,8 @@ private:
 
     // What the band picture shows, while it is shown, and whom it is of.
     TAssessment shown_;
-    int shownHeightCm_ = 0;
-    int shownWeightKg_ = 0;
+    long long shownHeightTenths_ = 0;
+    long long shownWeightTenths_ = 0;
     TPerson shownPerson_;
     // What the record knew of the confirmed name when the entries were
     // last filled from it, and the age filled in then.

@@ -1,6 +1,8 @@
 #include "BandPicture.h"
 
+#include "CategoryColors.h"
 #include "SysUtils.h"
+#include "Words.h"
 
 #include <algorithm>
 
@@ -33,7 +35,7 @@ TMarker MarkerPosition(const TBandScale &scale, const TStandard &standard, long 
     return {static_cast<int>(x), 0};
 }
 
-void DrawBandPicture(TCanvas &canvas, int width, const TAssessment &assessment, int heightCm)
+void DrawBandPicture(TCanvas &canvas, int width, const TAssessment &assessment, int heightTenths)
 {
     Verify(assessment.Standard, "DrawBandPicture: pass an assessment with a category (check Standard before drawing)");
     const TStandard &standard = *assessment.Standard;
@@ -47,21 +49,21 @@ void DrawBandPicture(TCanvas &canvas, int width, const TAssessment &assessment, 
 
     // The bands, each named in its colour.
     for (int band = 0; band < bands; ++band) {
-        const TCategory &category = standard.Categories[band];
+        const TCategory category = standard.Categories[std::size_t(band)];
         const TRect rect{BandEdge(scale, band), barTop, BandEdge(scale, band + 1), barBottom};
-        canvas.Brush = {category.Color, TBrushStyle::Solid};
+        canvas.Brush = {CategoryColor(category), TBrushStyle::Solid};
         canvas.FillRect(rect);
         canvas.Font.Color = clWhite;
         // The full name where it fits, else the short one; each measured once.
         const int room = rect.Right - rect.Left - 2;
-        const String *name = &category.Name;
-        int nameWidth = canvas.TextWidth(*name);
+        String name = CategoryName(category);
+        int nameWidth = canvas.TextWidth(name);
         if (nameWidth > room) {
-            name = &category.ShortName;
-            nameWidth = canvas.TextWidth(*name);
+            name = CategoryShortName(category);
+            nameWidth = canvas.TextWidth(name);
         }
         if (nameWidth <= room)
-            canvas.TextOut((rect.Left + rect.Right - nameWidth) / 2, barTop + (line + 1) / 2, *name);
+            canvas.TextOut((rect.Left + rect.Right - nameWidth) / 2, barTop + (line + 1) / 2, name);
     }
 
     // The marker: pointers above and below the bar, which leave the names
@@ -97,26 +99,26 @@ void DrawBandPicture(TCanvas &canvas, int width, const TAssessment &assessment, 
     // The healthy weight for the height, and whose bands these are.
     const int healthyTop = labelTop + line + line / 2;
     canvas.TextOut(scale.Left, healthyTop,
-                   "身高 " + std::to_string(heightCm) + " 公分的健康體重："
-                       + WeightRangeText(assessment.HealthyMin, assessment.HealthyMax));
-    canvas.TextOut(scale.Left, healthyTop + line + line / 2, standard.Note);
+                   "身高 " + CentimetresText(heightTenths) + "的健康體重："
+                       + WeightRangeText(assessment.HealthyMinTenths, assessment.HealthyMaxTenths));
+    canvas.TextOut(scale.Left, healthyTop + line + line / 2, StandardNote(standard));
 }
 
-String DescribeBandPicture(const TAssessment &assessment, int heightCm)
+String DescribeBandPicture(const TAssessment &assessment, int heightTenths)
 {
     Verify(assessment.Standard, "DescribeBandPicture: pass an assessment with a category (check Standard before describing)");
     const TStandard &standard = *assessment.Standard;
-    const TCategory &category = standard.Categories[assessment.Category];
-    String text = "BMI 分類圖，" + standard.Note + "。BMI " + FigureText(assessment.Hundredths) + " 落在"
-                  + category.Name + "（" + CategoryRange(standard, assessment.Category) + "）";
+    const TCategory category = standard.Categories[std::size_t(assessment.Category)];
+    String text = "BMI 分類圖，" + StandardNote(standard) + "。BMI " + FigureText(assessment.Hundredths) + " 落在"
+                  + CategoryName(category) + "（" + CategoryRange(standard, assessment.Category) + "）";
     if (assessment.Hundredths < standard.ScaleLow)
         text += "，低於圖的刻度";
     else if (assessment.Hundredths > standard.ScaleHigh)
         text += "，高於圖的刻度";
-    text += "。身高 " + std::to_string(heightCm) + " 公分的健康體重 "
-            + WeightRangeText(assessment.HealthyMin, assessment.HealthyMax) + "。刻度從 "
+    text += "。身高 " + CentimetresText(heightTenths) + "的健康體重 "
+            + WeightRangeText(assessment.HealthyMinTenths, assessment.HealthyMaxTenths) + "。刻度從 "
             + CutOffText(standard.ScaleLow) + " 到 " + CutOffText(standard.ScaleHigh) + "：";
     for (std::size_t band = 0; band < standard.Categories.size(); ++band)
-        text += (band ? "、" : "") + standard.Categories[band].Name;
+        text += (band ? "、" : "") + CategoryName(standard.Categories[band]);
     return text + "。";
 }

@@ -45,9 +45,10 @@ TMarker MarkerPosition(const TBandScale &scale, const TStandard &standard, long 
 
 // Draws the picture of an assessment with a category across a canvas width
 // wide, in rows as high as the canvas font's lines: about eight of them.
-void DrawBandPicture(TCanvas &canvas, int width, const TAssessment &assessment, int heightCm);
+// The height is in tenths of a centimetre.
+void DrawBandPicture(TCanvas &canvas, int width, const TAssessment &assessment, int heightTenths);
 
 // The picture in words, for a screen reader: the standard it is by, the band
 // the index falls in, the healthy weight for the height, and the scale with
 // its bands from the lightest to the heaviest.
-String DescribeBandPicture(const TAssessment &assessment, int heightCm);
+String DescribeBandPicture(const TAssessment &assessment, int heightTenths);

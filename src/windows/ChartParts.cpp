@@ -1,5 +1,7 @@
 #include "ChartParts.h"
 
+#include "Words.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -64,7 +66,7 @@ void DrawBands(TCanvas &canvas, const TPlot &plot, int from, int to, const TStan
         const int top = std::max(box.Top, band + 1 == bands ? box.Top : FigureY(plot, standard.CutOffs[band]) + 1);
         const int bottom =
             std::min(box.Bottom, band == 0 ? box.Bottom : FigureY(plot, standard.CutOffs[band - 1]) + 1);
-        canvas.Brush = {Tint(standard.Categories[band].Color), TBrushStyle::Solid};
+        canvas.Brush = {Tint(CategoryColor(standard.Categories[band])), TBrushStyle::Solid};
         if (top < bottom)
             canvas.FillRect({from, top, to, bottom});
     }
@@ -73,7 +75,7 @@ void DrawBands(TCanvas &canvas, const TPlot &plot, int from, int to, const TStan
         const int y = FigureY(plot, standard.CutOffs[cut]);
         if (y < box.Top || y >= box.Bottom)
             continue;
-        canvas.Pen = {standard.Categories[cut + 1].Color, 1};
+        canvas.Pen = {CategoryColor(standard.Categories[cut + 1]), 1};
         canvas.MoveTo(from, steps ? yOf(before->CutOffs[cut]) : y);
         canvas.LineTo(from, y);
         canvas.LineTo(to - 1, y);
@@ -91,8 +93,8 @@ void DrawBandNames(TCanvas &canvas, const TPlot &plot, const TStandard &standard
         const int bottom = FigureY(plot, low), top = FigureY(plot, high);
         if (bottom - top < line)
             continue;
-        canvas.Font.Color = standard.Categories[band].Color;
-        canvas.TextOut(plot.Box.Right + 6, (top + bottom) / 2 - line / 2, standard.Categories[band].ShortName);
+        canvas.Font.Color = CategoryColor(standard.Categories[band]);
+        canvas.TextOut(plot.Box.Right + 6, (top + bottom) / 2 - line / 2, CategoryShortName(standard.Categories[band]));
     }
 }
 
@@ -224,7 +226,7 @@ int PointGap(int radius)
 TColor PointColor(const TVerdict &verdict, bool bandsDrawn)
 {
     const TStandard *standard = verdict.Assessment.Standard;
-    return bandsDrawn && standard ? standard->Categories[std::size_t(verdict.Assessment.Category)].Color
+    return bandsDrawn && standard ? CategoryColor(standard->Categories[std::size_t(verdict.Assessment.Category)])
                                   : kNoCategoryGrey;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "CategoryColors.h"
 #include "Judging.h"
 
 #include <cstddef>

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int kChildMonths = 2 * 12;  // the children's table begins at 2
-constexpr int kAdultMonths = 18 * 12; // and the adults' standard at 18
+constexpr int kChildMonths = kChildYears * 12; // the children's table begins at 2
+constexpr int kAdultMonths = kAdultYears * 12; // and the adults' standard at 18
 // Beyond any age the entries take (130 years), for an age that a damaged
 // file gave.
 constexpr int kOldestMonths = 131 * 12;

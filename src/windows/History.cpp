@@ -4,12 +4,15 @@
 #include "Assessment.h"
 #include "Dialogs.h"
 #include "HistoryPicture.h"
+#include "Words.h"
 
 #include <algorithm>
 
 namespace {
 
-const char *const kHeadings[] = {"日期時間", "年齡", "身高", "體重", "腰圍", "BMI", "分類", "標準"};
+// The table's columns, from the left.
+constexpr TResultColumn kColumns[] = {TResultColumn::TakenAt, TResultColumn::Age,      TResultColumn::Height,   TResultColumn::Weight,
+                                 TResultColumn::Waist,   TResultColumn::Bmi, TResultColumn::Category, TResultColumn::Standard};
 // The results read at a time: many screens of the table, and the most the
 // picture draws, so that opening the window costs the same for a record of
 // any length. A hundred results are years of monthly check-ups.
@@ -64,10 +67,11 @@ THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &
     // The table's columns are those a row is filled with here, however
     // many the definition gives it; each is as wide as its texts, at any
     // resolution.
-    ResultsGrid->SetColCount(int(std::size(kHeadings)));
-    for (int col = 0; col < int(std::size(kHeadings)); ++col)
-        ResultsGrid->SetCell(col, 0, kHeadings[col]);
-    MeasureBox->SetItems({"BMI", "體重", "腰圍"});
+    ResultsGrid->SetColCount(int(std::size(kColumns)));
+    for (int col = 0; col < int(std::size(kColumns)); ++col)
+        ResultsGrid->SetCell(col, 0, ColumnHeading(kColumns[col]));
+    MeasureBox->SetItems(
+        {ColumnHeading(TResultColumn::Bmi), ColumnHeading(TResultColumn::Weight), ColumnHeading(TResultColumn::Waist)});
     MeasureBox->SetItemIndex(0);
     ShowPerson(name);
 }
@@ -230,7 +234,7 @@ void THistoryForm::AddRows(std::vector<TRecord> page)
         const int row = first + int(i);
         const TResultCells cells = ResultCells(r, verdict);
         const String texts[] = {r.TakenAt.substr(0, 16), cells.Age,    cells.Height,   cells.Weight,
-                                cells.Waist,             cells.Figure, cells.Category, verdict.Standard};
+                                cells.Waist,             cells.Figure, cells.Category, VerdictStandard(verdict)};
         for (int col = 0; col < int(std::size(texts)); ++col)
             ResultsGrid->SetCell(col, row, texts[col]);
         verdicts_.push_back(verdict);

@@ -11,6 +11,7 @@
 #include "RecordsCsvName.h"
 #include "RecordsImport.h"
 #include "Result.h"
+#include "Words.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,8 +28,8 @@ void setVerdicts(std::vector<TRecord> &records, const TPersonFacts &facts)
 {
     const std::vector<TVerdict> judged = JudgeRecords(facts, records);
     for (std::size_t i = 0; i < records.size(); ++i) {
-        records[i].Category = judged[i].Category;
-        records[i].Standard = judged[i].Standard;
+        records[i].Category = VerdictCategory(judged[i]);
+        records[i].Standard = VerdictStandard(judged[i]);
     }
 }
 
@@ -36,7 +37,7 @@ void setVerdicts(std::vector<TRecord> &records, const TPersonFacts &facts)
 void judge(std::vector<TRecord> &records, const TPersonFacts &facts)
 {
     for (TRecord &record : records)
-        record.Hundredths = Assess(record.HeightCm, record.WeightKg).Hundredths;
+        record.Hundredths = Assess(KeptTenths(record.HeightCm), KeptTenths(record.WeightKg)).Hundredths;
     setVerdicts(records, facts);
 }
 
@@ -62,9 +63,12 @@ TRecord THistoryForm::FromEntries(const TPastEntries &entries, const TRecord *ex
         record.TakenAt = existing->TakenAt;
     else
         record.TakenAt = entries.Date == Today() ? LocalTimeNow() : day + " 00:00:00";
-    record.HeightCm = entries.HeightCm;
-    record.WeightKg = entries.WeightKg;
-    record.WaistCm = entries.WaistCm;
+    // The record keeps whole centimetres and kilograms for now: a tenth is
+    // rounded half up to the nearest whole one.
+    const auto whole = [](int tenths) { return (tenths + 5) / 10; };
+    record.HeightCm = whole(*entries.Height.Tenths);
+    record.WeightKg = whole(*entries.Weight.Tenths);
+    record.WaistCm = entries.Waist.Tenths ? std::optional(whole(*entries.Waist.Tenths)) : std::nullopt;
     if (!existing)
         record.Sex = facts_.Sex;
     std::vector<TRecord> one{record};

@@ -4,8 +4,10 @@
 #include "ChartParts.h"
 #include "GrowthChart.h"
 #include "TrendPicture.h"
+#include "Words.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -23,7 +25,7 @@ String pointText(const TRecord &record, const TVerdict &verdict, THistoryChart c
     else if (chart == THistoryChart::ByAge)
         text += "，年齡不明，未畫出";
     const bool banded = chart == THistoryChart::OverTime || !verdict.Age || GrowthBandsAt(*verdict.Age, sex);
-    const String category = banded && !verdict.Category.empty() ? verdict.Category : "無分類";
+    const String category = banded && verdict.Assessment.Standard ? VerdictCategory(verdict) : "無分類";
     return text + "，BMI " + FigureText(record.Hundredths) + "（" + category + "）";
 }
 
@@ -41,7 +43,7 @@ THistoryChart ChooseHistoryChart(const std::vector<TVerdict> &verdicts)
     if (verdicts.empty())
         return THistoryChart::Empty;
     const bool child = std::any_of(verdicts.begin(), verdicts.end(),
-                                   [](const TVerdict &v) { return v.Age && v.Age->TotalMonths() < 18 * 12; });
+                                   [](const TVerdict &v) { return v.Age && v.Age->TotalMonths() < kAdultYears * 12; });
     return child ? THistoryChart::ByAge : THistoryChart::OverTime;
 }
 
@@ -49,9 +51,9 @@ std::vector<TVerdict> JudgeRecords(const TPersonFacts &person, const std::vector
 {
     std::vector<TVerdict> verdicts;
     for (const TRecord &r : records) {
-        TKeptFacts kept{r.TakenAt, r.HeightCm, r.WeightKg, r.AgeYears, r.AgeMonths, r.Sex, r.WaistCm};
-        const bool ageReadable = !r.AgeYears || (*r.AgeYears >= 0 && *r.AgeYears <= 130 && r.AgeMonths.value_or(0) >= 0
-                                                 && r.AgeMonths.value_or(0) <= 11);
+        TKeptFacts kept{r.TakenAt, KeptTenths(r.HeightCm), KeptTenths(r.WeightKg), r.AgeYears, r.AgeMonths, r.Sex,
+                        r.WaistCm ? std::optional(KeptTenths(*r.WaistCm)) : std::nullopt};
+        const bool ageReadable = !r.AgeYears || (kAgeYears.Holds(*r.AgeYears) && kAgeMonths.Holds(r.AgeMonths.value_or(0)));
         if (!ageReadable) {
             kept.AgeYears.reset();
             kept.AgeMonths.reset();
@@ -60,7 +62,7 @@ std::vector<TVerdict> JudgeRecords(const TPersonFacts &person, const std::vector
             verdicts.push_back(JudgeKept(person, kept));
         } else {
             TVerdict none;
-            none.Standard = "身高或體重無法讀取";
+            none.Assessment.Reason = TNoStandard::Unreadable;
             verdicts.push_back(none);
         }
     }
@@ -106,7 +108,7 @@ String DescribeHistoryPicture(const std::vector<TRecord> &records, const std::ve
     for (const String &note : GrowthNotes(verdicts, sex))
         text += note + "。";
     if (std::any_of(verdicts.begin(), verdicts.end(),
-                    [](const TVerdict &v) { return v.Age && v.Age->Years < 2; }))
+                    [](const TVerdict &v) { return v.Age && v.Age->Years < kChildYears; }))
         text += "未滿 2 歲的結果不以 BMI 分類。";
     return text;
 }
@@ -133,6 +135,11 @@ String TellPoints(std::size_t count, const std::function<String(std::size_t)> &t
     return text + "。";
 }
 
+int KeptTenths(int whole)
+{
+    return std::clamp(whole, INT_MIN / 10, INT_MAX / 10) * 10;
+}
+
 String AgeText(const TAge &age)
 {
     return std::to_string(age.Years) + " 歲 " + std::to_string(age.Months) + " 個月";
@@ -140,10 +147,11 @@ String AgeText(const TAge &age)
 
 TResultCells ResultCells(const TRecord &record, const TVerdict &verdict)
 {
+    const String category = VerdictCategory(verdict);
     return {verdict.Age ? AgeText(*verdict.Age) : "—",
-            std::to_string(record.HeightCm) + " 公分",
-            std::to_string(record.WeightKg) + " 公斤",
-            record.WaistCm ? std::to_string(*record.WaistCm) + " 公分" : "—",
+            CentimetresText(KeptTenths(record.HeightCm)),
+            KilogramsText(KeptTenths(record.WeightKg)),
+            record.WaistCm ? CentimetresText(KeptTenths(*record.WaistCm)) : "—",
             FigureText(record.Hundredths),
-            verdict.Category.empty() ? "—" : verdict.Category};
+            category.empty() ? "—" : category};
 }

@@ -48,6 +48,11 @@ String DescribeHistoryPicture(const std::vector<TRecord> &records, const std::ve
 String TellPoints(std::size_t count, const std::function<String(std::size_t)> &told,
                   const std::function<long long(std::size_t)> &figure);
 
+// A measurement the record keeps in whole centimetres or kilograms, in
+// the tenths that the logic judges and the windows show; one from a
+// damaged file is held where ten times it still fits.
+int KeptTenths(int whole);
+
 // "9 歲 0 個月".
 String AgeText(const TAge &age);
 

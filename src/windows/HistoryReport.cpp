@@ -2,11 +2,13 @@
 // which saves it. Places are points on an A4 page, 595 by 842.
 #include "HistoryReport.h"
 
+#include "Characters.h"
 #include "Files.h"
 #include "History.h"
 #include "HistoryPicture.h"
 #include "PdfPage.h"
 #include "RecordsCsvName.h"
+#include "Words.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ int drawLatest(TCanvas &canvas, int top, const TReport &report)
     canvas.TextOut(kMargin, top + 17, "身高 " + cells.Height + "　體重 " + cells.Weight +
                                           (latest.WaistCm ? "　腰圍 " + cells.Waist : "") +
                                           (verdict.Age ? "　年齡 " + cells.Age : ""));
-    canvas.TextOut(kMargin, top + 32, "判斷標準：" + verdict.Standard);
+    canvas.TextOut(kMargin, top + 32, "判斷標準：" + VerdictStandard(verdict));
     return 3;
 }
 
@@ -62,11 +64,12 @@ void drawTable(TCanvas &canvas, int top, int right, const TReport &report)
     canvas.TextOut(kMargin, top, report.Records.size() > rows ? "最近 " + std::to_string(rows) + " 筆紀錄（新的在上）"
                                                               : "紀錄（新的在上）");
     const int columns[] = {0, 72, 150, 208, 266, 324, 376};
-    const char *const headings[] = {"日期", "年齡", "身高", "體重", "腰圍", "BMI", "分類"};
+    const TResultColumn headings[] = {TResultColumn::Day,   TResultColumn::Age, TResultColumn::Height,  TResultColumn::Weight,
+                                TResultColumn::Waist, TResultColumn::Bmi, TResultColumn::Category};
     int y = top + 20;
     useFont(canvas, 9, true);
     for (std::size_t col = 0; col < std::size(columns); ++col)
-        canvas.TextOut(kMargin + columns[col], y, headings[col]);
+        canvas.TextOut(kMargin + columns[col], y, ColumnHeading(headings[col]));
     canvas.Pen = {clBlack, 1};
     canvas.MoveTo(kMargin, y + kRowHeight);
     canvas.LineTo(right, y + kRowHeight);

@@ -3,6 +3,7 @@
 #include "Assessment.h"
 #include "HistoryPicture.h"
 #include "TrendPicture.h"
+#include "Words.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,13 +11,13 @@
 
 namespace {
 
-// A figure in whole kilograms or centimetres. One from a damaged file is
-// held within 0 to 1,000, which keeps the arithmetic of places far from
-// overflowing.
+// A figure in tenths of a kilogram or a centimetre. One from a damaged
+// file is held within 0 to 1,000, which keeps the arithmetic of places far
+// from overflowing.
 long long valueOf(const TRecord &record, THistoryMeasure measure)
 {
-    const int value = measure == THistoryMeasure::Weight ? record.WeightKg : record.WaistCm.value_or(0);
-    return std::clamp(value, 0, 1000);
+    const int value = KeptTenths(measure == THistoryMeasure::Weight ? record.WeightKg : record.WaistCm.value_or(0));
+    return std::clamp(value, 0, 10000);
 }
 
 String unitOf(THistoryMeasure measure)
@@ -26,15 +27,14 @@ String unitOf(THistoryMeasure measure)
 
 TColor healthyColor()
 {
-    const TStandard &adult = AdultStandard();
-    return adult.Categories[std::size_t(adult.Healthy)].Color;
+    return CategoryColor(TCategory::Healthy);
 }
 
 // The colour of the first of the adults' obese categories, where
 // abdominal obesity belongs.
 TColor obeseColor()
 {
-    return AdultStandard().Categories[3].Color;
+    return CategoryColor(TCategory::MildlyObese);
 }
 
 // The places in records (newest first) of the results the chart is of.
@@ -57,14 +57,14 @@ std::vector<String> notesOf(const std::vector<TRecord> &records, const std::vect
     const bool adult = ReadAsAdult(verdicts);
     if (measure == THistoryMeasure::Weight) {
         if (const auto band = HealthyWeightBand(records, verdicts))
-            notes.push_back("健康體重 " + WeightRangeText(band->LowestKg, band->HighestKg) + "（身高 "
-                            + std::to_string(band->HeightCm) + " 公分）");
+            notes.push_back("健康體重 " + WeightRangeText(band->LowestTenths, band->HighestTenths) + "（身高 "
+                            + CentimetresText(band->HeightTenths) + "）");
         else if (!adult)
             notes.push_back("兒童的健康體重隨年齡而變，此處不畫健康體重範圍");
         return notes;
     }
     if (const int threshold = WaistThreshold(verdicts, sex))
-        notes.push_back("腹部肥胖 ≧ " + std::to_string(threshold) + " 公分");
+        notes.push_back("腹部肥胖 ≧ " + CentimetresText(threshold));
     else if (!adult)
         notes.push_back("兒童及青少年的腰圍在此沒有判斷標準");
     else
@@ -84,25 +84,25 @@ void drawScale(TCanvas &canvas, const TMeasureLayout &layout)
     const int line = canvas.TextHeight("0");
     std::vector<std::pair<long long, TColor>> figures;
     if (layout.Band)
-        figures = {{layout.Band->LowestKg, healthyColor()}, {layout.Band->HighestKg, healthyColor()}};
-    if (layout.ThresholdCm)
-        figures = {{layout.ThresholdCm, obeseColor()}};
+        figures = {{layout.Band->LowestTenths, healthyColor()}, {layout.Band->HighestTenths, healthyColor()}};
+    if (layout.ThresholdTenths)
+        figures = {{layout.ThresholdTenths, obeseColor()}};
     const std::size_t references = figures.size();
     const long long low = plot.Low / 100, high = plot.High / 100;
     const long long step = MarkStep(high - low, box.Bottom - box.Top, line * 2);
     for (long long mark = (low + step - 1) / step * step; mark <= high; mark += step) {
         const int y = FigureY(plot, mark * 100);
         const bool clear = std::none_of(figures.begin(), figures.begin() + std::ptrdiff_t(references), [&](auto f) {
-            return std::abs(FigureY(plot, f.first * 100) - y) < line;
+            return std::abs(FigureY(plot, f.first * 10) - y) < line;
         });
         if (clear && y >= box.Top && y < box.Bottom)
-            figures.push_back({mark, clWindowText});
+            figures.push_back({mark * 10, clWindowText});
     }
     canvas.Brush.Style = TBrushStyle::Clear;
     for (const auto &[figure, color] : figures) {
-        const String text = std::to_string(figure);
+        const String text = TenthsText(int(figure));
         canvas.Font.Color = color;
-        canvas.TextOut(box.Left - 6 - canvas.TextWidth(text), FigureY(plot, figure * 100) - line / 2, text);
+        canvas.TextOut(box.Left - 6 - canvas.TextWidth(text), FigureY(plot, figure * 10) - line / 2, text);
     }
 }
 
@@ -110,7 +110,7 @@ void drawScale(TCanvas &canvas, const TMeasureLayout &layout)
 
 bool ReadAsAdult(const std::vector<TVerdict> &verdicts)
 {
-    return !verdicts.empty() && (!verdicts.front().Age || verdicts.front().Age->TotalMonths() >= 18 * 12);
+    return !verdicts.empty() && (!verdicts.front().Age || verdicts.front().Age->TotalMonths() >= kAdultYears * 12);
 }
 
 std::optional<THealthyWeight> HealthyWeightBand(const std::vector<TRecord> &records,
@@ -123,10 +123,10 @@ std::optional<THealthyWeight> HealthyWeightBand(const std::vector<TRecord> &reco
         return std::nullopt;
     // Without an age the assessment is by the adults' standard; it gives
     // none for a height or weight that no person has.
-    const TAssessment assessment = Assess(latest.HeightCm, latest.WeightKg);
+    const TAssessment assessment = Assess(KeptTenths(latest.HeightCm), KeptTenths(latest.WeightKg));
     if (!assessment.Standard)
         return std::nullopt;
-    return THealthyWeight{latest.HeightCm, assessment.HealthyMin, assessment.HealthyMax};
+    return THealthyWeight{KeptTenths(latest.HeightCm), assessment.HealthyMinTenths, assessment.HealthyMaxTenths};
 }
 
 std::vector<std::size_t> ResultsWithWaist(const std::vector<TRecord> &records)
@@ -142,7 +142,7 @@ int WaistThreshold(const std::vector<TVerdict> &verdicts, TSex sex)
 {
     if (!ReadAsAdult(verdicts) || sex == TSex::None)
         return 0;
-    return sex == TSex::Male ? AdultStandard().WaistMen : AdultStandard().WaistWomen;
+    return sex == TSex::Male ? AdultStandard().WaistMenTenths : AdultStandard().WaistWomenTenths;
 }
 
 TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
@@ -157,7 +157,7 @@ TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::
     if (measure == THistoryMeasure::Weight)
         layout.Band = HealthyWeightBand(records, verdicts);
     else
-        layout.ThresholdCm = WaistThreshold(verdicts, sex);
+        layout.ThresholdTenths = WaistThreshold(verdicts, sex);
     layout.Notes = notesOf(records, verdicts, measure, sex, places.size());
     const TRect box = PlotBox(canvas, width, height, int(layout.Notes.size()));
     if (box.Right - box.Left < 20 || box.Bottom - box.Top < 20)
@@ -179,13 +179,13 @@ TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::
     for (const std::size_t i : chart.Drawn)
         cover(valueOf(records[i], measure));
     if (layout.Band) {
-        cover(layout.Band->LowestKg);
-        cover(layout.Band->HighestKg);
+        cover(layout.Band->LowestTenths);
+        cover(layout.Band->HighestTenths);
     }
-    if (layout.ThresholdCm)
-        cover(layout.ThresholdCm);
-    const long long room = std::max(2LL, (highest - lowest) / 6);
-    chart.Plot = {box, (lowest - room) * 100, (highest + room) * 100};
+    if (layout.ThresholdTenths)
+        cover(layout.ThresholdTenths);
+    const long long room = std::max(20LL, (highest - lowest) / 6);
+    chart.Plot = {box, (lowest - room) * 10, (highest + room) * 10};
 
     const std::vector<int> xs = TimeXs(records, chart.Drawn, box, DotRadius(canvas.TextHeight("0")));
     for (std::size_t k = 0; k < chart.Drawn.size(); ++k) {
@@ -194,9 +194,9 @@ TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::
         TColor color = kNoCategoryGrey;
         if (measure == THistoryMeasure::Weight)
             color = PointColor(verdicts[i], true);
-        else if (layout.ThresholdCm)
-            color = value >= layout.ThresholdCm ? obeseColor() : healthyColor();
-        chart.Points.push_back({{xs[k], FigureY(chart.Plot, value * 100)}, color});
+        else if (layout.ThresholdTenths)
+            color = value >= layout.ThresholdTenths ? obeseColor() : healthyColor();
+        chart.Points.push_back({{xs[k], FigureY(chart.Plot, value * 10)}, color});
     }
     return layout;
 }
@@ -220,30 +220,30 @@ void DrawMeasurePicture(TCanvas &canvas, int width, int height, const std::vecto
     const TPlot &plot = chart.Plot;
     const TRect &box = plot.Box;
     DrawNotes(canvas, layout.Notes,
-              layout.Band ? healthyColor() : layout.ThresholdCm ? obeseColor() : TColor(clWindowText));
+              layout.Band ? healthyColor() : layout.ThresholdTenths ? obeseColor() : TColor(clWindowText));
     canvas.Brush = {kChartPaper, TBrushStyle::Solid};
     canvas.FillRect(box);
     const auto across = [&](long long value) {
-        const int y = FigureY(plot, value * 100);
+        const int y = FigureY(plot, value * 10);
         canvas.MoveTo(box.Left, y);
         canvas.LineTo(box.Right - 1, y);
     };
     if (const auto &band = layout.Band) {
         // A weight on either end is healthy, so the band takes in both rows.
         canvas.Brush = {Tint(healthyColor()), TBrushStyle::Solid};
-        canvas.FillRect({box.Left, FigureY(plot, band->HighestKg * 100), box.Right,
-                         FigureY(plot, band->LowestKg * 100) + 1});
+        canvas.FillRect({box.Left, FigureY(plot, band->HighestTenths * 10), box.Right,
+                         FigureY(plot, band->LowestTenths * 10) + 1});
         canvas.Pen = {healthyColor(), 1};
-        across(band->LowestKg);
-        across(band->HighestKg);
+        across(band->LowestTenths);
+        across(band->HighestTenths);
     }
-    if (layout.ThresholdCm) {
+    if (layout.ThresholdTenths) {
         canvas.Pen = {obeseColor(), 1};
-        across(layout.ThresholdCm);
+        across(layout.ThresholdTenths);
     }
     drawScale(canvas, layout);
     const TRecord &latest = records[chart.Drawn.back()];
-    DrawChartPoints(canvas, plot, chart.Points, std::to_string(valueOf(latest, measure)) + " " + unitOf(measure));
+    DrawChartPoints(canvas, plot, chart.Points, TenthsText(int(valueOf(latest, measure))) + " " + unitOf(measure));
     DrawTimeEnds(canvas, box, records[chart.Drawn.front()], latest);
 }
 
@@ -266,12 +266,12 @@ String DescribeMeasurePicture(const std::vector<TRecord> &records, const std::ve
         String text = records[i].TakenAt.substr(0, 10);
         if (verdicts[i].Age)
             text += "，" + AgeText(*verdicts[i].Age);
-        text += "，" + std::to_string(value) + " " + unitOf(measure);
+        text += "，" + TenthsText(int(value)) + " " + unitOf(measure);
         if (threshold)
             text += value >= threshold ? "（腹部肥胖）" : "（未達腹部肥胖）";
         return text;
     };
-    String text = String(measure == THistoryMeasure::Weight ? "體重" : "腰圍") + "趨勢（依日期），"
+    String text = ColumnHeading(measure == THistoryMeasure::Weight ? TResultColumn::Weight : TResultColumn::Waist) + "趨勢（依日期），"
                   + (latestOnly ? "最近 " : "共 ") + std::to_string(count) + " 筆：";
     text += TellPoints(count, told, [&](std::size_t k) { return valueOf(records[at(k)], measure); });
     for (const String &note : notesOf(records, verdicts, measure, sex, count))

@@ -20,12 +20,13 @@ enum class THistoryMeasure { Bmi, Weight, Waist };
 bool ReadAsAdult(const std::vector<TVerdict> &verdicts);
 
 // The healthy weight for a height by the adults' standard (18.5 ≦ BMI < 24),
-// in whole kilograms, both ends included.
+// in tenths of a kilogram, both ends included, and the height in tenths of
+// a centimetre.
 struct THealthyWeight
 {
-    int HeightCm = 0;
-    int LowestKg = 0;
-    int HighestKg = 0;
+    int HeightTenths = 0;
+    int LowestTenths = 0;
+    int HighestTenths = 0;
 };
 
 // The band a weight chart draws: the healthy weight for the latest
@@ -39,8 +40,8 @@ std::optional<THealthyWeight> HealthyWeightBand(const std::vector<TRecord> &reco
 // draws, those with a waist, newest first.
 std::vector<std::size_t> ResultsWithWaist(const std::vector<TRecord> &records);
 
-// The waist in centimetres from which an adult of sex counts as
-// abdominally obese (men 90, women 80); 0 for a child or without a sex.
+// The waist in tenths of a centimetre from which an adult of sex counts as
+// abdominally obese (men 900, women 800); 0 for a child or without a sex.
 int WaistThreshold(const std::vector<TVerdict> &verdicts, TSex sex);
 
 // A weight or waist chart's places, across a canvas width by height: its
@@ -51,7 +52,7 @@ struct TMeasureLayout
 {
     std::vector<String> Notes;
     std::optional<THealthyWeight> Band;
-    int ThresholdCm = 0;
+    int ThresholdTenths = 0;
     TChartLayout Chart;
 };
 TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,

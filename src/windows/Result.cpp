@@ -1,6 +1,8 @@
 #include "Result.h"
 
 #include "Accessibility.h"
+#include "HistoryPicture.h"
+#include "Words.h"
 
 TResultForm::TResultForm(TComponent *owner, const std::optional<TDate> &birthDate, const TRecord *existing)
     : TForm(owner), birthDate_(birthDate)
@@ -34,9 +36,9 @@ TResultForm::TResultForm(TComponent *owner, const std::optional<TDate> &birthDat
     if (existing) {
         SetCaption("修改紀錄");
         DateEdit->SetText(existing->TakenAt.substr(0, 10));
-        HeightEdit->SetText(std::to_string(existing->HeightCm));
-        WeightEdit->SetText(std::to_string(existing->WeightKg));
-        WaistEdit->SetText(existing->WaistCm ? std::to_string(*existing->WaistCm) : "");
+        HeightEdit->SetText(TenthsText(KeptTenths(existing->HeightCm)));
+        WeightEdit->SetText(TenthsText(KeptTenths(existing->WeightKg)));
+        WaistEdit->SetText(existing->WaistCm ? TenthsText(KeptTenths(*existing->WaistCm)) : "");
     } else {
         DateEdit->SetText(DateText(Today()));
     }
@@ -49,30 +51,38 @@ void TResultForm::OkButtonClick(TObject *)
     const struct
     {
         TLabel *label;
-        const String &problem;
+        String problem;
         TEdit *entry;
+        const TMeasureEntry *measure;
     } shown[] = {
-        {DateProblem, entries_.DateProblem, DateEdit},
-        {HeightProblem, entries_.HeightProblem, HeightEdit},
-        {WeightProblem, entries_.WeightProblem, WeightEdit},
-        {WaistProblem, entries_.WaistProblem, WaistEdit},
+        {DateProblem, DateProblemText(entries_, birthDate_), DateEdit, nullptr},
+        {HeightProblem, HeightProblemText(entries_.Height), HeightEdit, &entries_.Height},
+        {WeightProblem, WeightProblemText(entries_.Weight), WeightEdit, &entries_.Weight},
+        {WaistProblem, WaistProblemText(entries_.Waist), WaistEdit, &entries_.Waist},
     };
     // Every mistake is shown beside its entry and told to a screen reader,
     // and the first one takes the focus, so that it can be mended at once.
+    // Entries that are right but had more than one decimal are shown as
+    // they were rounded, and said so, before anything is kept: the user
+    // saves again once they have seen what will be kept.
     String told;
     TEdit *first = nullptr;
     for (const auto &entry : shown) {
-        entry.label->SetCaption(entry.problem);
-        entry.label->SetHint(entry.problem);
-        if (!entry.problem.empty()) {
-            told += (told.empty() ? "" : "；") + entry.problem;
+        const bool rounded = entries_.Valid() && entry.measure && entry.measure->Rounded;
+        const String line = rounded ? RoundedText(*entry.measure) : entry.problem;
+        entry.label->SetCaption(line);
+        entry.label->SetHint(line);
+        if (rounded)
+            entry.entry->SetText(TenthsText(*entry.measure->Tenths));
+        if (!line.empty()) {
+            told += (told.empty() ? "" : "；") + line;
             if (!first)
                 first = entry.entry;
         }
     }
     if (first) {
         first->SetFocus();
-        Announce(told);
+        Announce(entries_.Valid() ? told + "；確認後請再按「儲存」" : told);
         return;
     }
     accepted_ = true;

@@ -396,8 +396,17 @@ app_running() {
     return 1
 }
 
+# Keeps a screenshot named $1 in the folder SHOTS, when one was given: the
+# whole screen, or only the window $2, frame included, once it has come to
+# rest (scripts/screenshot takes the README's record window from here).
 shot() {
-    [ -n "$SHOTS" ] && mkdir -p "$SHOTS" && import -window root "$SHOTS/$1.png"
+    local crop=() x y w h
+    [ -n "$SHOTS" ] || return 0
+    mkdir -p "$SHOTS"
+    if [ -n "${2:-}" ]; then
+        read -r x y w h < <(steady_rectangle "$2") && crop=(-crop "${w}x$h+$x+$y" +repage)
+    fi
+    import -window root "${crop[@]}" "$SHOTS/$1.png"
     return 0
 }
 

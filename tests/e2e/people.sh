@@ -71,7 +71,7 @@ the_record_is_judged_by_each_age() {
         return 1
     fi
     settle
-    shot growth-chart
+    shot growth-chart "$win"
     xdotool key --clearmodifiers Escape
     wait_gone 歷史紀錄 || { echo "Esc did not close the record window"; return 1; }
     ended
@@ -124,7 +124,7 @@ results_are_added_undone_and_imported() {
         && [ "$(atspi set-text-of "$APP_PID" 體重： 40)" = set ] || { echo "the entries could not be filled"; return 1; }
     # A height in metres is named beside its entry, and nothing is kept.
     [ "$(atspi set-text-of "$APP_PID" 身高： 1.48)" = set ] && [ "$(atspi press "$APP_PID" 儲存)" = pressed ] || return 1
-    within_ms 20000 0.2 shows_text "身高須為 50～272 的整數（公分）" \
+    within_ms 20000 0.2 shows_text "身高須為 50～272 的數值（公分），可有一位小數" \
         || { echo "the mistake is not named"; return 1; }
     [ -n "$(windows_titled '^新增紀錄$')" ] || { echo "a mistake closed the window"; return 1; }
     settle

@@ -115,8 +115,8 @@ result_panel_shows_each_kind_of_result() {
     local win
     start_app
     win=$(greet) || return 1
-    analysis_shows "$win" 170 65 22.49 '正常範圍 (18.5 ≦ BMI < 24)，健康體重 54～69 公斤，在範圍內' panel-normal || return 1
-    analysis_shows "$win" 170 75 25.95 '過重 (24 ≦ BMI < 27)，健康體重 54～69 公斤，超出 6 公斤' panel-overweight || return 1
+    analysis_shows "$win" 170 65 22.49 '正常範圍 (18.5 ≦ BMI < 24)，健康體重 53.5～69.3 公斤，在範圍內' panel-normal || return 1
+    analysis_shows "$win" 170 75 25.95 '過重 (24 ≦ BMI < 27)，健康體重 53.5～69.3 公斤，超出 5.7 公斤' panel-overweight || return 1
     analysis_shows "$win" 300 65 7.22 '數值超出常見範圍，請確認身高（公分）與體重（公斤）' panel-implausible || return 1
     analysis_shows "$win" -170 65 '' '身高與體重須為正整數（公分、公斤）' panel-negative || return 1
     no_greeting_dialog || { echo "a dialog opened during the analyses"; return 1; }

@@ -61,12 +61,12 @@ heard_at_once() {
 ADULT='，依成人標準。未滿 18 歲請填年齡與性別'
 
 a_click_on_analyse_is_heard_at_once() {
-    heard_at_once "$(printf 'push button\t分析\tfocused\tBMI 22.49，正常範圍 (18.5 ≦ BMI < 24)，健康體重 54～69 公斤，在範圍內%s' "$ADULT")" \
+    heard_at_once "$(printf 'push button\t分析\tfocused\tBMI 22.49，正常範圍 (18.5 ≦ BMI < 24)，健康體重 53.5～69.3 公斤，在範圍內%s' "$ADULT")" \
         click_analyse
 }
 
 a_press_through_assistive_technology_is_heard_at_once() {
-    heard_at_once "$(printf 'text\t請輸入體重：\tfocused\tBMI 25.95，過重 (24 ≦ BMI < 27)，健康體重 54～69 公斤，超出 6 公斤%s' "$ADULT")" \
+    heard_at_once "$(printf 'text\t請輸入體重：\tfocused\tBMI 25.95，過重 (24 ≦ BMI < 27)，健康體重 53.5～69.3 公斤，超出 5.7 公斤%s' "$ADULT")" \
         press_analyse_from_the_weight_box
 }
 
@@ -85,7 +85,7 @@ type_a_girl_by_keys() {
     xdotool key --clearmodifiers Tab Return
 }
 
-WANT_RESULT='正常範圍 (13.7 ≦ BMI < 18)，健康體重 22～27 公斤，在範圍內'
+WANT_RESULT='正常範圍 (13.7 ≦ BMI < 18)，健康體重 21.1～27.6 公斤，在範圍內'
 WANT_WAIST='兒童及青少年的腰圍在此沒有判斷標準'
 
 a_childs_entries_typed_by_keys_give_the_childrens_standard() {
@@ -117,7 +117,7 @@ the_picture_is_described() {
         atspi press "$APP_PID" 分析 >/dev/null
         within_ms 20000 0.1 eval 'described=$(atspi descriptions "$APP_PID" | grep "^image")'
         echo "$described"
-        [[ $described == *成人標準* && $described == *"$want"* && $described == *"身高 170 公分的健康體重 54～69 公斤"* ]] || return 1
+        [[ $described == *成人標準* && $described == *"$want"* && $described == *"身高 170 公分的健康體重 53.5～69.3 公斤"* ]] || return 1
     done
     ended
 }

@@ -5,6 +5,21 @@
 
 namespace {
 
+// The category a verdict gives, or nullopt for none.
+std::optional<TCategory> verdictCategory(const TVerdict &verdict)
+{
+    const TAssessment &a = verdict.Assessment;
+    return a.Standard ? std::optional(a.Standard->Categories[std::size_t(a.Category)]) : std::nullopt;
+}
+
+// The half-years of the children's row a verdict is by, 0 for the adults'
+// standard, -1 for none.
+int rowOf(const TVerdict &verdict)
+{
+    const TStandard *standard = verdict.Assessment.Standard;
+    return standard ? standard->HalfYears : -1;
+}
+
 TDate date(const char *text)
 {
     const std::optional<TDate> parsed = ParseDate(text);
@@ -28,8 +43,6 @@ TEST(Dates, ParseDateTakesOnlyRealDaysWrittenInFull)
     EXPECT_EQ(DateText(date("2015-03-02")), "2015-03-02");
     EXPECT_EQ(DayOf("2026-12-15 16:22:05").value_or(TDate{}), date("2026-12-15"));
     EXPECT_FALSE(DayOf("15 Dec 2026"));
-    EXPECT_EQ(DaysBetween(date("2024-02-28"), date("2024-03-01")), 2);
-    EXPECT_EQ(DaysBetween(date("2024-03-01"), date("2024-02-28")), -2);
 }
 
 // A month is completed on the birth date's day of the month, or on the
@@ -64,37 +77,41 @@ TEST(JudgeKept, EachResultByTheRowOfItsOwnAge)
     const struct
     {
         const char *birth, *takenAt;
-        int height, weight;
-        const char *category;
-        const char *standard;
+        int height, weight; // tenths
+        std::optional<TCategory> category;
+        int row; // the half-years of the row, 0 for the adults', -1 for none
     } cases[] = {
         // 15.91 at 9.0 is normal, though below 14.5's row (16.5).
-        {"2012-06-10", "2021-06-10 09:00:00", 135, 29, "正常範圍", "依兒童及青少年標準（女生 9 歲）"},
+        {"2012-06-10", "2021-06-10 09:00:00", 1350, 290, TCategory::Healthy, 18},
         // 18.87: overweight by 8.5's row the day before the 9th birthday, normal on it.
-        {"2012-06-10", "2021-06-09 23:59:59", 140, 37, "過重", "依兒童及青少年標準（女生 8.5 歲）"},
-        {"2012-06-10", "2021-06-10 00:00:00", 140, 37, "正常範圍", "依兒童及青少年標準（女生 9 歲）"},
+        {"2012-06-10", "2021-06-09 23:59:59", 1400, 370, TCategory::Overweight, 17},
+        {"2012-06-10", "2021-06-10 00:00:00", 1400, 370, TCategory::Healthy, 18},
         // 22.06 across the half-year: 13 years 5 months, then 13 years 6 months.
-        {"2012-06-10", "2025-12-09 12:00:00", 155, 53, "過重", "依兒童及青少年標準（女生 13 歲）"},
-        {"2012-06-10", "2025-12-10 12:00:00", 155, 53, "正常範圍", "依兒童及青少年標準（女生 13.5 歲）"},
+        {"2012-06-10", "2025-12-09 12:00:00", 1550, 530, TCategory::Overweight, 26},
+        {"2012-06-10", "2025-12-10 12:00:00", 1550, 530, TCategory::Healthy, 27},
         // 23.04 on the day before the 18th birthday and on it.
-        {"2008-07-15", "2026-07-14 08:00:00", 160, 59, "過重", "依兒童及青少年標準（女生 17.5 歲）"},
-        {"2008-07-15", "2026-07-15 08:00:00", 160, 59, "正常範圍", "依成人標準"},
+        {"2008-07-15", "2026-07-14 08:00:00", 1600, 590, TCategory::Overweight, 35},
+        {"2008-07-15", "2026-07-15 08:00:00", 1600, 590, TCategory::Healthy, 0},
         // Born on 29 February: 18 on 1 March of a common year.
-        {"2008-02-29", "2026-02-28 08:00:00", 160, 59, "過重", "依兒童及青少年標準（女生 17.5 歲）"},
-        {"2008-02-29", "2026-03-01 08:00:00", 160, 59, "正常範圍", "依成人標準"},
+        {"2008-02-29", "2026-02-28 08:00:00", 1600, 590, TCategory::Overweight, 35},
+        {"2008-02-29", "2026-03-01 08:00:00", 1600, 590, TCategory::Healthy, 0},
+        // 18.8 at 8.5 is where overweight begins: 18.79 is a tenth of a kilogram under it.
+        {"2012-06-10", "2021-06-09 08:00:00", 1400, 368, TCategory::Healthy, 17},
         // Under 2 no category.
-        {"2024-06-10", "2026-06-09 08:00:00", 85, 12, "", "未滿 2 歲不以 BMI 判斷，請用兒童生長曲線評估"},
+        {"2024-06-10", "2026-06-09 08:00:00", 850, 120, std::nullopt, -1},
     };
     for (const auto &c : cases) {
         TKeptFacts kept;
         kept.TakenAt = c.takenAt;
-        kept.HeightCm = c.height;
-        kept.WeightKg = c.weight;
+        kept.HeightTenths = c.height;
+        kept.WeightTenths = c.weight;
         const TVerdict verdict = JudgeKept({TSex::Female, date(c.birth)}, kept);
-        EXPECT_EQ(verdict.Category, c.category) << c.birth << " " << c.takenAt;
-        EXPECT_EQ(verdict.Standard, c.standard) << c.birth << " " << c.takenAt;
+        EXPECT_EQ(verdictCategory(verdict), c.category) << c.birth << " " << c.takenAt;
+        EXPECT_EQ(rowOf(verdict), c.row) << c.birth << " " << c.takenAt;
         EXPECT_TRUE(verdict.AgeFromBirthDate);
     }
+    TKeptFacts baby{"2026-06-09 08:00:00", 850, 120, {}, {}, TSex::None, {}};
+    EXPECT_EQ(JudgeKept({TSex::Female, date("2024-06-10")}, baby).Assessment.Reason, TNoStandard::UnderTwo);
 }
 
 // What the person's facts say outweighs what a result was kept with, and a
@@ -103,8 +120,8 @@ TEST(JudgeKept, ThePersonsFactsBeforeTheResultsOwn)
 {
     TKeptFacts kept;
     kept.TakenAt = "2021-06-10 09:00:00";
-    kept.HeightCm = 140;
-    kept.WeightKg = 37; // 18.87
+    kept.HeightTenths = 1400;
+    kept.WeightTenths = 370; // 18.87
     kept.AgeYears = 8;
     kept.Sex = TSex::Male;
 
@@ -113,13 +130,15 @@ TEST(JudgeKept, ThePersonsFactsBeforeTheResultsOwn)
     EXPECT_FALSE(verdict.AgeFromBirthDate);
     ASSERT_TRUE(verdict.Age);
     EXPECT_EQ(verdict.Age->TotalMonths(), 96);
-    EXPECT_EQ(verdict.Standard, "依兒童及青少年標準（男生 8 歲）");
+    EXPECT_EQ(rowOf(verdict), 16);
+    EXPECT_EQ(verdict.Assessment.Standard->Sex, TSex::Male);
 
     // A birth date and sex set later.
     verdict = JudgeKept({TSex::Female, date("2012-06-10")}, kept);
     EXPECT_EQ(verdict.Sex, TSex::Female);
     EXPECT_EQ(verdict.Age->TotalMonths(), 108);
-    EXPECT_EQ(verdict.Standard, "依兒童及青少年標準（女生 9 歲）");
+    EXPECT_EQ(rowOf(verdict), 18);
+    EXPECT_EQ(verdict.Assessment.Standard->Sex, TSex::Female);
 
     // A birth date after the result's day says no age: the one given stands.
     verdict = JudgeKept({TSex::None, date("2022-01-01")}, kept);
@@ -131,13 +150,18 @@ TEST(JudgeKept, ThePersonsFactsBeforeTheResultsOwn)
     kept.Sex = TSex::None;
     verdict = JudgeKept({}, kept);
     EXPECT_FALSE(verdict.Age);
-    EXPECT_EQ(verdict.Standard, "依成人標準");
-    EXPECT_EQ(verdict.Category, "正常範圍");
+    EXPECT_EQ(rowOf(verdict), 0);
+    EXPECT_EQ(verdictCategory(verdict), TCategory::Healthy);
 
     // A child of no known sex has no category, and says why.
     verdict = JudgeKept({TSex::None, date("2012-06-10")}, kept);
-    EXPECT_EQ(verdict.Category, "");
-    EXPECT_EQ(verdict.Standard, "2 到 18 歲請選擇性別，以兒童及青少年標準判斷");
+    EXPECT_EQ(verdictCategory(verdict), std::nullopt);
+    EXPECT_EQ(verdict.Assessment.Reason, TNoStandard::ChildWithoutSex);
+
+    // A waist kept in tenths is judged in tenths.
+    kept.WaistTenths = 899;
+    kept.Sex = TSex::Male;
+    EXPECT_EQ(JudgeKept({}, kept).Assessment.Waist, TWaistNote::Within);
 }
 
 } // namespace
@@ -145,39 +169,53 @@ TEST(JudgeKept, ThePersonsFactsBeforeTheResultsOwn)
 namespace {
 
 // Every entry of a past result is read on its own, so that each mistake is
-// named beside its entry at once.
-TEST(ReadPastEntries, EachMistakeNamedBesideItsEntry)
+// known beside its entry at once; measurements are read in tenths.
+TEST(ReadPastEntries, EachMistakeKnownBesideItsEntry)
 {
     const TDate today = date("2026-12-16");
     const std::optional<TDate> birth = date("2012-06-10");
+    using D = TDateProblem;
+    using M = TMeasureProblem;
     const struct
     {
         const char *date, *height, *weight, *waist;
-        const char *dateProblem, *heightProblem, *weightProblem, *waistProblem;
+        D dateProblem;
+        M heightProblem, weightProblem, waistProblem;
     } cases[] = {
-        {"2021-06-10", "135", " 29 ", "", "", "", "", ""},
-        {" 2021-06-10\t", "135", "29", "", "", "", "", ""}, // pasted with blanks around it
-        {"2026-12-16", "272", "650", "250", "", "", "", ""},
-        {"2026-12-17", "135", "29", "", "日期不能在今天之後", "", "", ""},
-        {"2012-06-09", "135", "29", "", "日期不能在出生日期 2012-06-10 之前", "", "", ""},
-        {"2021/06/10", "1.35", "", "29", "日期請寫成 年-月-日，例如 2026-03-15", "身高須為 50～272 的整數（公分）",
-         "體重須為 2～650 的整數（公斤）", "腰圍須為 30～250 的整數（公分），或留空"},
-        {"2021-06-10", "１３５", "651", "", "", "身高須為 50～272 的整數（公分）", "體重須為 2～650 的整數（公斤）", ""},
-        {"2021-06-10", "13\u200B5", "29", "", "", "身高欄裡有看不見的零寬空格（U+200B），請刪除它", "", ""},
+        {"2021-06-10", "135", " 29 ", "", D::None, M::None, M::None, M::None},
+        {" 2021-06-10\t", "135", "29", "", D::None, M::None, M::None, M::None}, // pasted with blanks around it
+        {"2026-12-16", "272", "650", "250", D::None, M::None, M::None, M::None},
+        {"2026-12-16", "50.0", "2.0", "30.0", D::None, M::None, M::None, M::None},
+        {"2026-12-17", "135", "29", "", D::AfterToday, M::None, M::None, M::None},
+        {"2012-06-09", "135", "29", "", D::BeforeBirth, M::None, M::None, M::None},
+        {"2021/06/10", "1.35", "", "29", D::Unreadable, M::OutOfRule, M::OutOfRule, M::OutOfRule},
+        {"2021-06-10", "１３５", "650.1", "", D::None, M::OutOfRule, M::OutOfRule, M::None},
+        {"2021-06-10", "49.9", "1.9", "250.1", D::None, M::OutOfRule, M::OutOfRule, M::OutOfRule},
+        {"2021-06-10", "272.04", "1.95", "29.95", D::None, M::None, M::None, M::None}, // rounded into range
+        {"2021-06-10", "13\u200B5", "29", "", D::None, M::Hidden, M::None, M::None},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(String(c.date) + "|" + c.height + "|" + c.weight + "|" + c.waist);
         const TPastEntries entries = ReadPastEntries(c.date, c.height, c.weight, c.waist, today, birth);
-        EXPECT_EQ(entries.DateProblem, c.dateProblem) << c.date;
-        EXPECT_EQ(entries.HeightProblem, c.heightProblem) << c.height;
-        EXPECT_EQ(entries.WeightProblem, c.weightProblem) << c.weight;
-        EXPECT_EQ(entries.WaistProblem, c.waistProblem) << c.waist;
-        EXPECT_EQ(entries.Valid(), !*c.dateProblem && !*c.heightProblem && !*c.weightProblem && !*c.waistProblem);
+        EXPECT_EQ(entries.DateProblem, c.dateProblem);
+        EXPECT_EQ(entries.Height.Problem, c.heightProblem);
+        EXPECT_EQ(entries.Weight.Problem, c.weightProblem);
+        EXPECT_EQ(entries.Waist.Problem, c.waistProblem);
+        EXPECT_EQ(entries.Valid(), c.dateProblem == D::None && c.heightProblem == M::None
+                                       && c.weightProblem == M::None && c.waistProblem == M::None);
     }
-    const TPastEntries read = ReadPastEntries("2021-06-10", "135", "29", "60", today, std::nullopt);
+    const TPastEntries read = ReadPastEntries("2021-06-10", "87", "13.5", "65.4", today, std::nullopt);
     EXPECT_EQ(read.Date, date("2021-06-10"));
-    EXPECT_EQ(read.HeightCm, 135);
-    EXPECT_EQ(read.WeightKg, 29);
-    EXPECT_EQ(read.WaistCm, 60);
+    EXPECT_EQ(read.Height.Tenths, 870);
+    EXPECT_EQ(read.Weight.Tenths, 135);
+    EXPECT_EQ(read.Waist.Tenths, 654);
+    EXPECT_FALSE(read.Rounded());
+    const TPastEntries rounded = ReadPastEntries("2021-06-10", "87.45", "13.5", "", today, std::nullopt);
+    EXPECT_EQ(rounded.Height.Tenths, 875);
+    EXPECT_TRUE(rounded.Height.Rounded);
+    EXPECT_TRUE(rounded.Rounded());
+    EXPECT_FALSE(rounded.Waist.Tenths) << "an empty waist is none";
+    EXPECT_EQ(ReadPastEntries("2021-06-10", "13\u200B5", "29", "", today, std::nullopt).Height.Hidden, U'\u200B');
     EXPECT_TRUE(ReadPastEntries("1990-01-01", "170", "65", "", today, std::nullopt).Valid()) << "no birth date, no bound";
 }
 

@@ -1,4 +1,5 @@
 #include "BandPicture.h"
+#include "CategoryColors.h"
 
 #include "Modal.h"
 #include "Pixels.h"
@@ -60,7 +61,7 @@ TEST(BandPicture, TheMarkerLiesInTheCategorysBand)
     for (const TPerson &person : {TPerson{}, ReadPerson("7", "6", TSex::Female, ""), ReadPerson("15", "", TSex::Male, "")})
         for (int height = 110; height <= 200; height += 3)
             for (int weight = 15; weight <= 130; ++weight) {
-                const TAssessment a = Assess(height, weight, person);
+                const TAssessment a = Assess(height * 10, weight * 10, person);
                 if (!a.Standard)
                     continue;
                 const TBandScale scale{7, 389, int(a.Standard->Categories.size())};
@@ -77,9 +78,9 @@ TEST(BandPicture, TheMarkerLiesInTheCategorysBand)
 // the height, and the scale's ends and bands.
 TEST(BandPicture, DescribesInWordsWhatItShows)
 {
-    EXPECT_EQ(DescribeBandPicture(Assess(170, 65), 170),
+    EXPECT_EQ(DescribeBandPicture(Assess(1700, 650), 1700),
               "BMI 分類圖，分類依衛生福利部國民健康署成人標準，適用於 18 歲以上。BMI 22.49 落在正常範圍"
-              "（18.5 ≦ BMI < 24）。身高 170 公分的健康體重 54～69 公斤。刻度從 14 到 40：體重過輕、正常範圍、"
+              "（18.5 ≦ BMI < 24）。身高 170 公分的健康體重 53.5～69.3 公斤。刻度從 14 到 40：體重過輕、正常範圍、"
               "過重、輕度肥胖、中度肥胖、重度肥胖。");
     const struct
     {
@@ -87,13 +88,13 @@ TEST(BandPicture, DescribesInWordsWhatItShows)
         TPerson person;
         std::vector<String> parts;
     } cases[] = {
-        {170, 40, {}, {"BMI 13.84 落在體重過輕（BMI < 18.5），低於圖的刻度。", "健康體重 54～69 公斤"}},
+        {170, 40, {}, {"BMI 13.84 落在體重過輕（BMI < 18.5），低於圖的刻度。", "健康體重 53.5～69.3 公斤"}},
         {160, 130, {}, {"BMI 50.78 落在重度肥胖（BMI ≧ 35），高於圖的刻度。", "身高 160 公分"}},
         {124, 25, ReadPerson("7", "6", TSex::Female, ""),
          {"兒童及青少年標準（女生 7.5 歲）", "BMI 16.25 落在正常範圍", "：體重過輕、正常範圍、過重、肥胖。"}},
     };
     for (const auto &c : cases) {
-        const String text = DescribeBandPicture(Assess(c.height, c.weight, c.person), c.height);
+        const String text = DescribeBandPicture(Assess(c.height * 10, c.weight * 10, c.person), c.height * 10);
         for (const String &part : c.parts)
             EXPECT_NE(text.find(part), String::npos) << text << " lacks " << part;
     }
@@ -124,7 +125,7 @@ TEST_F(Picture, DrawsTheBandsAndThePointerWhereTheIndexIs)
         SCOPED_TRACE(std::to_string(height) + "/" + std::to_string(weight) + " at " + age);
         form->Edit4->SetText(age);
         Analyse(std::to_string(height), std::to_string(weight));
-        const TAssessment assessment = Assess(height, weight, ReadPerson(age, "", TSex::Male, ""));
+        const TAssessment assessment = Assess(height * 10, weight * 10, ReadPerson(age, "", TSex::Male, ""));
         const TStandard &standard = *assessment.Standard;
         const int bands = int(standard.Categories.size());
         const QImage image = Drawn();
@@ -135,7 +136,7 @@ TEST_F(Picture, DrawsTheBandsAndThePointerWhereTheIndexIs)
         // The bar's first and last rows in each band's colour.
         for (int band = 0; band < bands; ++band)
             for (int row : {layout.BarTop, layout.BarBottom - 1}) {
-                const TColor c = standard.Categories[band].Color;
+                const TColor c = CategoryColor(standard.Categories[band]);
                 EXPECT_EQ(image.pixelColor(BandEdge(scale, band) + 1, row), RgbOf(c)) << "band " << band;
             }
 

@@ -4,6 +4,7 @@
 // behind it (4.5:1, or 3:1 for large text).
 #include "BMI.h"
 #include "BandPicture.h"
+#include "CategoryColors.h"
 #include "Dialogs.h"
 
 #include "Modal.h"
@@ -96,7 +97,7 @@ void measurePicture(TForm1 &form, const TStandard &standard, const std::string &
     const TBandScale &scale = layout.Scale;
     const int top = layout.BarTop;
     const int bottom = layout.BarBottom;
-    ASSERT_EQ(image.pixelColor(BandEdge(scale, 0) + 1, top), RgbOf(standard.Categories[0].Color))
+    ASSERT_EQ(image.pixelColor(BandEdge(scale, 0) + 1, top), RgbOf(CategoryColor(standard.Categories[0])))
         << scene << ": no bar in the picture";
     auto measure = [&](const QRect &area, const std::string &what) {
         const double ratio = renderedContrast(image.copy(area));

@@ -1,6 +1,7 @@
 #include "HistoryPicture.h"
 
 #include "Assessment.h"
+#include "Words.h"
 #include "GrowthChart.h"
 #include "TrendPicture.h"
 
@@ -181,8 +182,8 @@ TEST(HistoryPicture, EachPointIsDrawnOnTheBandsOfItsOwnAge)
     const TPlot &plot = layout.Chart.Plot;
     const TChartPoint nine = layout.Chart.Points.front();
     const TChartPoint fourteen = layout.Chart.Points.back();
-    const TColor healthy = ChildStandard(TSex::Female, 18).Categories[1].Color;
-    const TColor under = ChildStandard(TSex::Female, 28).Categories[0].Color;
+    const TColor healthy = CategoryColor(ChildStandard(TSex::Female, 18).Categories[1]);
+    const TColor under = CategoryColor(ChildStandard(TSex::Female, 28).Categories[0]);
     EXPECT_EQ(PixelAt(image, nine.At.X, nine.At.Y), RgbOf(healthy).rgb()) << "15.97 at 9 is 正常";
     EXPECT_EQ(PixelAt(image, fourteen.At.X, fourteen.At.Y), RgbOf(under).rgb()) << "16.20 at 14 is 體重過輕";
     // 14.50 lies in the healthy band at 9 and the underweight one at 14.
@@ -199,8 +200,8 @@ TEST(HistoryPicture, TheBandsTurnAdultAt18)
     const TRect &box = layout.Chart.Plot.Box;
     const int y = FigureY(layout.Chart.Plot, 2650);
     const int switchX = AgeX(layout.Span, box, 18 * 12);
-    EXPECT_EQ(PixelAt(image, switchX - 2, y), RgbOf(Tint(ChildStandard(TSex::Male, 35).Categories[3].Color)).rgb());
-    EXPECT_EQ(PixelAt(image, switchX + 2, y), RgbOf(Tint(AdultStandard().Categories[2].Color)).rgb());
+    EXPECT_EQ(PixelAt(image, switchX - 2, y), RgbOf(Tint(CategoryColor(ChildStandard(TSex::Male, 35).Categories[3]))).rgb());
+    EXPECT_EQ(PixelAt(image, switchX + 2, y), RgbOf(Tint(CategoryColor(AdultStandard().Categories[2]))).rgb());
 }
 
 // Results of one day are drawn apart, the earlier on the left, on either
@@ -272,8 +273,8 @@ TEST(HistoryPicture, WithoutASexTheChartAsksForIt)
         EXPECT_EQ(point.Color, kNoCategoryGrey);
     const QImage image = drawn(childWithoutSex());
     const QHash<QRgb, int> colours = ColorCounts(image);
-    for (const TCategory &category : ChildStandard(TSex::Female, 15).Categories)
-        EXPECT_EQ(colours.value(RgbOf(Tint(category.Color)).rgb()), 0) << category.Name;
+    for (const TCategory category : ChildStandard(TSex::Female, 15).Categories)
+        EXPECT_EQ(colours.value(RgbOf(Tint(CategoryColor(category))).rgb()), 0) << CategoryName(category);
 }
 
 // An empty chart says so in the middle of its paper.

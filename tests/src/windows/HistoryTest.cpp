@@ -393,7 +393,7 @@ void enterResult(const QString &day, const QString &height, const QString &weigh
         edits[1]->setText("1.35");
         ClickButton(entry, "儲存");
         EXPECT_TRUE(entry->isVisible()) << "nothing is taken until every entry is right";
-        EXPECT_FALSE(labelText(entry, "身高須為 50～272 的整數").isEmpty());
+        EXPECT_FALSE(labelText(entry, "身高須為 50～272 的數值").isEmpty());
         edits[0]->setText(day);
         edits[1]->setText(height);
         edits[2]->setText(weight);
@@ -434,8 +434,15 @@ TEST_F(Keeping, APastResultIsAddedCorrectedDeletedAndPutBack)
             ASSERT_EQ(edits.size(), 4);
             EXPECT_EQ(edits[0]->text(), "2021-06-10");
             EXPECT_EQ(edits[2]->text(), "29");
-            edits[2]->setText("37");
+            // More than one decimal is rounded to a tenth, shown, and said,
+            // before anything is kept.
+            edits[2]->setText("36.95");
             ClickButton(entry, "儲存");
+            EXPECT_TRUE(entry->isVisible()) << "the rounded weight is shown before it is kept";
+            EXPECT_EQ(edits[2]->text(), "37");
+            EXPECT_FALSE(labelText(entry, "已四捨五入為 37").isEmpty());
+            ClickButton(entry, "儲存");
+            EXPECT_FALSE(entry->isVisible());
         });
         ClickButton(window, "修改");
         ASSERT_EQ(rows(table), 1);

@@ -15,7 +15,7 @@ inline TRecord KeptResult(const char *takenAt, int heightCm, int weightKg, std::
     r.TakenAt = takenAt;
     r.HeightCm = heightCm;
     r.WeightKg = weightKg;
-    r.Hundredths = Assess(heightCm, weightKg).Hundredths;
+    r.Hundredths = Assess(heightCm * 10, weightKg * 10).Hundredths;
     r.AgeYears = years;
     r.AgeMonths = months;
     return r;

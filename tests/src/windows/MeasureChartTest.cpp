@@ -70,7 +70,7 @@ QImage drawn(const THistory &person, THistoryMeasure measure, int width = kWidth
 
 TColor healthyGreen()
 {
-    return AdultStandard().Categories[1].Color;
+    return CategoryColor(AdultStandard().Categories[1]);
 }
 
 // The band is the healthy weight of the latest height, and only an
@@ -89,11 +89,11 @@ TEST(MeasureChart, TheHealthyBandIsForTheLatestHeightOfAnAdult)
         const THistory &person;
         std::optional<THealthyWeight> band;
     } cases[] = {
-        {"woman, 168 then 170", woman(), THealthyWeight{170, 54, 69}},
-        {"18 on the latest day", grownUp, THealthyWeight{175, 57, 73}},
+        {"woman, 168 then 170", woman(), THealthyWeight{1700, 535, 693}},
+        {"18 on the latest day", grownUp, THealthyWeight{1750, 567, 734}},
         {"a day short of 18", stillChild, std::nullopt},
         {"girl", girl(), std::nullopt},
-        {"no age known", noAge, THealthyWeight{160, 48, 61}},
+        {"no age known", noAge, THealthyWeight{1600, 474, 614}},
         {"a height no one has", damaged, std::nullopt},
         {"no results", THistory{}, std::nullopt},
     };
@@ -101,9 +101,9 @@ TEST(MeasureChart, TheHealthyBandIsForTheLatestHeightOfAnAdult)
         const auto band = HealthyWeightBand(c.person.Records, c.person.Verdicts());
         ASSERT_EQ(band.has_value(), c.band.has_value()) << c.who;
         if (band) {
-            EXPECT_EQ(band->HeightCm, c.band->HeightCm) << c.who;
-            EXPECT_EQ(band->LowestKg, c.band->LowestKg) << c.who;
-            EXPECT_EQ(band->HighestKg, c.band->HighestKg) << c.who;
+            EXPECT_EQ(band->HeightTenths, c.band->HeightTenths) << c.who;
+            EXPECT_EQ(band->LowestTenths, c.band->LowestTenths) << c.who;
+            EXPECT_EQ(band->HighestTenths, c.band->HighestTenths) << c.who;
         }
     }
 }
@@ -113,8 +113,8 @@ TEST(MeasureChart, TheWaistChartDrawsOnlyResultsWithAWaistAgainstTheLineOfTheSex
     EXPECT_EQ(ResultsWithWaist(woman().Records), (std::vector<std::size_t>{0, 1, 3, 4}));
     EXPECT_TRUE(ResultsWithWaist({kept("2025-01-01 08:00:00", 170, 60)}).empty());
     const std::vector<TVerdict> adult = woman().Verdicts();
-    EXPECT_EQ(WaistThreshold(adult, TSex::Female), 80);
-    EXPECT_EQ(WaistThreshold(adult, TSex::Male), 90);
+    EXPECT_EQ(WaistThreshold(adult, TSex::Female), 800);
+    EXPECT_EQ(WaistThreshold(adult, TSex::Male), 900);
     EXPECT_EQ(WaistThreshold(adult, TSex::None), 0);
     EXPECT_EQ(WaistThreshold(girl().Verdicts(), TSex::Female), 0);
 
@@ -134,9 +134,9 @@ TEST(MeasureChart, TheHealthyBandIsGreenForAnAdultAndAbsentForAChild)
     const QImage image = drawn(woman(), THistoryMeasure::Weight);
     const int x = (plot.Box.Left + plot.Box.Right) / 2 + 3;
     EXPECT_EQ(PixelAt(image, x, FigureY(plot, 6150)), RgbOf(Tint(healthyGreen())).rgb()) << "inside the band";
-    EXPECT_EQ(PixelAt(image, x, FigureY(plot, 6900)), RgbOf(healthyGreen()).rgb()) << "its top edge at 69";
+    EXPECT_EQ(PixelAt(image, x, FigureY(plot, 6930)), RgbOf(healthyGreen()).rgb()) << "its top edge at 69.3";
     EXPECT_EQ(PixelAt(image, x, FigureY(plot, 7050)), RgbOf(kChartPaper).rgb()) << "70 kg is above it";
-    EXPECT_EQ(PixelAt(image, x, FigureY(plot, 5300)), RgbOf(kChartPaper).rgb()) << "53 kg is below it";
+    EXPECT_EQ(PixelAt(image, x, FigureY(plot, 5250)), RgbOf(kChartPaper).rgb()) << "52.5 kg is below it";
 
     const QImage child = drawn(girl(), THistoryMeasure::Weight);
     EXPECT_EQ(ColorCounts(child).value(RgbOf(Tint(healthyGreen())).rgb()), 0);
@@ -149,10 +149,10 @@ TEST(MeasureChart, TheHealthyBandIsGreenForAnAdultAndAbsentForAChild)
 TEST(MeasureChart, TheWaistLineLiesAtTheThresholdAndColoursThePoints)
 {
     const TMeasureLayout layout = layoutOf(woman(), THistoryMeasure::Waist);
-    ASSERT_EQ(layout.ThresholdCm, 80);
+    ASSERT_EQ(layout.ThresholdTenths, 800);
     const TPlot &plot = layout.Chart.Plot;
     const QImage image = drawn(woman(), THistoryMeasure::Waist);
-    const TColor obese = AdultStandard().Categories[3].Color;
+    const TColor obese = CategoryColor(AdultStandard().Categories[3]);
     const int x = plot.Box.Left + 4;
     const int y = FigureY(plot, 8000);
     EXPECT_EQ(PixelAt(image, x, y), RgbOf(obese).rgb());
@@ -168,7 +168,7 @@ TEST(MeasureChart, TheWaistLineLiesAtTheThresholdAndColoursThePoints)
     THistory noSex = woman();
     noSex.Facts.Sex = TSex::None;
     const TMeasureLayout grey = layoutOf(noSex, THistoryMeasure::Waist);
-    EXPECT_EQ(grey.ThresholdCm, 0);
+    EXPECT_EQ(grey.ThresholdTenths, 0);
     for (const TChartPoint &point : grey.Chart.Points)
         EXPECT_EQ(point.Color, kNoCategoryGrey);
     EXPECT_EQ(ColorCounts(drawn(noSex, THistoryMeasure::Waist)).value(RgbOf(obese).rgb()), 0);
@@ -182,7 +182,7 @@ TEST(MeasureChart, TheWordsTellTheMeasureEachPointAndTheBandOrLine)
     EXPECT_EQ(said(woman(), THistoryMeasure::Weight),
               "體重趨勢（依日期），共 5 筆：2024-06-01，39 歲 1 個月，60 公斤；2025-01-01，39 歲 8 個月，63 公斤；"
               "2025-05-01，40 歲 0 個月，66 公斤；2025-09-01，40 歲 4 個月，70 公斤；2026-01-10，40 歲 8 個月，72 公斤。"
-              "最後一筆為最新。健康體重 54～69 公斤（身高 170 公分）。");
+              "最後一筆為最新。健康體重 53.5～69.3 公斤（身高 170 公分）。");
     EXPECT_EQ(said(woman(), THistoryMeasure::Waist, true),
               "腰圍趨勢（依日期），最近 4 筆：2024-06-01，39 歲 1 個月，72 公分（未達腹部肥胖）；"
               "2025-01-01，39 歲 8 個月，76 公分（未達腹部肥胖）；2025-09-01，40 歲 4 個月，80 公分（腹部肥胖）；"

@@ -91,11 +91,14 @@ QString Description(const Standard &standard, int heightCm, int weightKg)
 {
     const int category = CategoryOf(standard, Hundredths(heightCm, weightKg));
     const auto [lightest, heaviest] = HealthyRange(standard, heightCm);
-    const QString distance = weightKg > heaviest  ? QString("超出 %1 公斤").arg(weightKg - heaviest)
-                             : weightKg < lightest ? QString("不足 %1 公斤").arg(lightest - weightKg)
-                                                   : QString("在範圍內");
-    const QString healthy = lightest == heaviest ? QString::number(lightest)
-                                                  : QString("%1～%2").arg(lightest).arg(heaviest);
+    // Tenths are written with their tenth, and whole ones without a point.
+    const auto tenths = [](int value) { return QString::number(value / 10.0, 'f', value % 10 ? 1 : 0); };
+    const int weight = weightKg * 10;
+    const QString distance = weight > heaviest  ? QString("超出 %1 公斤").arg(tenths(weight - heaviest))
+                             : weight < lightest ? QString("不足 %1 公斤").arg(tenths(lightest - weight))
+                                                 : QString("在範圍內");
+    const QString healthy = lightest == heaviest ? tenths(lightest)
+                                                  : QString("%1～%2").arg(tenths(lightest), tenths(heaviest));
     return QString("%1 (%2)，健康體重 %3 公斤，%4")
         .arg(standard.names[category], RangeText(standard, category), healthy, distance);
 }
@@ -208,10 +211,16 @@ int LightestReaching(int heightCm, long long edge)
     return int((edge * heightCm * heightCm + 999999) / 1000000);
 }
 
+// The lightest weight in tenths whose figure reaches an edge at this height.
+int LightestTenthsReaching(int heightCm, long long edge)
+{
+    return int((edge * heightCm * heightCm + 99999) / 100000);
+}
+
 std::pair<int, int> HealthyRange(const Standard &standard, int heightCm)
 {
-    return {LightestReaching(heightCm, standard.edges[kNormalBand - 1]),
-            LightestReaching(heightCm, standard.edges[kNormalBand]) - 1};
+    return {LightestTenthsReaching(heightCm, standard.edges[kNormalBand - 1]),
+            LightestTenthsReaching(heightCm, standard.edges[kNormalBand]) - 1};
 }
 
 bool ShowsMessage(const QString &shown, const QString &message)

@@ -52,8 +52,9 @@ std::optional<Standard> StandardFor(std::optional<int> halfYears, Sex sex);
 // The lightest whole weight whose figure reaches an edge at this height.
 int LightestReaching(int heightCm, long long edge);
 
-// The whole weights in the healthy category at a height: from the lightest
-// that reaches its lower edge to the last one short of its upper edge.
+// The weights in the healthy category at a height, in tenths of a
+// kilogram: from the lightest tenth that reaches its lower edge to the last
+// one short of its upper edge.
 std::pair<int, int> HealthyRange(const Standard &standard, int heightCm);
 
 // The entries as the window holds them when 「分析」 runs.

@@ -588,7 +588,7 @@ private:
             break;
         case 2: {
             const auto [lightest, heaviest] = HealthyRange(standard, height);
-            weight = (Pick(2) ? lightest : heaviest) + Pick(3) - 1;
+            weight = (Pick(2) ? lightest : heaviest) / 10 + Pick(3) - 1;
             break;
         }
         default: {

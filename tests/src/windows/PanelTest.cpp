@@ -1,4 +1,5 @@
 #include "Assessment.h"
+#include "Words.h"
 #include "BMI.h"
 
 #include "Modal.h"
@@ -45,7 +46,7 @@ TEST_F(Panel, ShowsTheFigureCategoryHealthyWeightAndPicture)
     EXPECT_TRUE(form->PaintBox1->Handle()->isVisible());
     EXPECT_FALSE(form->Label8->Handle()->isVisible()) << "a second 分析結果 heading would say nothing new";
     EXPECT_EQ(form->Label7->Caption(), "BMI 25.95");
-    EXPECT_EQ(form->Edit3->Text(), "過重 (24 ≦ BMI < 27)，健康體重 54～69 公斤，超出 6 公斤");
+    EXPECT_EQ(form->Edit3->Text(), "過重 (24 ≦ BMI < 27)，健康體重 53.5～69.3 公斤，超出 5.7 公斤");
     EXPECT_TRUE(form->Edit3->ReadOnly());
     EXPECT_NE(form->Edit3->Hint().find("18 歲以上"), String::npos);
     const QColor overweight = form->Label7->Handle()->palette().color(QPalette::WindowText);
@@ -134,7 +135,7 @@ TEST_F(Panel, TheLongestDescriptionFitsItsBox)
     };
     for (int height = 50; height <= 272; ++height)
         for (int weight = 2; weight <= 650; ++weight)
-            measure(DescribeAssessment(Assess(height, weight)));
+            measure(DescribeAssessment(Assess(height * 10, weight * 10)));
     // Every row of the children's table, at the heights and weights of children.
     for (TSex sex : {TSex::Male, TSex::Female})
         for (int age = 2; age < 18; ++age)
@@ -142,13 +143,13 @@ TEST_F(Panel, TheLongestDescriptionFitsItsBox)
                 const TPerson child = ReadPerson(std::to_string(age), months, sex, "");
                 for (int height = 50; height <= 200; ++height)
                     for (int weight = 2; weight <= 150; ++weight)
-                        measure(DescribeAssessment(Assess(height, weight, child)));
+                        measure(DescribeAssessment(Assess(height * 10, weight * 10, child)));
             }
     // Each line said in place of a category.
     for (const TPerson &person : {ReadPerson("x", "", TSex::None, ""), ReadPerson("1", "x", TSex::None, ""),
                                   ReadPerson("", "1", TSex::None, ""), ReadPerson("1", "", TSex::None, "x"),
                                   ReadPerson("1", "", TSex::None, ""), ReadPerson("10", "", TSex::None, "")})
-        measure(DescribeAssessment(Assess(170, 65, person)));
+        measure(DescribeAssessment(Assess(1700, 650, person)));
     EXPECT_LE(widest, room) << widestText;
 }
 
@@ -166,7 +167,7 @@ TEST_F(Panel, AnnouncesTheResultThroughTheFocusedControl)
 
     button->setFocus();
     Analyse("170", "65");
-    EXPECT_EQ(button->accessibleDescription(), "BMI 22.49，正常範圍 (18.5 ≦ BMI < 24)，健康體重 54～69 公斤，在範圍內，"
+    EXPECT_EQ(button->accessibleDescription(), "BMI 22.49，正常範圍 (18.5 ≦ BMI < 24)，健康體重 53.5～69.3 公斤，在範圍內，"
                                                "依成人標準。未滿 18 歲請填年齡與性別");
     height->setFocus();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -189,7 +190,7 @@ TEST_F(Panel, AnnouncesTheResultThroughTheFocusedControl)
     form->RadioButton2->SetChecked(true);
     form->Edit6->SetText("60");
     Analyse("125", "25");
-    EXPECT_EQ(height->accessibleDescription(), "BMI 16.00，正常範圍 (13.7 ≦ BMI < 18)，健康體重 22～28 公斤，在範圍內，"
+    EXPECT_EQ(height->accessibleDescription(), "BMI 16.00，正常範圍 (13.7 ≦ BMI < 18)，健康體重 21.5～28.1 公斤，在範圍內，"
                                                "依兒童及青少年標準（女生 7.5 歲）。兒童及青少年的腰圍在此沒有判斷標準");
 }
 
@@ -409,18 +410,26 @@ int lightestReaching(int height, int tenths)
     return (tenths * height * height + 99999) / 100000;
 }
 
-String expectedResult(const char *category, const String &range, int lightest, int heaviest, int weight)
+// The same in tenths of a kilogram: 1000 w / h^2 >= tenths / 10.
+int lightestTenthsReaching(int height, int tenths)
 {
-    const String distance = weight > heaviest  ? "超出 " + std::to_string(weight - heaviest) + " 公斤"
-                            : weight < lightest ? "不足 " + std::to_string(lightest - weight) + " 公斤"
-                                                : "在範圍內";
-    return String(category) + " (" + range + ")，健康體重 " + std::to_string(lightest) + "～" + std::to_string(heaviest)
-           + " 公斤，" + distance;
+    return (tenths * height * height + 9999) / 10000;
 }
 
 String tenthsText(int tenths)
 {
     return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "");
+}
+
+// The line for a whole weight, with the healthy weights in tenths.
+String expectedResult(const char *category, const String &range, int lightest, int heaviest, int weight)
+{
+    const int tenths = weight * 10;
+    const String distance = tenths > heaviest  ? "超出 " + tenthsText(tenths - heaviest) + " 公斤"
+                            : tenths < lightest ? "不足 " + tenthsText(lightest - tenths) + " 公斤"
+                                                : "在範圍內";
+    return String(category) + " (" + range + ")，健康體重 " + tenthsText(lightest) + "～" + tenthsText(heaviest)
+           + " 公斤，" + distance;
 }
 
 class ChildPanel : public Panel, public ::testing::WithParamInterface<ChildRow>
@@ -437,8 +446,8 @@ TEST_P(ChildPanel, JudgesByTheRowOfTheChildsAgeAndSex)
     form->Edit5->SetText(row.months);
     (row.sex == TSex::Male ? form->RadioButton1 : form->RadioButton2)->SetChecked(true);
     const int h = row.height;
-    const int lightest = lightestReaching(h, row.under);
-    const int heaviest = lightestReaching(h, row.over) - 1;
+    const int lightest = lightestTenthsReaching(h, row.under);
+    const int heaviest = lightestTenthsReaching(h, row.over) - 1;
     const String u = tenthsText(row.under), o = tenthsText(row.over), b = tenthsText(row.obese);
     const struct
     {
@@ -483,18 +492,18 @@ TEST_F(Panel, ChildrenAndTeensOfTheStoriesThatAskedForThem)
     form->RadioButton1->SetChecked(true);
     Analyse("140", "35");
     EXPECT_EQ(form->Label7->Caption(), "BMI 17.85");
-    EXPECT_EQ(form->Edit3->Text(), "正常範圍 (14.5 ≦ BMI < 20)，健康體重 29～39 公斤，在範圍內");
+    EXPECT_EQ(form->Edit3->Text(), "正常範圍 (14.5 ≦ BMI < 20)，健康體重 28.5～39.1 公斤，在範圍內");
 
     form->Edit4->SetText("15");
     form->RadioButton2->SetChecked(true);
     Analyse("160", "60");
     EXPECT_EQ(form->Label7->Caption(), "BMI 23.43");
-    EXPECT_EQ(form->Edit3->Text(), "過重 (22.7 ≦ BMI < 25.2)，健康體重 43～58 公斤，超出 2 公斤");
+    EXPECT_EQ(form->Edit3->Text(), "過重 (22.7 ≦ BMI < 25.2)，健康體重 42.8～58.1 公斤，超出 1.9 公斤");
 
     // From 18 the adult standard applies again.
     form->Edit4->SetText("18");
     Analyse("160", "60");
-    EXPECT_EQ(form->Edit3->Text(), "正常範圍 (18.5 ≦ BMI < 24)，健康體重 48～61 公斤，在範圍內");
+    EXPECT_EQ(form->Edit3->Text(), "正常範圍 (18.5 ≦ BMI < 24)，健康體重 47.4～61.4 公斤，在範圍內");
     EXPECT_NE(form->Edit3->Hint().find("成人"), String::npos);
 }
 

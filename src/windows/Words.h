@@ -1,0 +1,62 @@
+// The program's sentences about what the logic decides: the names of the
+// categories and standards, why there is no category, what the waist says,
+// what is wrong with an entry, and the headings of the record's columns.
+// The logic answers in values; this is the one place that says them in
+// Traditional Chinese, so that every window and the printed page say the
+// same thing in the same words.
+#pragma once
+
+#include "Judging.h"
+#include "PastEntries.h"
+
+#include <vector>
+
+// "體重過輕", and "過輕" where a band is too narrow for the name.
+String CategoryName(TCategory category);
+String CategoryShortName(TCategory category);
+
+// "依成人標準" or "依兒童及青少年標準（女生 7.5 歲）": which standard it is.
+String StandardTitle(const TStandard &standard);
+// Whom the standard is for, and whose it is: the line under the picture.
+String StandardNote(const TStandard &standard);
+// "18.5 ≦ BMI < 24", "BMI < 18.5" or "BMI ≧ 35" for a category of standard.
+String CategoryRange(const TStandard &standard, int category);
+
+// "53.5～69.3 公斤", or "5 公斤" for a range of one weight, from tenths.
+String WeightRangeText(int lowestTenths, int highestTenths);
+// "87.5 公分" and "13.5 公斤" for a measurement in tenths.
+String CentimetresText(int tenths);
+String KilogramsText(int tenths);
+
+// "零寬空格（U+200B）": a hidden character named, as the eye cannot find it.
+String HiddenText(char32_t c);
+// What is wrong with an optional entry of the main window.
+String PersonProblemText(TPersonProblem problem, char32_t hidden);
+
+// Why an assessment has no category; empty where it has one.
+String NoStandardText(const TAssessment &assessment);
+// One line for the result box: the category with its range, the healthy
+// weight and the distance from it; or why there is no category.
+String DescribeAssessment(const TAssessment &assessment);
+// The lines beside the result: a reminder that a child's age and sex give
+// another standard, and what the waist says.
+std::vector<String> AssessmentNotes(const TAssessment &assessment);
+
+// A kept result's category name, or "" where there is none.
+String VerdictCategory(const TVerdict &verdict);
+// The title of the standard a kept result was judged by, or why there is none.
+String VerdictStandard(const TVerdict &verdict);
+
+// What is wrong with the entries of a past result, beside each entry;
+// empty where nothing is.
+String DateProblemText(const TPastEntries &entries, const std::optional<TDate> &birthDate);
+String HeightProblemText(const TMeasureEntry &entry);
+String WeightProblemText(const TMeasureEntry &entry);
+String WaistProblemText(const TMeasureEntry &entry);
+// "已四捨五入為 87.5": what a measurement with more decimals was read as.
+String RoundedText(const TMeasureEntry &entry);
+
+// The columns of a person's results, as the table, the printed page and
+// the choice of chart head them.
+enum class TResultColumn { TakenAt, Day, Age, Height, Weight, Waist, Bmi, Category, Standard };
+String ColumnHeading(TResultColumn column);
