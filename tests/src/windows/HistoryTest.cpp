@@ -585,7 +585,7 @@ TEST_F(Keeping, ThePrintButtonSavesAPageOfTheRecordAsAPdf)
 
         WhenModal([&](QWidget *dialog) { TypeFileName(dialog, out.filePath("沒有這個資料夾/紀錄.pdf")); });
         ClickButton(window, "列印／PDF");
-        EXPECT_TRUE(labelText(window, "無法儲存").endsWith("沒有這個資料夾」不存在。請選擇別的位置。"))
+        EXPECT_TRUE(labelText(window, "無法儲存").contains("資料夾「" + out.filePath("沒有這個資料夾") + "」不存在"))
             << labelText(window, "無法儲存").toStdString() << ": worded as the export words it";
         ClickButton(window, "關閉");
     });
