@@ -35,11 +35,8 @@ TRecord adultResult(const String &takenAt)
 {
     TRecord r;
     r.TakenAt = takenAt;
-    r.HeightCm = 170;
-    r.WeightKg = 65;
-    r.Hundredths = 2249;
-    r.Category = "正常範圍";
-    r.Standard = "依成人標準";
+    r.HeightTenths = 1700;
+    r.WeightTenths = 650;
     return r;
 }
 
@@ -54,24 +51,22 @@ String filledPath()
 void fill()
 {
     TRecord first = adultResult("2000-01-01 00:00:00");
-    TRecordStore(filledPath()).Keep(kFull, first);
+    TRecordStore store(filledPath());
+    store.Keep(store.AddPerson(kFull), first);
     sqlite3 *db = nullptr;
     sqlite3_open_v2(filledPath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const String sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                        std::to_string(kResults - 1) +
-                       ") INSERT INTO results (person_id, name, taken_at, height_cm, weight_kg, hundredths, category, "
-                       "standard, age_years, age_months, sex, waist_cm) SELECT 1, '" +
-                       kFull +
-                       "', datetime('2000-01-01', '+' || (i * 7) || ' hours'), 160 + i % 30, 50 + i % 40, "
-                       "1800 + i % 1200, '正常範圍', '依成人標準', 30 + i % 40, NULL, "
-                       "CASE i % 3 WHEN 0 THEN 'M' WHEN 1 THEN 'F' END, 70 + i % 30 FROM n";
+                       ") INSERT INTO results (person_id, taken_at, height_tenths, weight_tenths, age_years, "
+                       "age_months, sex, waist_tenths) SELECT 1, datetime('2000-01-01', '+' || (i * 7) || ' hours'), "
+                       "1600 + i % 300, 500 + i % 400, 30 + i % 40, NULL, "
+                       "CASE i % 3 WHEN 0 THEN 'M' WHEN 1 THEN 'F' END, 700 + i % 300 FROM n";
     const String pageful = "INSERT INTO people (name_key, name) VALUES ('" + kPageful + "', '" + kPageful + "'); "
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                            std::to_string(kPagefulResults) +
-                           ") INSERT INTO results (person_id, name, taken_at, height_cm, weight_kg, hundredths, "
-                           "category, standard) SELECT (SELECT id FROM people WHERE name_key = '" + kPageful +
-                           "'), '" + kPageful + "', datetime('2000-01-01', '+' || (i * 7) || ' hours'), 170, 65, 2249, '正常範圍', "
-                           "'依成人標準' FROM n";
+                           ") INSERT INTO results (person_id, taken_at, height_tenths, weight_tenths) "
+                           "SELECT (SELECT id FROM people WHERE name_key = '" + kPageful +
+                           "'), datetime('2000-01-01', '+' || (i * 7) || ' hours'), 1700, 650 FROM n";
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_exec(db, pageful.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::cerr << "filling the database failed: " << sqlite3_errmsg(db) << "\n";
@@ -91,20 +86,20 @@ String keepPath(int count)
 void fillForKeeping(int count)
 {
     TRecord first = adultResult("2000-01-01 00:00:00");
-    TRecordStore(keepPath(count)).Keep(kFull, first);
+    TRecordStore(keepPath(count)).Keep(TRecordStore(keepPath(count)).AddPerson(kFull), first);
     sqlite3 *db = nullptr;
     sqlite3_open_v2(keepPath(count).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     const String sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                        std::to_string(count - 1) +
-                       ") INSERT INTO results (person_id, name, taken_at, height_cm, weight_kg, hundredths, category, "
-                       "standard) SELECT 1, '" + kFull + "', datetime('2000-01-01', '+' || i || ' hours'), 170, 65, 2249, "
-                       "'正常範圍', '依成人標準' FROM n";
+                       ") INSERT INTO results (person_id, taken_at, height_tenths, weight_tenths) SELECT 1, "
+                       "datetime('2000-01-01', '+' || i || ' hours'), 1700, 650 FROM n";
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::cerr << "filling the database failed: " << sqlite3_errmsg(db) << "\n";
         std::exit(1);
     }
     sqlite3_close(db);
-    TRecordStore(keepPath(count)).Keep(kFull, first);
+    TRecord last = adultResult("2000-01-01 00:30:00");
+    TRecordStore(keepPath(count)).Keep(1, last);
 }
 
 // The first keep of a run, as 「儲存紀錄」 makes it: a store made afresh.
@@ -113,10 +108,10 @@ void KeepInto(benchmark::State &state, int count)
     for (auto _ : state) {
         TRecordStore store(keepPath(count));
         TRecord r = adultResult(LocalTimeNow());
-        store.Keep(kFull, r);
+        store.Keep(1, r);
         // Taken away again untimed, so that the record keeps its length.
         state.PauseTiming();
-        store.Delete(kFull, r.Id);
+        store.Delete(1, r.Id);
         state.ResumeTiming();
     }
 }
@@ -131,11 +126,20 @@ void KeepMany(benchmark::State &state)
     KeepInto(state, kManyResults);
 }
 
+// The id of the first person of the name, as the main window finds it; 0
+// for none.
+long long personNamed(const String &path, const String &name)
+{
+    const std::vector<TPersonEntry> named = TRecordStore(path).PeopleNamed(name);
+    return named.empty() ? 0 : named.front().Id;
+}
+
 void ReadRecord(benchmark::State &state, const String &path, const String &name, std::size_t expected)
 {
+    const long long person = personNamed(path, name);
     for (auto _ : state) {
         TRecordStore store(path);
-        const std::vector<TRecord> records = store.Read(name);
+        const std::vector<TRecord> records = store.Read(person);
         if (records.size() != expected)
             state.SkipWithError("the record does not hold the results it should");
         benchmark::DoNotOptimize(records.data());
@@ -157,9 +161,10 @@ void ReadNoFile(benchmark::State &state)
 // Opening the history window as 「歷史紀錄」 does, until it has been drawn.
 void OpenWindow(benchmark::State &state, const String &name)
 {
+    const long long person = personNamed(filledPath(), name);
     for (auto _ : state) {
         TRecordStore store(filledPath());
-        THistoryForm window(nullptr, name, store);
+        THistoryForm window(nullptr, person, name, store);
         window.Show();
         window.Handle()->repaint();
         QApplication::processEvents();

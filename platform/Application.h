@@ -34,7 +34,8 @@ public:
     String Title() const override;
 
     // Shows a message box owned by the application and returns the button
-    // that answered it: MB_OK gives IDOK; MB_YESNO gives IDYES or IDNO.
+    // that answered it: MB_OK gives IDOK; MB_YESNO gives IDYES or IDNO, and
+    // with MB_DEFBUTTON2 opens on No, which Esc and a close request answer.
     int MessageBox(const String &text, const String &caption, int flags);
 
     // Reports the given exception to the user, or on standard error once the

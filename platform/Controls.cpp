@@ -130,6 +130,11 @@ void TControl::SetFocus()
     Handle()->setFocus(Qt::OtherFocusReason);
 }
 
+bool TControl::Focused() const
+{
+    return widget_->window()->focusWidget() == widget_;
+}
+
 bool TControl::Enabled() const
 {
     // Its own setting, whatever a blocked window around it says.

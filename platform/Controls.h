@@ -11,6 +11,21 @@
 class QObject;
 class QWidget;
 
+// A key pressed in a control: its virtual-key code, which for a letter or
+// a digit is the character's own code in capitals ('Z', '0'), and the
+// modifiers held down with it. A handler that acts on the key sets it to 0,
+// so that the control does nothing more with it.
+using WORD = unsigned short;
+using TShiftState = unsigned;
+constexpr TShiftState ssShift = 1;
+constexpr TShiftState ssAlt = 2;
+constexpr TShiftState ssCtrl = 4;
+constexpr WORD VK_BACK = 0x08;
+constexpr WORD VK_RETURN = 0x0D;
+constexpr WORD VK_INSERT = 0x2D;
+constexpr WORD VK_DELETE = 0x2E;
+using TKeyEvent = std::function<void(TObject *sender, WORD &key, TShiftState shift)>;
+
 class TControl : public TComponent
 {
 public:
@@ -50,6 +65,9 @@ public:
     virtual bool CanFocus() const { return false; }
     // Moves the keyboard focus here, as after a mistake in this entry.
     void SetFocus();
+    // True while the control is the one of its window that has, or will
+    // have when the window is next active, the keyboard focus.
+    bool Focused() const;
 
     // Multiplies position, size and own font by factor, for this control and
     // every control inside it.

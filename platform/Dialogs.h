@@ -4,11 +4,12 @@
 
 #include "SysUtils.h"
 
-// The buttons and the picture of a message box, and the button that
-// answered it.
+// The buttons and the picture of a message box, which of its buttons is
+// the default, and the button that answered it.
 constexpr int MB_OK = 0x0;
 constexpr int MB_YESNO = 0x4;
 constexpr int MB_ICONSTOP = 0x10;
+constexpr int MB_DEFBUTTON2 = 0x100;
 constexpr int IDOK = 1;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;

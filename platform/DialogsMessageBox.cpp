@@ -44,15 +44,18 @@ private:
     bool canEscape_;
 };
 
-// The buttons of a message box and the one that answered it.
-enum class TMessageButtons { Ok, YesNo };
+// The buttons of a message box, the default among them first, and the one
+// that answered it.
+enum class TMessageButtons { Ok, YesNo, NoYes };
 enum class TMessageAnswer { Ok, Yes, No };
 
 // The box that both ShowMessage and RunMessageBox show, with the style's
-// error picture if stopIcon.
+// error picture if stopIcon. A box whose default is a button meaning "no"
+// takes Esc and a close request for it; a Yes/No box opening on Yes, whose
+// question must be answered, takes neither.
 TMessageAnswer runMessageBox(const QString &caption, const QString &text, bool stopIcon, TMessageButtons buttons)
 {
-    TMessageDialog dialog(buttons == TMessageButtons::Ok);
+    TMessageDialog dialog(buttons != TMessageButtons::YesNo);
     PrepareDialogWindow(dialog, caption);
     auto *layout = new QGridLayout(&dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -72,21 +75,26 @@ TMessageAnswer runMessageBox(const QString &caption, const QString &text, bool s
 
     auto *box = new QDialogButtonBox;
     box->setCenterButtons(true);
-    QPushButton *first = nullptr;
-    if (buttons == TMessageButtons::YesNo) {
-        first = box->addButton(QDialogButtonBox::Yes);
-        box->addButton(QDialogButtonBox::No);
+    QPushButton *chosen = nullptr;
+    if (buttons == TMessageButtons::Ok) {
+        chosen = box->addButton(QDialogButtonBox::Ok);
     } else {
-        first = box->addButton(QDialogButtonBox::Ok);
+        QPushButton *yes = box->addButton(QDialogButtonBox::Yes);
+        QPushButton *no = box->addButton(QDialogButtonBox::No);
+        chosen = buttons == TMessageButtons::YesNo ? yes : no;
     }
     // Plain captions, as the system's message box has, without the style's pictures.
     for (QAbstractButton *button : box->buttons())
         button->setIcon(QIcon());
-    first->setDefault(true);
+    chosen->setDefault(true);
     QObject::connect(box, &QDialogButtonBox::clicked, &dialog, [&dialog, box](QAbstractButton *button) {
         dialog.done(box->standardButton(button));
     });
     layout->addWidget(box, 1, 0, 1, 2);
+    // The default button has the focus too: a dialog's buttons become its
+    // default while they have the focus, so Enter would otherwise press
+    // whichever button comes first in the focus chain.
+    chosen->setFocus(Qt::OtherFocusReason);
 
     const int answer = ExecModal(dialog);
     if (buttons == TMessageButtons::Ok)
@@ -107,10 +115,17 @@ int RunMessageBox(const String &text, const String &caption, int flags)
 {
     const int buttons = flags & 0xF;
     const int icon = flags & 0xF0;
+    const int defaultButton = flags & 0xF00;
     Verify(buttons == MB_OK || buttons == MB_YESNO, "TApplication::MessageBox: pass MB_OK or MB_YESNO as its buttons");
     Verify(icon == 0 || icon == MB_ICONSTOP, "TApplication::MessageBox: pass no icon or MB_ICONSTOP");
+    Verify(defaultButton == 0 || (defaultButton == MB_DEFBUTTON2 && buttons == MB_YESNO),
+           "TApplication::MessageBox: MB_DEFBUTTON2 needs the second button of MB_YESNO");
+    Verify((flags & ~0xFFF) == 0, "TApplication::MessageBox: pass only MB_ flags that it knows");
+    const TMessageButtons shown = buttons == MB_OK          ? TMessageButtons::Ok
+                                  : defaultButton == 0 ? TMessageButtons::YesNo
+                                                       : TMessageButtons::NoYes;
     switch (runMessageBox(QString::fromStdString(caption), QString::fromStdString(text), icon == MB_ICONSTOP,
-                          buttons == MB_YESNO ? TMessageButtons::YesNo : TMessageButtons::Ok)) {
+                          shown)) {
     case TMessageAnswer::Yes:
         return IDYES;
     case TMessageAnswer::No:

@@ -60,6 +60,8 @@ void RunModalWindow(QWidget &window, const std::function<void()> &show);
 // Shows text in a modal message box with the caption and returns the
 // button that answered it: MB_OK gives IDOK; MB_YESNO gives IDYES or IDNO;
 // MB_ICONSTOP adds the style's error picture. An Ok box is answered by its
-// button, Enter, Esc or a close request; a Yes/No box only by one of its two
-// buttons. Raises EAbort as ExecModal does.
+// button, Enter, Esc or a close request. A Yes/No box opens on Yes and is
+// answered only by one of its two buttons; with MB_DEFBUTTON2 it opens on
+// No, as a question whose Yes destroys something does, and Esc and a close
+// request answer No as well. Raises EAbort as ExecModal does.
 int RunMessageBox(const String &text, const String &caption, int flags);

@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "FormsQt.h"
 #include "GraphicsQt.h"
 
 #include <QCloseEvent>
@@ -195,6 +196,7 @@ void TForm::Loaded()
     }
 
     TControl::Loaded();
+    FollowScale(*Handle(), scale_);
     adjustAll(*this);
 
     std::vector<QWidget *> chain;
@@ -247,6 +249,8 @@ void TForm::FitOnScreen()
         if (std::lround(wantedHeight) + frameHeight > area.height() && wantedHeight > 0)
             fit = std::min(fit, (area.height() - frameHeight - spare) / wantedHeight);
         if (fit < 1.0 && fit > 0.0) {
+            // The style first, so that each control sizes itself in it as it scales.
+            FollowScale(*window, scale_ * fit);
             TFont font = Font();
             font.Height = std::max(1, int(std::lround(font.Height * fit)));
             SetFont(font);

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QTableView>
 
@@ -118,6 +119,54 @@ private:
     int updating_ = 0;
 };
 
+// The virtual-key code of a key that a grid tells its handler of, or 0.
+WORD virtualKey(int key)
+{
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return WORD(key);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    case Qt::Key_Backspace:
+        return VK_BACK;
+    default:
+        return 0;
+    }
+}
+
+// The table's view, which offers its keys to the grid's handler first.
+class TGridView : public QTableView
+{
+public:
+    TGridView(QWidget *parent, TStringGrid &grid) : QTableView(parent), grid_(grid) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        WORD key = event->isAutoRepeat() ? 0 : virtualKey(event->key());
+        if (key && grid_.OnKeyDown) {
+            const Qt::KeyboardModifiers held = event->modifiers();
+            const TShiftState shift = (held & Qt::ShiftModifier ? ssShift : 0) | (held & Qt::AltModifier ? ssAlt : 0)
+                                      | (held & Qt::ControlModifier ? ssCtrl : 0);
+            const TKeyEvent &handler = grid_.OnKeyDown;
+            Dispatch([&](TObject *sender) { handler(sender, key, shift); }, &grid_);
+            if (!key) {
+                event->accept();
+                return;
+            }
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+private:
+    TStringGrid &grid_;
+};
+
 QTableView &view(const TStringGrid &grid)
 {
     return *grid.HandleAs<QTableView>();
@@ -131,7 +180,7 @@ TGridModel &model(const TStringGrid &grid)
 } // namespace
 
 TStringGrid::TStringGrid(TComponent *owner, TControl *parent)
-    : TControl(owner, new QTableView(ParentWidget(parent)), parent)
+    : TControl(owner, new TGridView(ParentWidget(parent), *this), parent)
 {
     QTableView &v = view(*this);
     auto *rows = new TGridModel(&v);

@@ -40,6 +40,12 @@ public:
     bool MoreRows() const;
     void SetMoreRows(bool more);
     TNotifyEvent OnMoreRows;
+    // A key pressed while the table has the focus, before the table moves
+    // its selection with it; a key held down is told once, not at each of
+    // its repeats, so that holding a key that changes the record cannot run
+    // through it. Told are letters, digits, Enter, Delete, Insert and
+    // Backspace.
+    TKeyEvent OnKeyDown;
 
     bool CanFocus() const override { return true; }
     static const TPropertyTable &Properties();

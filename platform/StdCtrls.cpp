@@ -3,11 +3,17 @@
 #include "StdCtrls.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +35,26 @@ protected:
         QPushButton::keyPressEvent(event);
     }
 };
+
+// A caption as a screen reader should hear it: without its mnemonic, a
+// "&&" being one "&", and without the "(&D)" that a Chinese or Japanese
+// caption adds for its mnemonic letter, which names no word. The button's
+// mnemonic is told to assistive technology as its shortcut all the same.
+QString heardCaption(const QString &caption)
+{
+    QString text = caption;
+    static const QRegularExpression letterAfter(QStringLiteral("\\s*\\(&[^&\\s]\\)"));
+    const QRegularExpressionMatch found = letterAfter.match(text);
+    if (found.hasMatch())
+        text.remove(found.capturedStart(), found.capturedLength());
+    QString heard;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && ++i == text.size())
+            break;
+        heard += text[i];
+    }
+    return heard;
+}
 
 } // namespace
 
@@ -85,9 +111,14 @@ void TButton::SetDefault(bool isDefault)
     default_ = keys;
 }
 
+// A "&" in the caption marks the next letter as the button's mnemonic:
+// Alt and that letter press it, wherever the focus is in its window.
 void TButton::CaptionChanged()
 {
-    HandleAs<QPushButton>()->setText(QString::fromStdString(Caption()));
+    auto *button = HandleAs<QPushButton>();
+    const QString caption = QString::fromStdString(Caption());
+    button->setText(caption);
+    button->setAccessibleName(heardCaption(caption));
 }
 
 const TPropertyTable &TButton::Properties()
@@ -146,9 +177,24 @@ void TRadioButton::SetChecked(bool checked)
     button->setAutoExclusive(true);
 }
 
+void TRadioButton::AdjustSize()
+{
+    auto *button = HandleAs<QRadioButton>();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const int indicator = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button).height();
+    const int least = std::max(indicator, QFontMetrics(button->font()).height());
+    if (Height() < least)
+        SetBounds(Left(), Top() - (least - Height()) / 2, Width(), least);
+}
+
 void TRadioButton::CaptionChanged()
 {
-    HandleAs<QRadioButton>()->setText(QString::fromStdString(Caption()));
+    auto *button = HandleAs<QRadioButton>();
+    const QString caption = QString::fromStdString(Caption());
+    button->setText(caption);
+    button->setAccessibleName(heardCaption(caption));
 }
 
 const TPropertyTable &TRadioButton::Properties()

@@ -151,6 +151,9 @@ public:
     void SetChecked(bool checked);
 
     bool CanFocus() const override { return true; }
+    // The button keeps its designed place but is never lower than the
+    // style's indicator or a line of its font, growing about its middle.
+    void AdjustSize() override;
     static const TPropertyTable &Properties();
     static const char *ClassName() { return "TRadioButton"; }
 

@@ -5,6 +5,9 @@
 #include "AccessibilityQt.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 
@@ -88,7 +91,15 @@ void TComboBox::AdjustSize()
 {
     // The list keeps its designed height, but is never shorter than the
     // style needs for one line of its font, or the chosen text would be cut.
-    const int least = Handle()->minimumSizeHint().height();
+    // That is asked of the style directly: the list's own hint never goes
+    // below a line of a 14-pixel font, which in a window scaled down to fit
+    // a small screen would stand over the controls below it.
+    auto *box = HandleAs<QComboBox>();
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.frame = box->hasFrame();
+    const QSize line(0, QFontMetrics(box->font()).height());
+    const int least = box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, line, box).height();
     if (Height() < least)
         SetBounds(Left(), Top(), Width(), least);
 }

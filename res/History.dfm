@@ -97,9 +97,9 @@ object HistoryForm: THistoryForm
     Font.Style = []
   end
   object BirthLabel: TLabel
-    Left = 388
+    Left = 384
     Top = 48
-    Width = 66
+    Width = 70
     Height = 17
     AutoSize = False
     Caption = '出生日期：'
@@ -128,7 +128,7 @@ object HistoryForm: THistoryForm
     Top = 42
     Width = 110
     Height = 28
-    Caption = '儲存個人資料'
+    Caption = '儲存個人資料(&S)'
     TabOrder = 4
     OnClick = FactsButtonClick
     Font.Charset = DEFAULT_CHARSET
@@ -155,7 +155,7 @@ object HistoryForm: THistoryForm
     Left = 16
     Top = 100
     Width = 720
-    Height = 220
+    Height = 210
     ColCount = 8
     RowCount = 1
     TabOrder = 5
@@ -168,7 +168,7 @@ object HistoryForm: THistoryForm
   end
   object TrendLabel: TLabel
     Left = 16
-    Top = 328
+    Top = 318
     Width = 380
     Height = 17
     AutoSize = False
@@ -181,7 +181,7 @@ object HistoryForm: THistoryForm
   end
   object MeasureLabel: TLabel
     Left = 420
-    Top = 328
+    Top = 318
     Width = 48
     Height = 17
     AutoSize = False
@@ -195,7 +195,7 @@ object HistoryForm: THistoryForm
   end
   object MeasureBox: TComboBox
     Left = 470
-    Top = 324
+    Top = 312
     Width = 130
     Height = 24
     TabOrder = 6
@@ -208,10 +208,10 @@ object HistoryForm: THistoryForm
   end
   object PrintButton: TButton
     Left = 636
-    Top = 321
+    Top = 313
     Width = 100
     Height = 26
-    Caption = '列印／PDF'
+    Caption = '列印／PDF(&P)'
     TabOrder = 7
     OnClick = PrintButtonClick
     Font.Charset = DEFAULT_CHARSET
@@ -251,7 +251,7 @@ object HistoryForm: THistoryForm
     Top = 578
     Width = 84
     Height = 30
-    Caption = '刪除所選'
+    Caption = '刪除所選(&D)'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -265,7 +265,7 @@ object HistoryForm: THistoryForm
     Top = 578
     Width = 60
     Height = 30
-    Caption = '復原'
+    Caption = '復原(&U)'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -279,7 +279,7 @@ object HistoryForm: THistoryForm
     Top = 578
     Width = 84
     Height = 30
-    Caption = '全部刪除'
+    Caption = '全部刪除(&A)'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -293,7 +293,7 @@ object HistoryForm: THistoryForm
     Top = 578
     Width = 84
     Height = 30
-    Caption = '新增紀錄'
+    Caption = '新增紀錄(&N)'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -307,7 +307,7 @@ object HistoryForm: THistoryForm
     Top = 578
     Width = 60
     Height = 30
-    Caption = '修改'
+    Caption = '修改(&E)'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -321,7 +321,7 @@ object HistoryForm: THistoryForm
     Top = 578
     Width = 96
     Height = 30
-    Caption = '匯入 CSV…'
+    Caption = '匯入 CSV(&I)…'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -335,7 +335,7 @@ object HistoryForm: THistoryForm
     Top = 578
     Width = 96
     Height = 30
-    Caption = '匯出 CSV…'
+    Caption = '匯出 CSV(&X)…'
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13
@@ -350,7 +350,7 @@ object HistoryForm: THistoryForm
     Width = 100
     Height = 30
     Cancel = True
-    Caption = '關閉'
+    Caption = '關閉(&C)'
     TabOrder = 15
     OnClick = CloseButtonClick
     Font.Charset = DEFAULT_CHARSET

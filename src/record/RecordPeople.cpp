@@ -1,94 +1,74 @@
-// What the record knows of people, and the changes of results that go
-// beyond a keep and a delete: many kept at once, one changed, one put back.
+// The people of the record: who they are, what is known of them, and the
+// changes of a person as a whole: made, renamed, deleted, merged into
+// another.
 #include "RecordErrors.h"
 #include "RecordRows.h"
 #include "RecordSchema.h"
 
+#include "Texts.h"
+
 namespace {
 
-// The people the record has results or facts of, and each one's number of
-// results, counted from the index; where narrows them down (it may use ?1).
+// Everyone, or those that where picks (it may use ?1), each with their
+// number of results, counted from the index.
 String peopleWhere(const String &where)
 {
-    return "SELECT name, sex, birth_date, (SELECT count(*) FROM results WHERE person_id = people.id) FROM people "
-           "WHERE (sex IS NOT NULL OR birth_date IS NOT NULL OR EXISTS (SELECT 1 FROM results WHERE person_id = "
-           "people.id)) " + where;
+    return "SELECT id, name, sex, birth_date, (SELECT count(*) FROM results WHERE person_id = people.id) FROM people " +
+           where;
 }
 
 TPersonEntry personIn(SQLite::Statement &row)
 {
     TPersonEntry person;
-    person.Name = row.getColumn(0).getString();
-    person.Facts.Sex = SexOf(row.getColumn(1));
+    person.Id = row.getColumn(0).getInt64();
+    person.Name = row.getColumn(1).getString();
+    person.Facts.Sex = SexOf(row.getColumn(2));
     // A date that is not one, which only another program could have
     // written, is no date known.
-    if (!row.getColumn(2).isNull())
-        person.Facts.BirthDate = ParseDate(row.getColumn(2).getString());
-    person.Results = row.getColumn(3).getInt();
+    if (!row.getColumn(3).isNull())
+        person.Facts.BirthDate = ParseDate(row.getColumn(3).getString());
+    person.Results = row.getColumn(4).getInt();
     return person;
 }
 
+// The person with the id, read on the connection given.
+std::optional<TPersonEntry> personOf(SQLite::Database &db, long long personId)
+{
+    SQLite::Statement select(db, peopleWhere("WHERE id = ?1"));
+    BindInteger(select, 1, personId);
+    return select.executeStep() ? std::optional<TPersonEntry>(personIn(select)) : std::nullopt;
+}
+
+// The name as it is shown: as typed, without the white space around it.
+String shownName(const String &name)
+{
+    const String shown = Trimmed(name);
+    Verify(!shown.empty(), "TRecordStore: a person's name holds more than white space");
+    return shown;
+}
+
+// The day of the person's earliest result, if they have one.
+std::optional<TDate> earliestDay(SQLite::Database &db, long long personId)
+{
+    SQLite::Statement select(db, "SELECT min(taken_at) FROM results WHERE person_id = ?1");
+    BindInteger(select, 1, personId);
+    select.executeStep();
+    return select.getColumn(0).isNull() ? std::nullopt : DayOf(select.getColumn(0).getString());
+}
+
+void setFacts(SQLite::Database &db, long long personId, const TPersonFacts &facts)
+{
+    SQLite::Statement update(db, "UPDATE people SET sex = ?2, birth_date = ?3 WHERE id = ?1");
+    BindInteger(update, 1, personId);
+    BindSex(update, 2, facts.Sex);
+    if (facts.BirthDate)
+        update.bind(3, DateText(*facts.BirthDate));
+    else
+        update.bind(3);
+    update.exec();
+}
+
 } // namespace
-
-int TRecordStore::KeepMany(const String &name, std::vector<TRecord> &records)
-{
-    if (records.empty())
-        return 0;
-    // The ids are given out only once the whole transaction has committed,
-    // so that after a failure none of them claims a result kept.
-    std::vector<long long> ids(records.size(), 0);
-    int kept = 0;
-    Change(true, [&](SQLite::Database &db) {
-        const long long person = PersonFor(db, name);
-        // The index on (person_id, taken_at) finds the results of the same
-        // moment; those kept earlier in this transaction are found too.
-        SQLite::Statement same(db, "SELECT 1 FROM results WHERE person_id = ?1 AND taken_at = ?2 AND height_cm = ?3 "
-                                   "AND weight_kg = ?4 LIMIT 1");
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            BindInteger(same, 1, person);
-            same.bind(2, records[i].TakenAt);
-            same.bind(3, records[i].HeightCm);
-            same.bind(4, records[i].WeightKg);
-            const bool duplicate = same.executeStep();
-            same.reset();
-            if (!duplicate) {
-                ids[i] = InsertResult(db, person, name, records[i]);
-                ++kept;
-            }
-        }
-    });
-    for (std::size_t i = 0; i < records.size(); ++i)
-        records[i].Id = ids[i];
-    return kept;
-}
-
-bool TRecordStore::Update(const String &name, const TRecord &record)
-{
-    int changed = 0;
-    Change(false, [&](SQLite::Database &db) {
-        SQLite::Statement update(db, String("UPDATE results SET (taken_at, height_cm, weight_kg, hundredths, category, "
-                                            "standard, age_years, age_months, sex, waist_cm) = "
-                                            "(?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) WHERE id = ?12 AND person_id = ") +
-                                         kPersonOfKey);
-        update.bind(1, NameKey(name));
-        BindResult(update, 2, record);
-        BindInteger(update, 2 + kResultFields, record.Id);
-        changed = update.exec();
-    });
-    return changed > 0;
-}
-
-void TRecordStore::Restore(const String &name, const TRecord &record)
-{
-    Verify(record.Id > 0, "TRecordStore::Restore puts back a result that was kept: give it its Id");
-    Change(true, [&](SQLite::Database &db) {
-        SQLite::Statement taken(db, "SELECT 1 FROM results WHERE id = ?1");
-        BindInteger(taken, 1, record.Id);
-        if (taken.executeStep())
-            throw ERecordError(record.TakenAt.substr(0, 16) + " 的紀錄已在紀錄檔「" + path_ + "」裡，不必再復原。");
-        InsertResult(db, PersonFor(db, name), name, record, record.Id);
-    });
-}
 
 std::vector<TPersonEntry> TRecordStore::People()
 {
@@ -101,28 +81,120 @@ std::vector<TPersonEntry> TRecordStore::People()
     return people;
 }
 
-std::optional<TPersonEntry> TRecordStore::Person(const String &name)
+std::vector<TPersonEntry> TRecordStore::PeopleNamed(const String &name)
+{
+    std::vector<TPersonEntry> people;
+    Query([&](SQLite::Database &db) {
+        SQLite::Statement select(db, peopleWhere("WHERE name_key = ?1 ORDER BY id"));
+        select.bind(1, NameKey(name));
+        while (select.executeStep())
+            people.push_back(personIn(select));
+    });
+    return people;
+}
+
+std::optional<TPersonEntry> TRecordStore::Person(long long personId)
 {
     std::optional<TPersonEntry> person;
-    Query([&](SQLite::Database &db) {
-        SQLite::Statement select(db, peopleWhere("AND name_key = ?1"));
-        select.bind(1, NameKey(name));
-        if (select.executeStep())
-            person = personIn(select);
-    });
+    Query([&](SQLite::Database &db) { person = personOf(db, personId); });
     return person;
 }
 
-void TRecordStore::SetFacts(const String &name, const TPersonFacts &facts)
+long long TRecordStore::AddPerson(const String &name)
 {
+    const String shown = shownName(name);
+    long long id = 0;
     Change(true, [&](SQLite::Database &db) {
-        SQLite::Statement update(db, "UPDATE people SET sex = ?2, birth_date = ?3 WHERE id = ?1");
-        BindInteger(update, 1, PersonFor(db, name));
-        BindSex(update, 2, facts.Sex);
-        if (facts.BirthDate)
-            update.bind(3, DateText(*facts.BirthDate));
-        else
-            update.bind(3);
-        update.exec();
+        SQLite::Statement add(db, "INSERT INTO people (name_key, name) VALUES (?1, ?2)");
+        add.bind(1, NameKey(shown));
+        add.bind(2, shown);
+        add.exec();
+        id = db.getLastInsertRowid();
     });
+    return id;
+}
+
+bool TRecordStore::Rename(long long personId, const String &name)
+{
+    const String shown = shownName(name);
+    int renamed = 0;
+    Change(false, [&](SQLite::Database &db) {
+        SQLite::Statement rename(db, "UPDATE people SET name_key = ?2, name = ?3 WHERE id = ?1");
+        BindInteger(rename, 1, personId);
+        rename.bind(2, NameKey(shown));
+        rename.bind(3, shown);
+        renamed = rename.exec();
+    });
+    return renamed > 0;
+}
+
+bool TRecordStore::DeletePerson(long long personId)
+{
+    int deleted = 0;
+    Change(false, [&](SQLite::Database &db) {
+        SQLite::Statement results(db, "DELETE FROM results WHERE person_id = ?1");
+        BindInteger(results, 1, personId);
+        results.exec();
+        SQLite::Statement person(db, "DELETE FROM people WHERE id = ?1");
+        BindInteger(person, 1, personId);
+        deleted = person.exec();
+    });
+    return deleted > 0;
+}
+
+TFactsOutcome TRecordStore::SetFacts(long long personId, const TPersonFacts &facts)
+{
+    if (facts.BirthDate && Today() < *facts.BirthDate)
+        return TFactsOutcome::BirthAfterToday;
+    TFactsOutcome outcome = TFactsOutcome::Done;
+    Change(true, [&](SQLite::Database &db) {
+        RequirePerson(db, personId, path_);
+        // Read in the transaction, so that a result kept meanwhile by
+        // another copy of the program is counted.
+        const std::optional<TDate> earliest = earliestDay(db, personId);
+        if (facts.BirthDate && earliest && *earliest < *facts.BirthDate)
+            outcome = TFactsOutcome::BirthAfterEarliestResult;
+        else
+            setFacts(db, personId, facts);
+    });
+    return outcome;
+}
+
+TMergeOutcome TRecordStore::Merge(long long fromId, long long intoId)
+{
+    Verify(fromId != intoId, "TRecordStore::Merge merges one person into another, not into themselves");
+    TMergeOutcome outcome;
+    Change(false, [&](SQLite::Database &db) {
+        RequirePerson(db, fromId, path_);
+        RequirePerson(db, intoId, path_);
+        const TPersonEntry from = *personOf(db, fromId), into = *personOf(db, intoId);
+        const std::optional<TDate> fromEarliest = earliestDay(db, fromId);
+        if (into.Facts.BirthDate && fromEarliest && *fromEarliest < *into.Facts.BirthDate) {
+            outcome.Status = TMergeStatus::ResultBeforeBirthDate;
+            return;
+        }
+        // A result of the same moment, height and weight as one the other
+        // person has is the same measurement, kept twice.
+        SQLite::Statement drop(db, "DELETE FROM results AS r WHERE person_id = ?1 AND EXISTS (SELECT 1 FROM results "
+                                   "WHERE person_id = ?2 AND taken_at = r.taken_at AND height_tenths = r.height_tenths "
+                                   "AND weight_tenths = r.weight_tenths)");
+        BindInteger(drop, 1, fromId);
+        BindInteger(drop, 2, intoId);
+        outcome.Dropped = drop.exec();
+        SQLite::Statement move(db, "UPDATE results SET person_id = ?2 WHERE person_id = ?1");
+        BindInteger(move, 1, fromId);
+        BindInteger(move, 2, intoId);
+        outcome.Moved = move.exec();
+        TPersonFacts facts = into.Facts;
+        if (facts.Sex == TSex::None)
+            facts.Sex = from.Facts.Sex;
+        const std::optional<TDate> earliest = earliestDay(db, intoId);
+        if (!facts.BirthDate && from.Facts.BirthDate && (!earliest || !(*earliest < *from.Facts.BirthDate)))
+            facts.BirthDate = from.Facts.BirthDate;
+        setFacts(db, intoId, facts);
+        SQLite::Statement remove(db, "DELETE FROM people WHERE id = ?1");
+        BindInteger(remove, 1, fromId);
+        remove.exec();
+    });
+    return outcome;
 }

@@ -1,10 +1,8 @@
 #include "RecordRows.h"
 
-#include "RecordSchema.h"
+#include "RecordErrors.h"
 
 #include <cstdint>
-
-const char *const kPersonOfKey = "(SELECT id FROM people WHERE name_key = ?1)";
 
 void BindInteger(SQLite::Statement &statement, int index, long long value)
 {
@@ -42,54 +40,46 @@ void BindResult(SQLite::Statement &statement, int first, const TRecord &record)
 {
     // Text is bound with its length, so that it is kept byte for byte.
     statement.bind(first, record.TakenAt);
-    statement.bind(first + 1, record.HeightCm);
-    statement.bind(first + 2, record.WeightKg);
-    BindInteger(statement, first + 3, record.Hundredths);
-    statement.bind(first + 4, record.Category);
-    statement.bind(first + 5, record.Standard);
-    BindOptional(statement, first + 6, record.AgeYears);
-    BindOptional(statement, first + 7, record.AgeMonths);
-    BindSex(statement, first + 8, record.Sex);
-    BindOptional(statement, first + 9, record.WaistCm);
+    statement.bind(first + 1, record.HeightTenths);
+    statement.bind(first + 2, record.WeightTenths);
+    BindOptional(statement, first + 3, record.AgeYears);
+    BindOptional(statement, first + 4, record.AgeMonths);
+    BindSex(statement, first + 5, record.Sex);
+    BindOptional(statement, first + 6, record.WaistTenths);
 }
 
-long long PersonFor(SQLite::Database &db, const String &name)
+void RequirePerson(SQLite::Database &db, long long personId, const String &path)
 {
-    const String key = NameKey(name);
-    SQLite::Statement find(db, "SELECT id, sex IS NULL AND birth_date IS NULL AND NOT EXISTS "
-                               "(SELECT 1 FROM results WHERE person_id = people.id) FROM people WHERE name_key = ?1");
-    find.bind(1, key);
-    if (find.executeStep()) {
-        const long long id = find.getColumn(0).getInt64();
-        if (find.getColumn(1).getInt() != 0) {
-            SQLite::Statement rename(db, "UPDATE people SET name = ?2 WHERE id = ?1");
-            BindInteger(rename, 1, id);
-            rename.bind(2, name);
-            rename.exec();
-        }
-        return id;
-    }
-    SQLite::Statement add(db, "INSERT INTO people (name_key, name) VALUES (?1, ?2)");
-    add.bind(1, key);
-    add.bind(2, name);
-    add.exec();
-    return db.getLastInsertRowid();
+    SQLite::Statement find(db, "SELECT 1 FROM people WHERE id = ?1");
+    BindInteger(find, 1, personId);
+    if (!find.executeStep())
+        throw ERecordError("這個人已不在紀錄檔「" + path + "」裡，可能已在另一個程式視窗中刪除或合併。請重新選擇對象。");
 }
 
-long long InsertResult(SQLite::Database &db, long long personId, const String &name, const TRecord &record,
-                       long long id)
+bool HasSameResult(SQLite::Database &db, long long personId, const TRecord &record)
 {
-    SQLite::Statement insert(db, "INSERT INTO results (taken_at, height_cm, weight_kg, hundredths, category, "
-                                 "standard, age_years, age_months, sex, waist_cm, person_id, name, id) "
-                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+    // The index on (person_id, taken_at) finds the results of the same
+    // moment; those kept earlier in the same transaction are found too.
+    SQLite::Statement same(db, "SELECT 1 FROM results WHERE person_id = ?1 AND taken_at = ?2 AND height_tenths = ?3 "
+                               "AND weight_tenths = ?4 LIMIT 1");
+    BindInteger(same, 1, personId);
+    same.bind(2, record.TakenAt);
+    same.bind(3, record.HeightTenths);
+    same.bind(4, record.WeightTenths);
+    return same.executeStep();
+}
+
+long long InsertResult(SQLite::Database &db, long long personId, const TRecord &record, long long id)
+{
+    SQLite::Statement insert(db, "INSERT INTO results (taken_at, height_tenths, weight_tenths, age_years, age_months, "
+                                 "sex, waist_tenths, person_id, id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     BindResult(insert, 1, record);
     BindInteger(insert, kResultFields + 1, personId);
-    insert.bind(kResultFields + 2, name);
     // A NULL id is given the next one after the counter.
     if (id == 0)
-        insert.bind(kResultFields + 3);
+        insert.bind(kResultFields + 2);
     else
-        BindInteger(insert, kResultFields + 3, id);
+        BindInteger(insert, kResultFields + 2, id);
     insert.exec();
     return db.getLastInsertRowid();
 }

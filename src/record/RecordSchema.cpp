@@ -11,38 +11,38 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The people and their results. A person is found by the key of a name and
-// shown by the name as first typed; each result keeps the name as it was
-// typed when it was kept, too. Ids are AUTOINCREMENT so that an id, once
-// deleted, is never given to another result: a window still showing the
-// deleted one cannot then delete a newer result by mistake. The index ends,
+// The people and their results: what was measured and what is known of the
+// person, and no verdict, which is judged afresh whenever it is shown. A
+// person is an id of their own, found by the key of a name (the index, not
+// a unique one, as two people may share a name) and shown by the name as
+// typed. Heights, weights and waists are whole tenths, so that 87.5 kg is
+// kept exactly. Ids are AUTOINCREMENT so that an id, once deleted, is never
+// given to another result or person: a window still showing the deleted
+// one cannot then change a newer one by mistake. The results' index ends,
 // as every index does, in the id, so that a person's results are read in
 // the order of time and id from it alone, without a sort.
 const char *const kSchema = R"(
 CREATE TABLE people (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
-    name_key TEXT NOT NULL UNIQUE,
+    name_key TEXT NOT NULL,
     name TEXT NOT NULL,
     sex TEXT CHECK (sex IN ('M', 'F')),
     birth_date TEXT
 );
+CREATE INDEX people_by_name ON people (name_key);
 CREATE TABLE results (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     person_id INTEGER NOT NULL REFERENCES people (id),
-    name TEXT NOT NULL,
     taken_at TEXT NOT NULL,
-    height_cm INTEGER NOT NULL,
-    weight_kg INTEGER NOT NULL,
-    hundredths INTEGER NOT NULL,
-    category TEXT NOT NULL,
-    standard TEXT NOT NULL,
+    height_tenths INTEGER NOT NULL,
+    weight_tenths INTEGER NOT NULL,
     age_years INTEGER,
     age_months INTEGER,
     sex TEXT CHECK (sex IN ('M', 'F')),
-    waist_cm INTEGER
+    waist_tenths INTEGER
 );
 CREATE INDEX results_by_person ON results (person_id, taken_at);
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 )";
 
 String NameKey(const String &name)
@@ -52,7 +52,7 @@ String NameKey(const String &name)
 
 // The cheap read that comes before anything else: the schema version, and
 // whether an unversioned file is empty. Returns 0 for an empty database,
-// which the first keep fills, 1 for the previous version, and
+// which the first keep fills, 1 or 2 for an earlier version, and
 // kSchemaVersion for ours; anything else, another program's database or
 // one of a newer version of this program, is refused without a byte of it
 // written.
@@ -71,7 +71,7 @@ int CheckSchema(SQLite::Database &db, const String &path)
     const bool empty = tables.getColumn(0).getInt64() == 0;
     const bool hasResults = tables.getColumn(1).getInt64() == 1;
     const bool hasPeople = tables.getColumn(2).getInt64() == 1;
-    if (found == 0 ? !empty : !hasResults || (found == kSchemaVersion && !hasPeople))
+    if (found == 0 ? !empty : !hasResults || (found >= 2 && !hasPeople))
         throw ERecordError(UnreadableMessage(path));
     return static_cast<int>(found);
 }

@@ -10,25 +10,31 @@
 #include <SQLiteCpp/Database.h>
 
 // The version this program writes. Version 1 kept a name on each result
-// and had no people.
-constexpr int kSchemaVersion = 2;
+// and had no people; version 2 found a person by the key of a name alone,
+// and kept whole numbers and each result's verdict.
+constexpr int kSchemaVersion = 3;
 
 // The statements that make an empty database a record.
 extern const char *const kSchema;
 
 // The schema version of the file: 0 for an empty database, which the first
-// keep fills, 1 for a file of the previous version, which the store
+// keep fills, 1 or 2 for a file of an earlier version, which the store
 // upgrades once the file has passed its checks, or kSchemaVersion. Raises
 // ERecordError, without a byte written, for another program's database or
 // one of a newer version of this program.
 int CheckSchema(SQLite::Database &db, const String &path);
 
-// Brings a file of version 1 up to kSchemaVersion inside the caller's write
-// transaction, losing nothing: every result keeps its id and every figure,
-// and the names that have one key become one person, shown by the name
-// kept first. The counter of ids stays where it was, so that an id deleted
-// before the upgrade is not given again after it.
-void UpgradeSchema(SQLite::Database &db);
+// Brings a file of an earlier version up to kSchemaVersion inside the
+// caller's write transaction, losing nothing: every result keeps its id and
+// every figure (whole numbers become tenths), every person their id and
+// facts, and the names of version 1 that have one key become one person,
+// shown by the name kept first. A name is shown without the white space
+// around it. A person without a sex whose results that give one all give
+// the same, as a daughter's kept with 女, is given that sex. A person of
+// version 2 who held nothing (no result, sex or birth date) is left out.
+// The counters of ids stay where they were, so that an id deleted before
+// the upgrade is not given again after it.
+void UpgradeSchema(SQLite::Database &db, int version);
 
 // The key a person is found by: the name without the white space around
 // it (the full-width space and the no-break spaces too), in Unicode's

@@ -41,9 +41,8 @@ constexpr int kBusyMilliseconds = 2000;
 struct TResultColumns
 {
     explicit TResultColumns(SQLite::Statement &row)
-        : Id(row.getColumn(0)), TakenAt(row.getColumn(1)), HeightCm(row.getColumn(2)), WeightKg(row.getColumn(3)),
-          Hundredths(row.getColumn(4)), Category(row.getColumn(5)), Standard(row.getColumn(6)),
-          AgeYears(row.getColumn(7)), AgeMonths(row.getColumn(8)), Sex(row.getColumn(9)), WaistCm(row.getColumn(10))
+        : Id(row.getColumn(0)), TakenAt(row.getColumn(1)), Height(row.getColumn(2)), Weight(row.getColumn(3)),
+          AgeYears(row.getColumn(4)), AgeMonths(row.getColumn(5)), Sex(row.getColumn(6)), Waist(row.getColumn(7))
     {
     }
 
@@ -53,23 +52,20 @@ struct TResultColumns
         TRecord record;
         record.Id = Id.getInt64();
         record.TakenAt = TakenAt.getString();
-        record.HeightCm = HeightCm.getInt();
-        record.WeightKg = WeightKg.getInt();
-        record.Hundredths = Hundredths.getInt64();
-        record.Category = Category.getString();
-        record.Standard = Standard.getString();
+        record.HeightTenths = Height.getInt();
+        record.WeightTenths = Weight.getInt();
         record.AgeYears = OptionalInt(AgeYears);
         record.AgeMonths = OptionalInt(AgeMonths);
         record.Sex = SexOf(Sex);
-        record.WaistCm = OptionalInt(WaistCm);
+        record.WaistTenths = OptionalInt(Waist);
         return record;
     }
 
-    SQLite::Column Id, TakenAt, HeightCm, WeightKg, Hundredths, Category, Standard, AgeYears, AgeMonths, Sex, WaistCm;
+    SQLite::Column Id, TakenAt, Height, Weight, AgeYears, AgeMonths, Sex, Waist;
 };
 
-const String kColumns = "SELECT id, taken_at, height_cm, weight_kg, hundredths, category, standard, "
-                      "age_years, age_months, sex, waist_cm FROM results ";
+const String kColumns = "SELECT id, taken_at, height_tenths, weight_tenths, age_years, age_months, sex, waist_tenths "
+                        "FROM results ";
 
 } // namespace
 
@@ -138,7 +134,7 @@ bool TRecordStore::Connect(bool create)
     auto connection = std::make_unique<TConnection>(path_, status);
     const int version = CheckSchema(connection->Db, path_);
     connection_ = std::move(connection);
-    // A file of the previous version is upgraded at its first use, a read
+    // A file of an earlier version is upgraded at its first use, a read
     // too, since this program reads only its own version; it is checked
     // first as for any change, and upgraded in one transaction.
     if (version != 0 && version < kSchemaVersion)
@@ -188,13 +184,13 @@ void TRecordStore::Write(bool create, const TAction &action)
             connection_->WholeFileChecked = true;
         }
         // An empty file, just made or left by a keep that was killed before
-        // its first commit, gets the schema with the first result; a file
-        // of the previous version, checked now, is brought up to this one.
+        // its first commit, gets the schema with the first change; a file
+        // of an earlier version, checked now, is brought up to this one.
         const int version = CheckSchema(db, path_);
         if (version == 0 && create)
             db.exec(kSchema);
         else if (version != 0 && version < kSchemaVersion)
-            UpgradeSchema(db);
+            UpgradeSchema(db, version);
         if (version != 0 || create)
             action(db);
         transaction.commit();
@@ -206,29 +202,28 @@ void TRecordStore::Write(bool create, const TAction &action)
     }
 }
 
-void TRecordStore::Keep(const String &name, TRecord &record)
+bool TRecordStore::Keep(long long personId, TRecord &record)
 {
-    long long id = 0;
-    Change(true, [&](SQLite::Database &db) { id = InsertResult(db, PersonFor(db, name), name, record); });
-    record.Id = id;
+    std::vector<TRecord> one{record};
+    const bool kept = KeepMany(personId, one) == 1;
+    record.Id = one.front().Id;
+    return kept;
 }
 
-std::vector<TRecord> TRecordStore::Read(const String &name)
+std::vector<TRecord> TRecordStore::Read(long long personId)
 {
-    return Read(name, 0, nullptr);
+    return Read(personId, 0, nullptr);
 }
 
-std::vector<TRecord> TRecordStore::Read(const String &name, std::size_t limit, const TRecord *after)
+std::vector<TRecord> TRecordStore::Read(long long personId, std::size_t limit, const TRecord *after)
 {
     std::vector<TRecord> records;
-    const String key = NameKey(name);
-    const String person = String("WHERE person_id = ") + kPersonOfKey;
     Query([&](SQLite::Database &db) {
         if (limit == 0) {
             // Counting first, from the index alone, spares the copies of a
             // growing vector, which cost as much as reading a long record.
-            SQLite::Statement count(db, "SELECT count(*) FROM results " + person);
-            count.bind(1, key);
+            SQLite::Statement count(db, "SELECT count(*) FROM results WHERE person_id = ?1");
+            BindInteger(count, 1, personId);
             count.executeStep();
             records.reserve(std::size_t(count.getColumn(0).getInt64()));
         } else {
@@ -238,10 +233,10 @@ std::vector<TRecord> TRecordStore::Read(const String &name, std::size_t limit, c
         // is the index read backwards, with no sort, and a page after a
         // given result starts at that result's entry, without stepping over
         // the pages before it. A limit of -1 is none at all.
-        const String sql = kColumns + person + (after ? " AND (taken_at, id) < (?3, ?4)" : "") +
+        const String sql = kColumns + "WHERE person_id = ?1" + (after ? " AND (taken_at, id) < (?3, ?4)" : "") +
                            " ORDER BY taken_at DESC, id DESC LIMIT ?2";
         SQLite::Statement select(db, sql);
-        select.bind(1, key);
+        BindInteger(select, 1, personId);
         BindInteger(select, 2, limit == 0 ? -1 : static_cast<long long>(limit));
         if (after) {
             select.bind(3, after->TakenAt);
@@ -257,13 +252,12 @@ std::vector<TRecord> TRecordStore::Read(const String &name, std::size_t limit, c
     return records;
 }
 
-int TRecordStore::Count(const String &name, long long upToId)
+int TRecordStore::Count(long long personId, long long upToId)
 {
     int count = 0;
     Query([&](SQLite::Database &db) {
-        SQLite::Statement select(db, String("SELECT count(*) FROM results WHERE person_id = ") + kPersonOfKey +
-                                         " AND id <= ?2");
-        select.bind(1, NameKey(name));
+        SQLite::Statement select(db, "SELECT count(*) FROM results WHERE person_id = ?1 AND id <= ?2");
+        BindInteger(select, 1, personId);
         BindInteger(select, 2, upToId);
         select.executeStep();
         count = select.getColumn(0).getInt();
@@ -285,23 +279,23 @@ long long TRecordStore::LastId()
     return last;
 }
 
-int TRecordStore::Delete(const String &name, long long id)
+int TRecordStore::Delete(long long personId, long long id)
 {
     // The person as well as the id, so that only this person's result goes.
-    return Remove(String("DELETE FROM results WHERE person_id = ") + kPersonOfKey + " AND id = ?2", name, id);
+    return Remove("DELETE FROM results WHERE person_id = ?1 AND id = ?2", personId, id);
 }
 
-int TRecordStore::DeleteAll(const String &name, long long upToId)
+int TRecordStore::DeleteAll(long long personId, long long upToId)
 {
-    return Remove(String("DELETE FROM results WHERE person_id = ") + kPersonOfKey + " AND id <= ?2", name, upToId);
+    return Remove("DELETE FROM results WHERE person_id = ?1 AND id <= ?2", personId, upToId);
 }
 
-int TRecordStore::Remove(const String &sql, const String &name, long long id)
+int TRecordStore::Remove(const String &sql, long long personId, long long id)
 {
     int removed = 0;
     Change(false, [&](SQLite::Database &db) {
         SQLite::Statement remove(db, sql);
-        remove.bind(1, NameKey(name));
+        BindInteger(remove, 1, personId);
         BindInteger(remove, 2, id);
         removed = remove.exec();
     });

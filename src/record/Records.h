@@ -1,8 +1,11 @@
 // Each person's kept results, and what is known of the person: an SQLite
 // database in the user's data folder, written only when the user asks, in
 // one transaction a change, and never overwritten when it cannot be read.
-// A person is found by name, whatever white space stands around it and
-// however its accents were typed.
+// A person has an identity of their own, an id that only grows and is
+// never given again; two people may share a name. The file holds what was
+// measured and what is known of the person, and no verdict: a result is
+// judged when it is shown or exported (JudgeKept), so that nothing in the
+// file can disagree with what the program shows.
 #pragma once
 
 #include "Judging.h"
@@ -13,31 +16,44 @@
 #include <optional>
 #include <vector>
 
-// One kept result, as the panel showed it.
+// One kept result, as it was measured: heights, weights and waists in
+// tenths of a centimetre or kilogram (87.5 kg is 875).
 struct TRecord
 {
     long long Id = 0;       // given by the store when the result is kept
     String TakenAt;         // local date and time, "2026-12-15 16:22:05"
-    int HeightCm = 0;
-    int WeightKg = 0;
-    long long Hundredths = 0; // the figure shown, times 100
-    String Category;          // "正常範圍"
-    String Standard;          // "依成人標準", "依兒童及青少年標準（女生 7.5 歲）"
+    int HeightTenths = 0;
+    int WeightTenths = 0;
     std::optional<int> AgeYears;
     std::optional<int> AgeMonths;
     TSex Sex = TSex::None;
-    std::optional<int> WaistCm;
+    std::optional<int> WaistTenths;
 };
 
-// A person as the record knows them: the name shown, which is the name as
-// first typed (for a person whose results and facts were all deleted, as
-// typed when the record started again), what is known of them, and how
-// many results they have.
+// A person as the record knows them: their id, the name shown (as typed,
+// without the white space around it), what is known of them, and how many
+// results they have.
 struct TPersonEntry
 {
+    long long Id = 0;
     String Name;
     TPersonFacts Facts;
     int Results = 0;
+};
+
+// What became of SetFacts: done, or refused because the birth date is
+// after today or after the day of the person's earliest result.
+enum class TFactsOutcome { Done, BirthAfterToday, BirthAfterEarliestResult };
+
+// What became of Merge: done, or refused, with nothing changed, because a
+// result that would move is dated before the birth date of the person it
+// would move to.
+enum class TMergeStatus { Done, ResultBeforeBirthDate };
+struct TMergeOutcome
+{
+    TMergeStatus Status = TMergeStatus::Done;
+    int Moved = 0;   // results now the other person's
+    int Dropped = 0; // results identical to one the other person had, gone
 };
 
 namespace SQLite {
@@ -69,64 +85,88 @@ public:
     // Raises ERecordError only when there is no home folder to be found.
     static String DefaultPath();
 
-    // Every method that takes a name finds the person by it: 「林大華」,
-    // 「林大華 」 and 「林大華」 followed by a full-width space are one
-    // person, and so are the two ways of typing an é. A file of the
-    // previous version is upgraded when it is first used, in one
-    // transaction, once it has passed the checks that every change passes.
+    // A file of an earlier version is upgraded when it is first used, in
+    // one transaction, once it has passed the checks that every change
+    // passes. A method given the id of a person the record does not hold
+    // (another copy of the program deleted them) raises ERecordError,
+    // where it does not say so by what it returns.
 
-    // Keeps a result of the named person in one transaction and sets its Id.
-    // The result is kept as given, its TakenAt too, so that a past result
-    // keeps its own date. Creates the folder (0700) and the file (0600) on
-    // the first keep, and the person on their first. The name is kept with
-    // the result exactly as given; refusing the default name is the
-    // caller's part.
-    void Keep(const String &name, TRecord &record);
-    // Keeps many results of the named person in one transaction, as an
-    // import does: all of them or, on a failure, none. A result whose
-    // TakenAt, HeightCm and WeightKg equal those of one the person has
-    // already, or of one earlier in records, is skipped. Sets the Id of each
-    // one kept and 0 on each skipped; returns how many were kept.
-    int KeepMany(const String &name, std::vector<TRecord> &records);
-    // Changes every field but the id of the named person's result with
+    // Everyone the record holds, results or not, in the order of the names
+    // shown, then of their ids; none when there is no file.
+    std::vector<TPersonEntry> People();
+    // Those whose name is found as name is: 「林大華」, 「林大華 」 and
+    // 「林大華」 followed by a full-width space are one name, and so are
+    // the two ways of typing an é (NameKey). In the order of their ids,
+    // the first made first.
+    std::vector<TPersonEntry> PeopleNamed(const String &name);
+    // The person with the id; nullopt where the record holds none.
+    std::optional<TPersonEntry> Person(long long personId);
+    // Makes a person, and the file (0600, in a folder of 0700) on the first
+    // change; returns their id. The name is kept without the white space
+    // around it; one that is nothing else is a programming error, and
+    // refusing the default name is the caller's part.
+    long long AddPerson(const String &name);
+    // Shows the person by a new name, trimmed as AddPerson trims it; false
+    // when the person is no longer there.
+    bool Rename(long long personId, const String &name);
+    // Deletes the person and all their results in one transaction; false
+    // when the person was no longer there.
+    bool DeletePerson(long long personId);
+    // Moves every result of one person to another and removes the first, in
+    // one transaction. A result identical to one the other has (TakenAt,
+    // height and weight) is dropped, and counted; the other's sex and birth
+    // date stay, and where one is unknown it is taken from the first
+    // person where that agrees with every result the other then has. Refused,
+    // with nothing changed, where a moved result would be dated before the
+    // other's birth date. Merging a person into themselves is a
+    // programming error.
+    TMergeOutcome Merge(long long fromId, long long intoId);
+    // Sets the person's sex and birth date in one transaction, unless the
+    // birth date is after today or after the day of the person's earliest
+    // result; then nothing is changed and the outcome says why.
+    TFactsOutcome SetFacts(long long personId, const TPersonFacts &facts);
+
+    // Keeps a result of the person in one transaction and sets its Id, or
+    // keeps nothing and returns false when the person has a result
+    // identical to it (the same TakenAt, height and weight). The result is
+    // kept as given, its TakenAt too, so that a past result keeps its own
+    // date.
+    bool Keep(long long personId, TRecord &record);
+    // Keeps many results of the person in one transaction, as an import
+    // does: all of them or, on a failure, none. A result identical to one
+    // the person has already, or to one earlier in records, is skipped.
+    // Sets the Id of each one kept and 0 on each skipped; returns how many
+    // were kept.
+    int KeepMany(long long personId, std::vector<TRecord> &records);
+    // Changes every field but the id of the person's result with
     // record.Id, in one transaction; false when the result is no longer
     // there (another copy of the program deleted it) or there is no file.
-    bool Update(const String &name, const TRecord &record);
-    // Puts a deleted result of the named person back with its own id and
-    // every field as it was, in one transaction, to undo a delete. Raises
+    bool Update(long long personId, const TRecord &record);
+    // Puts a deleted result of the person back with its own id and every
+    // field as it was, in one transaction, to undo a delete. Raises
     // ERecordError when a result with that id is there.
-    void Restore(const String &name, const TRecord &record);
+    void Restore(long long personId, const TRecord &record);
 
-    // Everyone the record has results or facts of, in the order of the
-    // names shown; none when there is no file.
-    std::vector<TPersonEntry> People();
-    // The named person, as People gives them; nullopt for a person the
-    // record has neither results nor facts of.
-    std::optional<TPersonEntry> Person(const String &name);
-    // Sets the named person's sex and birth date, as given, in one
-    // transaction, making the person, and the file, as a keep does.
-    void SetFacts(const String &name, const TPersonFacts &facts);
-
-    // The named person's results, newest first; none when there is no file.
-    std::vector<TRecord> Read(const String &name);
+    // The person's results, newest first; none when there is no file.
+    std::vector<TRecord> Read(long long personId);
     // At most limit of them (all when it is 0), from the one that comes
     // after the result given, if one is: a window reads a long record a page at
     // a time, each page as quick to read as the first.
-    std::vector<TRecord> Read(const String &name, std::size_t limit, const TRecord *after = nullptr);
-    // How many results the named person has, of those up to the id given.
-    int Count(const String &name, long long upToId = std::numeric_limits<long long>::max());
-    // The largest id given to a result so far, of any name; 0 when none
+    std::vector<TRecord> Read(long long personId, std::size_t limit, const TRecord *after = nullptr);
+    // How many results the person has, of those up to the id given.
+    int Count(long long personId, long long upToId = std::numeric_limits<long long>::max());
+    // The largest id given to a result so far, of anyone; 0 when none
     // or when there is no file. No result kept later has one as small.
     long long LastId();
-    // Deletes one result of the named person, or all of them, each in one
-    // transaction; nothing, and no file made, when there is no file.
-    // Each says how many results went: none when another copy of the
-    // program deleted them first, or there is no file.
-    int Delete(const String &name, long long id);
+    // Deletes one result of the person, or all of them, each in one
+    // transaction; nothing, and no file made, when there is no file. The
+    // person stays. Each says how many results went: none when another
+    // copy of the program deleted them first, or there is no file.
+    int Delete(long long personId, long long id);
     // DeleteAll takes only the results up to the id given, the newest the
     // user has seen: one that another copy of the program kept meanwhile
     // stays. Ids only grow, so the results kept later have larger ones.
-    int DeleteAll(const String &name, long long upToId = std::numeric_limits<long long>::max());
+    int DeleteAll(long long personId, long long upToId = std::numeric_limits<long long>::max());
 
     // A sentence for the user, once a run, when the last change could not
     // make the record readable by the user alone (its file or folder is
@@ -153,9 +193,9 @@ private:
     // The write transaction of Change, on the file connected: made private,
     // checked, upgraded where it is of the previous version, then action.
     void Write(bool create, const TAction &action);
-    // Deletes the named person's results that sql, given the person's key
-    // as ?1 and an id as ?2, picks, in one transaction; how many went.
-    int Remove(const String &sql, const String &name, long long id);
+    // Deletes the person's results that sql, given the person's id as ?1
+    // and a result's id as ?2, picks, in one transaction; how many went.
+    int Remove(const String &sql, long long personId, long long id);
 
     String path_;
     String notice_;
@@ -164,12 +204,23 @@ private:
     std::unique_ptr<TConnection> connection_;
 };
 
-// The named person's results as a CSV file's bytes: UTF-8 with a byte-order
-// mark, a header row, one result a line, lines ended by CR LF.
-String RecordsCsv(const String &name, const std::vector<TRecord> &records);
+// How a result is judged, in words, for the export: its figure ("22.49"),
+// its category ("正常範圍", or "" where none applies) and its standard.
+struct TJudgedWords
+{
+    String Figure;
+    String Category;
+    String Standard;
+};
+
+// The person's results as a CSV file's bytes: UTF-8 with a byte-order
+// mark, a header row, one result a line, lines ended by CR LF; words holds
+// the judging of each result, in the same order.
+String RecordsCsv(const String &name, const std::vector<TRecord> &records, const std::vector<TJudgedWords> &words);
 
 // Writes RecordsCsv to the file at path, replacing it whole or not at all.
-void ExportCsv(const String &path, const String &name, const std::vector<TRecord> &records);
+void ExportCsv(const String &path, const String &name, const std::vector<TRecord> &records,
+               const std::vector<TJudgedWords> &words);
 
 // The local date and time now, as TRecord::TakenAt writes it.
 String LocalTimeNow();

@@ -2,8 +2,9 @@
 // UTF-8, with the user's text kept as data and never run as a formula, and
 // a file replaced whole or not at all.
 #include "RecordErrors.h"
+#include "RecordsColumns.h"
+#include "Tenths.h"
 
-#include "Assessment.h"
 #include "Files.h"
 
 namespace {
@@ -36,31 +37,69 @@ String csvNumber(const std::optional<int> &value)
     return value ? std::to_string(*value) : String();
 }
 
+String csvTenths(const std::optional<int> &tenths)
+{
+    return tenths ? TenthsText(*tenths) : String();
+}
+
+// One field of a result, for the column given.
+String csvField(TCsvColumn column, const String &name, const TRecord &record, const TJudgedWords &words)
+{
+    switch (column) {
+    case TCsvColumn::Name:
+        return csvText(name);
+    case TCsvColumn::Date:
+        return csvText(record.TakenAt);
+    case TCsvColumn::Height:
+        return TenthsText(record.HeightTenths);
+    case TCsvColumn::Weight:
+        return TenthsText(record.WeightTenths);
+    case TCsvColumn::Figure:
+        return csvText(words.Figure);
+    case TCsvColumn::Category:
+        return csvText(words.Category);
+    case TCsvColumn::Standard:
+        return csvText(words.Standard);
+    case TCsvColumn::Age:
+        return csvNumber(record.AgeYears);
+    case TCsvColumn::Months:
+        return csvNumber(record.AgeMonths);
+    case TCsvColumn::Sex:
+        return record.Sex == TSex::Male ? "男" : record.Sex == TSex::Female ? "女" : "";
+    case TCsvColumn::Waist:
+        return csvTenths(record.WaistTenths);
+    }
+    return {};
+}
+
 } // namespace
 
-String RecordsCsv(const String &name, const std::vector<TRecord> &records)
+String RecordsCsv(const String &name, const std::vector<TRecord> &records, const std::vector<TJudgedWords> &words)
 {
+    Verify(records.size() == words.size(), "RecordsCsv: pass the words of each result's judging");
     // The byte-order mark tells spreadsheets in Taiwan that the file is
     // UTF-8 rather than Big5.
-    String csv = "\xEF\xBB\xBF姓名,日期時間,身高(公分),體重(公斤),BMI,分類,標準,年齡(歲),月數,性別,腰圍(公分)\r\n";
-    const String nameField = csvText(name);
-    for (const TRecord &record : records) {
-        const String sex = record.Sex == TSex::Male ? "男" : record.Sex == TSex::Female ? "女" : "";
-        csv += nameField + ',' + csvText(record.TakenAt) + ',' + std::to_string(record.HeightCm) + ',' +
-               std::to_string(record.WeightKg) + ',' + FigureText(record.Hundredths) + ',' +
-               csvText(record.Category) + ',' + csvText(record.Standard) + ',' + csvNumber(record.AgeYears) + ',' +
-               csvNumber(record.AgeMonths) + ',' + sex + ',' + csvNumber(record.WaistCm) + "\r\n";
+    String csv = "\xEF\xBB\xBF";
+    for (const TCsvColumnNames &column : kCsvColumns)
+        csv += (column.Column == kCsvColumns[0].Column ? "" : ",") + String(column.Exported);
+    csv += "\r\n";
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        for (const TCsvColumnNames &column : kCsvColumns)
+            csv += (column.Column == kCsvColumns[0].Column ? "" : ",") +
+                   csvField(column.Column, name, records[i], words[i]);
+        csv += "\r\n";
     }
     return csv;
 }
 
-void ExportCsv(const String &path, const String &name, const std::vector<TRecord> &records)
+void ExportCsv(const String &path, const String &name, const std::vector<TRecord> &records,
+               const std::vector<TJudgedWords> &words)
 {
     // The layer saves the chosen file whole or not at all, readable by the
     // user alone, and says why it could not in the user's words, as for
     // every file the user saves.
     try {
-        SaveFileWhole(path, RecordsCsv(name, records));
+        SaveFileWhole(path, RecordsCsv(name, records, words));
     } catch (const EFileError &e) {
         throw ERecordError("無法匯出到「" + path + "」：" + SaveFailureReason(e, path));
     }

@@ -4,7 +4,9 @@
 #include "RecordsImport.h"
 
 #include "Assessment.h"
+#include "RecordsColumns.h"
 #include "RecordsImportCsv.h"
+#include "Tenths.h"
 
 #include <algorithm>
 #include <array>
@@ -13,78 +15,34 @@
 
 namespace {
 
-enum class TColumn { Date, Height, Weight, Waist, Age, Months, Sex, PassedOver };
+// The columns that every file needs.
+const TCsvColumn kNeeded[] = {TCsvColumn::Date, TCsvColumn::Height, TCsvColumn::Weight};
 
-// The names a header may give each column: the plain ones a person types,
-// and those of the program's own export.
-const struct
-{
-    const char *Name;
-    TColumn Column;
-} kColumnNames[] = {
-    {"日期", TColumn::Date},      {"日期時間", TColumn::Date},   {"身高", TColumn::Height},
-    {"身高(公分)", TColumn::Height}, {"體重", TColumn::Weight}, {"體重(公斤)", TColumn::Weight},
-    {"腰圍", TColumn::Waist},     {"腰圍(公分)", TColumn::Waist}, {"年齡", TColumn::Age},
-    {"年齡(歲)", TColumn::Age},    {"月數", TColumn::Months},     {"性別", TColumn::Sex},
-    // The export's own columns that importing passes over: the results go
-    // to the person importing them, and their figure and category are
-    // judged afresh.
-    {"姓名", TColumn::PassedOver}, {"BMI", TColumn::PassedOver},   {"分類", TColumn::PassedOver},
-    {"標準", TColumn::PassedOver},
-};
-
-// The columns that every file needs, by their plain names.
-const std::pair<TColumn, const char *> kNeeded[] = {
-    {TColumn::Date, "日期"}, {TColumn::Height, "身高"}, {TColumn::Weight, "體重"}};
-
-// The whole-number columns: what each is called in a message, its unit and
-// the range the main window takes it in.
+// The number columns: its unit, the range the main window takes it in,
+// and whether it is read in tenths (13.5, its range in tenths too) or in
+// whole numbers.
 const struct TNumberColumn
 {
-    TColumn Column;
-    const char *Name;
+    TCsvColumn Column;
     const char *Unit;
     TRange Range;
+    bool Tenths;
 } kNumberColumns[] = {
-    {TColumn::Height, "身高", "公分", WholeOf(kPlausibleHeightTenths)},
-    {TColumn::Weight, "體重", "公斤", WholeOf(kPlausibleWeightTenths)},
-    {TColumn::Waist, "腰圍", "公分", WholeOf(kWaistTenths)},
-    {TColumn::Age, "年齡", "歲", kAgeYears},
-    {TColumn::Months, "月數", "個月", kAgeMonths},
+    {TCsvColumn::Height, "公分", kPlausibleHeightTenths, true},
+    {TCsvColumn::Weight, "公斤", kPlausibleWeightTenths, true},
+    {TCsvColumn::Waist, "公分", kWaistTenths, true},
+    {TCsvColumn::Age, "歲", kAgeYears, false},
+    {TCsvColumn::Months, "個月", kAgeMonths, false},
 };
 
 const char *const kNotUtf8 =
     "這個檔案不是 UTF-8 編碼的文字，無法匯入；請在試算表裡另存為「CSV UTF-8」後再匯入";
 const char *const kEmpty = "檔案是空的，沒有可以匯入的紀錄";
 const char *const kHeaderOnly = "檔案裡只有標題，沒有可以匯入的紀錄";
-const char *const kKnownColumns = "日期、身高、體重、腰圍、年齡、月數、性別";
 
 String lineOf(int line)
 {
     return "第 " + std::to_string(line) + " 行：";
-}
-
-// A header's name as it is compared: blanks around it and full-width
-// parentheses aside, Latin letters in capitals.
-String headerKey(const String &name)
-{
-    String key = TrimBlanks(name);
-    for (const auto &[wide, narrow] : {std::pair<const char *, char>{"（", '('}, {"）", ')'}})
-        for (std::size_t at = key.find(wide); at != String::npos; at = key.find(wide, at + 1))
-            key.replace(at, String(wide).size(), 1, narrow);
-    std::transform(key.begin(), key.end(), key.begin(), [](char c) {
-        return c >= 'a' && c <= 'z' ? char(std::toupper(static_cast<unsigned char>(c))) : c;
-    });
-    return key;
-}
-
-std::optional<TColumn> columnNamed(const String &name)
-{
-    const String key = headerKey(name);
-    for (const auto &known : kColumnNames)
-        if (key == known.Name)
-            return known.Column;
-    return std::nullopt;
 }
 
 // The export's guard against formulas taken off, and the blanks around.
@@ -133,22 +91,24 @@ public:
     bool ReadHeader(const TCsvRow &header)
     {
         for (std::size_t i = 0; i < header.Fields.size(); ++i) {
-            const std::optional<TColumn> column = columnNamed(header.Fields[i]);
+            const std::optional<TCsvColumn> column = CsvColumnNamed(header.Fields[i]);
             const String quoted = QuotedField(TrimBlanks(header.Fields[i]));
             if (!column) {
                 if (!TrimBlanks(header.Fields[i]).empty())
-                    Fail(header.Line, "不認得的欄位" + quoted + "（可以匯入的欄位：" + kKnownColumns + "）");
-            } else if (*column != TColumn::PassedOver && index_[std::size_t(*column)]) {
+                    Fail(header.Line, "不認得的欄位" + quoted + "（可以匯入的欄位：" + ImportedColumnNames() + "）");
+            } else if (!CsvColumnNames(*column).Imported) {
+                continue;
+            } else if (index_[std::size_t(*column)]) {
                 const String &first = header.Fields[*index_[std::size_t(*column)]];
                 Fail(header.Line, "欄位" + quoted + "與前面的" + QuotedField(TrimBlanks(first)) + "重複");
-            } else if (*column != TColumn::PassedOver) {
+            } else {
                 index_[std::size_t(*column)] = i;
             }
         }
         columns_ = header.Fields.size();
-        for (const auto &[needed, name] : kNeeded)
+        for (const TCsvColumn needed : kNeeded)
             if (!index_[std::size_t(needed)]) {
-                Refuse(lineOf(header.Line) + "標題缺少「" + name + "」欄");
+                Refuse(lineOf(header.Line) + "標題缺少「" + PlainColumnName(needed) + "」欄");
                 return false;
             }
         return true;
@@ -173,13 +133,13 @@ public:
         const std::size_t before = errors_.size();
         TRecord record;
         record.TakenAt = TakenAt();
-        record.HeightCm = Number(TColumn::Height, true).value_or(0);
-        record.WeightKg = Number(TColumn::Weight, true).value_or(0);
-        record.WaistCm = Number(TColumn::Waist, false);
-        record.AgeYears = Number(TColumn::Age, false);
-        record.AgeMonths = Number(TColumn::Months, false);
-        if (record.AgeMonths && !record.AgeYears && Field(TColumn::Age).empty())
-            Fail(line_, "有月數" + QuotedField(Field(TColumn::Months)) + "卻沒有年齡（未滿 1 歲填 0）");
+        record.HeightTenths = Number(TCsvColumn::Height, true).value_or(0);
+        record.WeightTenths = Number(TCsvColumn::Weight, true).value_or(0);
+        record.WaistTenths = Number(TCsvColumn::Waist, false);
+        record.AgeYears = Number(TCsvColumn::Age, false);
+        record.AgeMonths = Number(TCsvColumn::Months, false);
+        if (record.AgeMonths && !record.AgeYears && Field(TCsvColumn::Age).empty())
+            Fail(line_, "有月數" + QuotedField(Field(TCsvColumn::Months)) + "卻沒有年齡（未滿 1 歲填 0）");
         record.Sex = Sex();
         if (errors_.size() == before)
             records_.push_back(record);
@@ -199,7 +159,7 @@ public:
             }
             return {{}, errors_};
         }
-        return {records_, {}};
+        return {records_, {}, rounded_};
     }
 
     void Refuse(const String &message) { refusal_ = message; }
@@ -207,36 +167,48 @@ public:
 private:
     void Fail(int line, const String &what) { errors_.push_back(lineOf(line) + what); }
 
-    String Field(TColumn column) const
+    String Field(TCsvColumn column) const
     {
         const std::optional<std::size_t> index = index_[std::size_t(column)];
         return index && *index < row_->Fields.size() ? fieldText(row_->Fields[*index]) : String();
     }
 
-    std::optional<int> Number(TColumn column, bool needed)
+    std::optional<int> Number(TCsvColumn column, bool needed)
     {
         const TNumberColumn &kind =
             *std::find_if(std::begin(kNumberColumns), std::end(kNumberColumns),
                           [column](const TNumberColumn &c) { return c.Column == column; });
+        const String name = PlainColumnName(column);
         const String text = Field(column);
         if (text.empty()) {
             if (needed)
-                Fail(line_, String("沒有填") + kind.Name);
+                Fail(line_, "沒有填" + name);
             return std::nullopt;
         }
-        const std::optional<int> value = wholeNumber(text);
+        // Tenths are the logic's reading, as every entry of them is read;
+        // a number too large for tenths is past the range.
+        const TTenthsEntry tenths = kind.Tenths ? ReadTenths(text) : TTenthsEntry{};
+        const std::optional<int> value =
+            !kind.Tenths ? wholeNumber(text)
+            : tenths.Problem == TTenthsProblem::TooLarge ? std::optional<int>(std::numeric_limits<int>::max())
+                                                         : tenths.Tenths;
+        const bool inRange = value && kind.Range.Holds(*value);
+        const TRange shown = kind.Tenths ? WholeOf(kind.Range) : kind.Range;
         if (!value)
-            Fail(line_, kind.Name + QuotedField(text) + "不是整數（" + kind.Unit + "，用半形數字）");
-        else if (!kind.Range.Holds(*value))
-            Fail(line_, kind.Name + QuotedField(text) + "不在 " + std::to_string(kind.Range.Lowest) + "～" +
-                            std::to_string(kind.Range.Highest) + " " + kind.Unit + "之間");
-        return value && kind.Range.Holds(*value) ? value : std::nullopt;
+            Fail(line_, name + QuotedField(text) + (kind.Tenths ? "不是數字（" : "不是整數（") + kind.Unit +
+                            (kind.Tenths ? "，用半形數字，可有一位小數）" : "，用半形數字）"));
+        else if (!inRange)
+            Fail(line_, name + QuotedField(text) + "不在 " + std::to_string(shown.Lowest) + "～" +
+                            std::to_string(shown.Highest) + " " + kind.Unit + "之間");
+        else if (tenths.Rounded)
+            ++rounded_;
+        return inRange ? value : std::nullopt;
     }
 
     // "YYYY-MM-DD HH:MM:SS", or empty after a fault.
     String TakenAt()
     {
-        const String text = Field(TColumn::Date);
+        const String text = Field(TCsvColumn::Date);
         if (text.empty()) {
             Fail(line_, "沒有填日期");
             return {};
@@ -267,7 +239,7 @@ private:
 
     TSex Sex()
     {
-        const String text = Field(TColumn::Sex);
+        const String text = Field(TCsvColumn::Sex);
         if (text.empty())
             return TSex::None;
         if (text == "男" || text == "女")
@@ -279,7 +251,8 @@ private:
     const TDate today_;
     const String now_;
     const std::optional<TDate> birth_;
-    std::array<std::optional<std::size_t>, std::size_t(TColumn::PassedOver)> index_{};
+    std::array<std::optional<std::size_t>, kCsvColumnCount> index_{};
+    int rounded_ = 0;
     std::size_t columns_ = 0;
     int line_ = 0;
     const TCsvRow *row_ = nullptr;
@@ -292,7 +265,7 @@ private:
 std::size_t knownColumns(const TCsvRow &row)
 {
     return std::count_if(row.Fields.begin(), row.Fields.end(),
-                         [](const String &field) { return columnNamed(field).has_value(); });
+                         [](const String &field) { return CsvColumnNamed(field).has_value(); });
 }
 
 } // namespace

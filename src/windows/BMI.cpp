@@ -5,6 +5,7 @@
 #include "CategoryColors.h"
 #include "History.h"
 #include "Dialogs.h"
+#include "Texts.h"
 #include "Words.h"
 
 #include <limits>
@@ -85,8 +86,8 @@ void TForm1::FillFromRecord()
 {
     if (UserName.empty() || UserName == DefaultName)
         return;
-    const std::optional<TPersonEntry> person = Store().Person(UserName);
-    const TPersonFacts facts = person ? person->Facts : TPersonFacts{};
+    const std::vector<TPersonEntry> named = Store().PeopleNamed(UserName);
+    const TPersonFacts facts = named.empty() ? TPersonFacts{} : named.front().Facts;
     if (facts.Sex == filledFacts_.Sex && facts.BirthDate == filledFacts_.BirthDate)
         return;
     filledFacts_ = facts;
@@ -241,8 +242,9 @@ TRecordStore &TForm1::Store()
 
 bool TForm1::RefuseUnnamed(const String &what)
 {
-    // Kept results belong to a name, and the box's own default is no one's.
-    if (!UserName.empty() && UserName != DefaultName)
+    // Kept results belong to a name, and the box's own default, or white
+    // space alone, is no one's.
+    if (!Trimmed(UserName).empty() && UserName != DefaultName)
         return false;
     Say("沒有輸入姓名，" + what + "；請重新開啟程式並輸入姓名");
     return true;
@@ -255,21 +257,19 @@ void TForm1::Button3Click(TObject *)
         return;
     TRecord record;
     record.TakenAt = LocalTimeNow();
-    record.HeightCm = int(shownHeightTenths_ / 10);
-    record.WeightKg = int(shownWeightTenths_ / 10);
-    record.Hundredths = shown_.Hundredths;
-    record.Category = CategoryName(shown_.Standard->Categories[std::size_t(shown_.Category)]);
-    record.Standard = StandardTitle(*shown_.Standard);
+    record.HeightTenths = int(shownHeightTenths_);
+    record.WeightTenths = int(shownWeightTenths_);
     record.AgeYears = shownPerson_.Years;
     if (shownPerson_.Years && shownPerson_.MonthsGiven)
         record.AgeMonths = shownPerson_.Months;
     record.Sex = shownPerson_.Sex;
-    if (shownPerson_.WaistTenths)
-        record.WaistCm = *shownPerson_.WaistTenths / 10;
-    Store().Keep(UserName, record);
+    record.WaistTenths = shownPerson_.WaistTenths;
+    const bool kept = Store().Keep(UserPerson(true), record);
     // One result is kept once.
     Button3->SetEnabled(false);
-    Say("已儲存：BMI " + FigureText(record.Hundredths) + "（" + record.Category + "）");
+    Say(kept ? "已儲存：BMI " + FigureText(shown_.Hundredths) + "（" +
+                   CategoryName(shown_.Standard->Categories[std::size_t(shown_.Category)]) + "）"
+             : "這一筆已在紀錄裡，沒有再保存");
     // A record that could not be made the user's alone is still kept, and
     // the user is told, once a run, in a message of its own, as the line
     // beside the buttons has room for no more than the result.
@@ -283,11 +283,19 @@ void TForm1::Button4Click(TObject *)
     if (RefuseUnnamed("沒有紀錄可看"))
         return;
     {
-        THistoryForm history(this, UserName, Store());
+        THistoryForm history(this, UserPerson(false), UserName, Store());
         history.ShowModal();
     }
     // A birth date or sex set in the history window is the person's from now on.
     FillFromRecord();
+}
+
+long long TForm1::UserPerson(bool make)
+{
+    const std::vector<TPersonEntry> named = Store().PeopleNamed(UserName);
+    if (!named.empty())
+        return named.front().Id;
+    return make ? Store().AddPerson(UserName) : 0;
 }
 
 double BodyMassIndex(int heightCm, int weightKg)

@@ -69,6 +69,10 @@ private:
     bool RefuseUnnamed(const String &what);
     void Say(const String &line);
     TRecordStore &Store();
+    // The person the confirmed name keeps results for: the first the record
+    // holds of that name, or, with make, one made for it; 0 where there is
+    // none.
+    long long UserPerson(bool make);
     // Fills the age and sex from what the record knows of the confirmed
     // name, where it knows something new since the last filling.
     void FillFromRecord();

@@ -174,7 +174,7 @@ TGrowthLayout GrowthLayout(TCanvas &canvas, int width, int height, const std::ve
         ages.push_back(*verdicts[i].Age);
         // A figure from a damaged file is held within an index of 0 to
         // 1,000, which keeps the arithmetic of places far from overflowing.
-        figures.push_back(std::clamp(records[i].Hundredths, 0LL, 100000LL));
+        figures.push_back(std::clamp(verdicts[i].Assessment.Hundredths, 0LL, 100000LL));
     }
     layout.Span = AgeSpanOf(ages);
     layout.Columns = BandColumns(layout.Span, sex);
@@ -213,5 +213,5 @@ void DrawGrowthChart(TCanvas &canvas, int width, int height, const std::vector<T
         DrawBandNames(canvas, plot, *layout.Columns.back().Standard);
     drawAgeMarks(canvas, span, plot.Box, width);
     drawFigureMarks(canvas, plot);
-    DrawChartPoints(canvas, plot, layout.Chart.Points, FigureText(records[layout.Chart.Drawn.back()].Hundredths));
+    DrawChartPoints(canvas, plot, layout.Chart.Points, FigureText(verdicts[layout.Chart.Drawn.back()].Assessment.Hundredths));
 }

@@ -20,7 +20,7 @@ constexpr std::size_t kPage = 100;
 
 } // namespace
 
-THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &store)
+THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &name, TRecordStore &store)
     : TForm(owner), name_(name), store_(store)
 {
     LoadFromResource("THISTORYFORM", {
@@ -73,24 +73,31 @@ THistoryForm::THistoryForm(TComponent *owner, const String &name, TRecordStore &
     MeasureBox->SetItems(
         {ColumnHeading(TResultColumn::Bmi), ColumnHeading(TResultColumn::Weight), ColumnHeading(TResultColumn::Waist)});
     MeasureBox->SetItemIndex(0);
-    ShowPerson(name);
+    ResultsGrid->OnKeyDown = [this](TObject *sender, WORD &key, TShiftState shift) {
+        ResultsGridKeyDown(sender, key, shift);
+    };
+    ShowPerson(personId, name);
 }
 
-void THistoryForm::ShowPerson(const String &name)
+void THistoryForm::ShowPerson(long long personId, const String &name)
 {
     // Read before anything is shown, so that a record that cannot be read
     // leaves the window showing whom it showed, whole.
-    const std::optional<TPersonEntry> person = store_.Person(name);
+    const std::optional<TPersonEntry> person = personId ? store_.Person(personId) : std::nullopt;
+    const long long shownId = personId_;
     const String shownName = name_;
     const TPersonFacts shownFacts = facts_;
-    name_ = name;
+    personId_ = person ? person->Id : 0;
+    name_ = person ? person->Name : name;
     facts_ = person ? person->Facts : TPersonFacts{};
     try {
         ReadRecords(true);
     } catch (...) {
+        personId_ = shownId;
         name_ = shownName;
         facts_ = shownFacts;
-        const auto shown = std::find(people_.begin(), people_.end(), name_);
+        const auto shown = std::find_if(people_.begin(), people_.end(),
+                                        [&](const TPersonEntry &p) { return p.Id == personId_ && p.Name == name_; });
         PeopleBox->SetItemIndex(shown == people_.end() ? -1 : int(shown - people_.begin()));
         throw;
     }
@@ -102,6 +109,13 @@ void THistoryForm::ShowPerson(const String &name)
     ListPeople();
 }
 
+long long THistoryForm::PersonToChange()
+{
+    if (personId_ == 0)
+        personId_ = store_.AddPerson(name_);
+    return personId_;
+}
+
 void THistoryForm::ShowFacts()
 {
     MaleButton->SetChecked(facts_.Sex == TSex::Male);
@@ -109,27 +123,29 @@ void THistoryForm::ShowFacts()
     BirthDateEdit->SetText(facts_.BirthDate ? DateText(*facts_.BirthDate) : "");
 }
 
-// Everyone with results, and the person shown among them even before a
-// first result.
+// Everyone the record holds, and the person shown among them even before
+// the record holds them.
 void THistoryForm::ListPeople()
 {
-    people_.clear();
-    for (const TPersonEntry &person : store_.People())
-        people_.push_back(person.Name);
-    const std::optional<TPersonEntry> shown = store_.Person(name_);
-    const String shownName = shown ? shown->Name : name_;
-    auto found = std::find(people_.begin(), people_.end(), shownName);
+    people_ = store_.People();
+    auto found = std::find_if(people_.begin(), people_.end(),
+                              [&](const TPersonEntry &p) { return personId_ != 0 && p.Id == personId_; });
     if (found == people_.end())
-        found = people_.insert(people_.end(), shownName);
-    PeopleBox->SetItems(people_);
+        found = people_.insert(people_.end(), TPersonEntry{personId_, name_, facts_, 0});
+    std::vector<String> names;
+    for (const TPersonEntry &person : people_)
+        names.push_back(person.Name);
+    PeopleBox->SetItems(names);
     PeopleBox->SetItemIndex(int(found - people_.begin()));
 }
 
 void THistoryForm::PeopleBoxChange(TObject *)
 {
     const int chosen = PeopleBox->ItemIndex();
-    if (chosen >= 0 && chosen < int(people_.size()))
-        ShowPerson(people_[std::size_t(chosen)]);
+    if (chosen >= 0 && chosen < int(people_.size())) {
+        const TPersonEntry person = people_[std::size_t(chosen)];
+        ShowPerson(person.Id, person.Name);
+    }
     // The heading says whose record it is now; a screen reader hears it.
     Announce(HeadingLabel->Caption());
 }
@@ -153,7 +169,13 @@ void THistoryForm::FactsButtonClick(TObject *)
             return;
         }
     }
-    store_.SetFacts(name_, facts);
+    const TFactsOutcome outcome = store_.SetFacts(PersonToChange(), facts);
+    if (outcome != TFactsOutcome::Done) {
+        Tell(outcome == TFactsOutcome::BirthAfterToday ? "出生日期不能在今天之後"
+                                                       : "出生日期不能在最早一筆紀錄的日期之後");
+        BirthDateEdit->SetFocus();
+        return;
+    }
     facts_ = facts;
     ReadRecords(true);
     ListPeople();
@@ -171,7 +193,7 @@ void THistoryForm::ReadRecords(bool fromFirstPage)
     const std::size_t wanted = fromFirstPage ? kPage : std::max(kPage, records_.size());
     // Read before anything is cleared: a record that cannot be read leaves
     // the table and the picture as they were.
-    std::vector<TRecord> page = store_.Read(name_, wanted + 1);
+    std::vector<TRecord> page = store_.Read(personId_, wanted + 1);
     newestSeen_ = newestSeen;
     records_.clear();
     verdicts_.clear();
@@ -190,15 +212,19 @@ void THistoryForm::ReadRecords(bool fromFirstPage)
     ResultsGrid->SetRow(records_.empty() ? 0 : 1);
 
     const bool any = !records_.empty();
-    DeleteButton->SetEnabled(any);
-    DeleteAllButton->SetEnabled(any);
-    EditButton->SetEnabled(any);
-    ExportButton->SetEnabled(any);
-    PrintButton->SetEnabled(any);
-    UndoButton->SetEnabled(!deleted_.empty());
+    for (TButton *button : {DeleteButton, DeleteAllButton, EditButton, ExportButton, PrintButton})
+        EnableButton(button, any);
+    EnableButton(UndoButton, !deleted_.empty());
     StatusLabel->SetCaption(any ? "" : "尚無紀錄：在主視窗分析後按「儲存紀錄」，或按「新增紀錄」，即可保存結果");
     latestOnly_ = more || records_.size() > drawn_;
     ShowPicture();
+}
+
+void THistoryForm::EnableButton(TButton *button, bool enabled)
+{
+    if (!enabled && button->Focused())
+        ResultsGrid->SetFocus();
+    button->SetEnabled(enabled);
 }
 
 void THistoryForm::ShowPicture()
@@ -209,7 +235,7 @@ void THistoryForm::ShowPicture()
     const char *const titles[] = {"BMI 趨勢", "體重變化", "腰圍變化"};
     const String title = titles[int(measure_)];
     TrendLabel->SetCaption(latestOnly ? title + "（最近 " + std::to_string(kPage) + " 筆）" : title);
-    TrendPicture->SetHint(DescribeMeasurePicture(drawn, verdicts, measure_, facts_.Sex, latestOnly));
+    TrendPicture->SetHint(DescribeMeasurePicture(drawn, verdicts, measure_, ChartSex(facts_, verdicts), latestOnly));
     TrendPicture->Invalidate();
 }
 
@@ -249,7 +275,7 @@ void THistoryForm::ResultsGridMoreRows(TObject *)
     ResultsGrid->SetMoreRows(false);
     if (records_.empty())
         return;
-    std::vector<TRecord> page = store_.Read(name_, kPage + 1, &records_.back());
+    std::vector<TRecord> page = store_.Read(personId_, kPage + 1, &records_.back());
     const bool more = page.size() > kPage;
     if (more)
         page.pop_back();
@@ -283,5 +309,5 @@ void THistoryForm::TrendPicturePaint(TObject *)
     const std::vector<TRecord> drawn(records_.begin(), records_.begin() + std::ptrdiff_t(drawn_));
     const std::vector<TVerdict> verdicts(verdicts_.begin(), verdicts_.begin() + std::ptrdiff_t(drawn_));
     DrawMeasurePicture(TrendPicture->Canvas(), TrendPicture->Width(), TrendPicture->Height(), drawn, verdicts, measure_,
-                       facts_.Sex);
+                       ChartSex(facts_, verdicts));
 }

@@ -2,8 +2,8 @@
 // which the user may set), a table of the results, newest first, each
 // judged by the person's age on its own day, the picture of them, and ways
 // to delete them or take them away as a CSV file. Another person's record
-// can be looked at from here; results are still kept under the name
-// confirmed at the start.
+// can be looked at from here; the main window still keeps its results for
+// the person of the name confirmed at the start.
 #pragma once
 
 #include "Application.h"
@@ -59,18 +59,28 @@ public:
     void CloseButtonClick(TObject *Sender);
     void TrendPicturePaint(TObject *Sender);
     void ResultsGridMoreRows(TObject *Sender);
+    void ResultsGridKeyDown(TObject *Sender, WORD &Key, TShiftState Shift);
 
-    // The results of name in store; raises ERecordError when they cannot be read.
-    THistoryForm(TComponent *owner, const String &name, TRecordStore &store);
+    // The results of the person with the id in store, or, with an id of 0,
+    // of a person of that name whom the record does not hold yet (made by
+    // the first change); raises ERecordError when they cannot be read.
+    THistoryForm(TComponent *owner, long long personId, const String &name, TRecordStore &store);
 
 private:
-    // Shows the person of that name: the facts, the table and the picture.
-    void ShowPerson(const String &name);
+    // Shows the person: the facts, the table and the picture.
+    void ShowPerson(long long personId, const String &name);
+    // The id of the person shown, making them in the record where they are
+    // not there yet, for a change.
+    long long PersonToChange();
     void ShowFacts();
     // Shows the picture of the measure chosen, in lines and in words.
     void ShowPicture();
     void ListPeople();
     void ReadRecords(bool fromFirstPage = false);
+    // Enables or disables a button by what the record holds. A button that
+    // had the focus hands it to the table when disabled, not to the next
+    // button in tab order, where a repeated Enter might delete everything.
+    void EnableButton(TButton *button, bool enabled);
     void AddRows(std::vector<TRecord> page);
     // Each result of the table, judged again by what is known of the person now.
     void JudgeAll();
@@ -89,10 +99,11 @@ private:
     // Shows, once a run, the store's word that the record could not be made private.
     void TellNotice();
 
+    long long personId_ = 0; // 0 until the record holds the person shown
     String name_;
     TRecordStore &store_;
     TPersonFacts facts_;
-    std::vector<String> people_;   // the names of PeopleBox, in its order
+    std::vector<TPersonEntry> people_; // those of PeopleBox, in its order
     std::vector<TRecord> records_; // newest first, as the table lists them, as far as it has been read
     std::vector<TVerdict> verdicts_; // of each of records_
     std::size_t drawn_ = 0;          // how many of the newest the picture draws
@@ -101,5 +112,11 @@ private:
     long long newestSeen_ = 0;       // no result kept after the last reading has an id as small
     // The results deleted one by one while the window is open, with whose
     // they were, the latest last: 「復原」 puts them back in turn.
-    std::vector<std::pair<String, TRecord>> deleted_;
+    struct TDeleted
+    {
+        long long PersonId;
+        String Name;
+        TRecord Record;
+    };
+    std::vector<TDeleted> deleted_;
 };

@@ -22,23 +22,11 @@ namespace {
 // Anything near this size is not one.
 constexpr std::size_t kMostImportBytes = 16 * 1024 * 1024;
 
-// Sets each record's category and standard to its verdict by what is known
-// of the person now, as the table shows it.
-void setVerdicts(std::vector<TRecord> &records, const TPersonFacts &facts)
+// The figure of a result as the table shows it, judged by what is known of
+// the person now.
+String figureOf(const TRecord &record, const TPersonFacts &facts)
 {
-    const std::vector<TVerdict> judged = JudgeRecords(facts, records);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        records[i].Category = VerdictCategory(judged[i]);
-        records[i].Standard = VerdictStandard(judged[i]);
-    }
-}
-
-// Judges records for keeping: the figure from height and weight, then the verdict.
-void judge(std::vector<TRecord> &records, const TPersonFacts &facts)
-{
-    for (TRecord &record : records)
-        record.Hundredths = Assess(KeptTenths(record.HeightCm), KeptTenths(record.WeightKg)).Hundredths;
-    setVerdicts(records, facts);
+    return ResultCells(record, JudgeRecords(facts, {record}).front()).Figure;
 }
 
 } // namespace
@@ -63,17 +51,12 @@ TRecord THistoryForm::FromEntries(const TPastEntries &entries, const TRecord *ex
         record.TakenAt = existing->TakenAt;
     else
         record.TakenAt = entries.Date == Today() ? LocalTimeNow() : day + " 00:00:00";
-    // The record keeps whole centimetres and kilograms for now: a tenth is
-    // rounded half up to the nearest whole one.
-    const auto whole = [](int tenths) { return (tenths + 5) / 10; };
-    record.HeightCm = whole(*entries.Height.Tenths);
-    record.WeightKg = whole(*entries.Weight.Tenths);
-    record.WaistCm = entries.Waist.Tenths ? std::optional(whole(*entries.Waist.Tenths)) : std::nullopt;
+    record.HeightTenths = *entries.Height.Tenths;
+    record.WeightTenths = *entries.Weight.Tenths;
+    record.WaistTenths = entries.Waist.Tenths;
     if (!existing)
         record.Sex = facts_.Sex;
-    std::vector<TRecord> one{record};
-    judge(one, facts_);
-    return one.front();
+    return record;
 }
 
 void THistoryForm::ShowChanged(long long id)
@@ -92,10 +75,13 @@ void THistoryForm::AddButtonClick(TObject *)
     if (!entry.Accepted())
         return;
     TRecord record = FromEntries(entry.Entries(), nullptr);
-    store_.Keep(name_, record);
+    if (!store_.Keep(PersonToChange(), record)) {
+        Tell(record.TakenAt.substr(0, 16) + " 已有同樣身高、體重的紀錄，沒有再保存");
+        return;
+    }
     ListPeople();
     ShowChanged(record.Id);
-    Tell("已新增 " + record.TakenAt.substr(0, 10) + " 的紀錄：BMI " + FigureText(record.Hundredths));
+    Tell("已新增 " + record.TakenAt.substr(0, 10) + " 的紀錄：BMI " + figureOf(record, facts_));
     TellNotice();
 }
 
@@ -111,9 +97,9 @@ void THistoryForm::EditButtonClick(TObject *)
     if (!entry.Accepted())
         return;
     const TRecord record = FromEntries(entry.Entries(), &before);
-    const bool changed = store_.Update(name_, record);
+    const bool changed = store_.Update(personId_, record);
     ShowChanged(record.Id);
-    Tell(changed ? "已修改 " + record.TakenAt.substr(0, 10) + " 的紀錄：BMI " + FigureText(record.Hundredths)
+    Tell(changed ? "已修改 " + record.TakenAt.substr(0, 10) + " 的紀錄：BMI " + figureOf(record, facts_)
                  : before.TakenAt.substr(0, 16) + " 的紀錄已不在，可能已由另一個視窗刪除");
     TellNotice();
 }
@@ -125,10 +111,16 @@ void THistoryForm::DeleteButtonClick(TObject *)
     if (!chosen)
         return;
     const TRecord gone = *chosen;
-    const bool deleted = store_.Delete(name_, gone.Id) > 0;
+    const int row = ResultsGrid->Row();
+    const bool deleted = store_.Delete(personId_, gone.Id) > 0;
     if (deleted)
-        deleted_.emplace_back(name_, gone);
+        deleted_.push_back({personId_, name_, gone});
     ReadRecords();
+    // The result that took the deleted one's place is selected, the next
+    // older, or the oldest when the last row went: pressing again deletes a
+    // neighbour, never the newest, which is far from where the user was.
+    if (!records_.empty())
+        ResultsGrid->SetRow(std::min(row, int(records_.size())));
     Tell(deleted ? "已刪除 " + gone.TakenAt.substr(0, 16) + " 的紀錄（可按「復原」取回）"
                  : gone.TakenAt.substr(0, 16) + " 的紀錄已不在，可能已由另一個視窗刪除");
     TellNotice();
@@ -139,25 +131,43 @@ void THistoryForm::UndoButtonClick(TObject *)
 {
     if (deleted_.empty())
         return;
-    const auto [whose, record] = deleted_.back();
-    store_.Restore(whose, record);
+    const TDeleted gone = deleted_.back();
+    store_.Restore(gone.PersonId, gone.Record);
     deleted_.pop_back();
-    UndoButton->SetEnabled(!deleted_.empty());
+    EnableButton(UndoButton, !deleted_.empty());
     ListPeople();
-    if (whose == name_)
-        ShowChanged(record.Id);
-    Tell("已復原 " + (whose == name_ ? String() : Isolated(whose) + " ") + record.TakenAt.substr(0, 16) + " 的紀錄");
+    const bool shown = gone.PersonId == personId_;
+    if (shown)
+        ShowChanged(gone.Record.Id);
+    Tell("已復原 " + (shown ? String() : Isolated(gone.Name) + " ") + gone.Record.TakenAt.substr(0, 16) + " 的紀錄");
     TellNotice();
 }
 
-// Deletes every result of the name, once the user has confirmed it.
+// The table's keys do what the buttons below it do: Delete deletes the
+// selected result, Ctrl+Z puts the last deleted one back, and Enter opens
+// the selected one to correct it.
+void THistoryForm::ResultsGridKeyDown(TObject *, WORD &key, TShiftState shift)
+{
+    TButton *meant = key == VK_DELETE && shift == 0     ? DeleteButton
+                     : key == 'Z' && shift == ssCtrl   ? UndoButton
+                     : key == VK_RETURN && shift == 0 ? EditButton
+                                                      : nullptr;
+    if (!meant)
+        return;
+    key = 0;
+    if (meant->Enabled())
+        meant->OnClick(meant);
+}
+
+// Deletes every result of the person, once the user has confirmed it; the
+// question opens on No, which Esc and closing it answer too.
 void THistoryForm::DeleteAllButtonClick(TObject *)
 {
-    const int count = store_.Count(name_, newestSeen_);
+    const int count = store_.Count(personId_, newestSeen_);
     const String question = "確定要刪除「" + Isolated(name_) + "」的全部 " + std::to_string(count) + " 筆紀錄嗎？";
-    if (Application->MessageBox(question, "全部刪除", MB_YESNO) != IDYES)
+    if (Application->MessageBox(question, "全部刪除", MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
-    const int deleted = store_.DeleteAll(name_, newestSeen_);
+    const int deleted = store_.DeleteAll(personId_, newestSeen_);
     ReadRecords(true);
     Tell("已刪除 " + std::to_string(deleted) + " 筆紀錄" + (records_.empty() ? "" : "；另一個視窗剛保存的紀錄仍保留"));
     TellNotice();
@@ -199,14 +209,14 @@ void THistoryForm::ImportButtonClick(TObject *)
         std::reverse(records.begin(), records.end());
     std::stable_sort(records.begin(), records.end(),
                      [](const TRecord &a, const TRecord &b) { return a.TakenAt < b.TakenAt; });
-    judge(read.Records, facts_);
     const std::size_t total = read.Records.size();
-    const int kept = store_.KeepMany(name_, read.Records);
+    const int kept = store_.KeepMany(PersonToChange(), read.Records);
     ListPeople();
     ReadRecords(true);
     const std::size_t skipped = total - std::size_t(kept);
     Tell("已匯入 " + std::to_string(kept) + " 筆紀錄" +
-         (skipped ? "，略過已有的 " + std::to_string(skipped) + " 筆" : ""));
+         (skipped ? "，略過已有的 " + std::to_string(skipped) + " 筆" : "") +
+         (read.Rounded ? "；" + std::to_string(read.Rounded) + " 個數值的小數已四捨五入到一位" : ""));
     TellNotice();
 }
 
@@ -226,7 +236,7 @@ std::optional<String> THistoryForm::AskWhereToSave(const String &title, const St
     return dialog.FileName;
 }
 
-// Exports the name's results to a CSV file that the user chooses, with
+// Exports the person's results to a CSV file that the user chooses, with
 // each result's category as the table shows it, under a name that says
 // whose and when, in the documents folder.
 void THistoryForm::ExportButtonClick(TObject *)
@@ -235,9 +245,14 @@ void THistoryForm::ExportButtonClick(TObject *)
     if (!path)
         return;
     // The whole record, not only the rows read into the table so far.
-    std::vector<TRecord> all = store_.Read(name_);
-    setVerdicts(all, facts_);
-    ExportCsv(*path, name_, all);
+    const std::vector<TRecord> all = store_.Read(personId_);
+    const std::vector<TVerdict> judged = JudgeRecords(facts_, all);
+    std::vector<TJudgedWords> words;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const TResultCells cells = ResultCells(all[i], judged[i]);
+        words.push_back({cells.Figure == "—" ? String() : cells.Figure, VerdictCategory(judged[i]), VerdictStandard(judged[i])});
+    }
+    ExportCsv(*path, name_, all, words);
     Tell("已匯出 " + std::to_string(all.size()) + " 筆紀錄到 " + *path);
     StatusLabel->SetHint(*path);
 }

@@ -26,7 +26,7 @@ String pointText(const TRecord &record, const TVerdict &verdict, THistoryChart c
         text += "，年齡不明，未畫出";
     const bool banded = chart == THistoryChart::OverTime || !verdict.Age || GrowthBandsAt(*verdict.Age, sex);
     const String category = banded && verdict.Assessment.Standard ? VerdictCategory(verdict) : "無分類";
-    return text + "，BMI " + FigureText(record.Hundredths) + "（" + category + "）";
+    return text + "，BMI " + FigureText(verdict.Assessment.Hundredths) + "（" + category + "）";
 }
 
 String chartName(THistoryChart chart, TSex sex)
@@ -51,14 +51,13 @@ std::vector<TVerdict> JudgeRecords(const TPersonFacts &person, const std::vector
 {
     std::vector<TVerdict> verdicts;
     for (const TRecord &r : records) {
-        TKeptFacts kept{r.TakenAt, KeptTenths(r.HeightCm), KeptTenths(r.WeightKg), r.AgeYears, r.AgeMonths, r.Sex,
-                        r.WaistCm ? std::optional(KeptTenths(*r.WaistCm)) : std::nullopt};
+        TKeptFacts kept{r.TakenAt, r.HeightTenths, r.WeightTenths, r.AgeYears, r.AgeMonths, r.Sex, r.WaistTenths};
         const bool ageReadable = !r.AgeYears || (kAgeYears.Holds(*r.AgeYears) && kAgeMonths.Holds(r.AgeMonths.value_or(0)));
         if (!ageReadable) {
             kept.AgeYears.reset();
             kept.AgeMonths.reset();
         }
-        if (r.HeightCm > 0 && r.WeightKg > 0) {
+        if (kept.HeightTenths > 0 && kept.WeightTenths > 0) {
             verdicts.push_back(JudgeKept(person, kept));
         } else {
             TVerdict none;
@@ -67,6 +66,21 @@ std::vector<TVerdict> JudgeRecords(const TPersonFacts &person, const std::vector
         }
     }
     return verdicts;
+}
+
+TSex ChartSex(const TPersonFacts &person, const std::vector<TVerdict> &verdicts)
+{
+    if (person.Sex != TSex::None)
+        return person.Sex;
+    TSex agreed = TSex::None;
+    for (const TVerdict &verdict : verdicts) {
+        if (verdict.Sex == TSex::None)
+            continue;
+        if (agreed != TSex::None && verdict.Sex != agreed)
+            return TSex::None;
+        agreed = verdict.Sex;
+    }
+    return agreed;
 }
 
 void DrawHistoryPicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
@@ -102,7 +116,7 @@ String DescribeHistoryPicture(const std::vector<TRecord> &records, const std::ve
     };
     String text = "BMI 趨勢（" + chartName(chart, sex) + "），" + (latestOnly ? "最近 " : "共 ") + std::to_string(count)
                   + " 筆：";
-    text += TellPoints(count, told, [&](std::size_t k) { return records[count - 1 - k].Hundredths; });
+    text += TellPoints(count, told, [&](std::size_t k) { return verdicts[count - 1 - k].Assessment.Hundredths; });
     if (chart != THistoryChart::ByAge)
         return text;
     for (const String &note : GrowthNotes(verdicts, sex))
@@ -135,11 +149,6 @@ String TellPoints(std::size_t count, const std::function<String(std::size_t)> &t
     return text + "。";
 }
 
-int KeptTenths(int whole)
-{
-    return std::clamp(whole, INT_MIN / 10, INT_MAX / 10) * 10;
-}
-
 String AgeText(const TAge &age)
 {
     return std::to_string(age.Years) + " 歲 " + std::to_string(age.Months) + " 個月";
@@ -149,9 +158,9 @@ TResultCells ResultCells(const TRecord &record, const TVerdict &verdict)
 {
     const String category = VerdictCategory(verdict);
     return {verdict.Age ? AgeText(*verdict.Age) : "—",
-            CentimetresText(KeptTenths(record.HeightCm)),
-            KilogramsText(KeptTenths(record.WeightKg)),
-            record.WaistCm ? CentimetresText(KeptTenths(*record.WaistCm)) : "—",
-            FigureText(record.Hundredths),
+            CentimetresText(record.HeightTenths),
+            KilogramsText(record.WeightTenths),
+            record.WaistTenths ? CentimetresText(*record.WaistTenths) : "—",
+            verdict.Assessment.Standard || verdict.Assessment.OnRecord ? FigureText(verdict.Assessment.Hundredths) : "—",
             category.empty() ? "—" : category};
 }

@@ -25,6 +25,11 @@ THistoryChart ChooseHistoryChart(const std::vector<TVerdict> &verdicts);
 // counts as not known.
 std::vector<TVerdict> JudgeRecords(const TPersonFacts &person, const std::vector<TRecord> &records);
 
+// The sex a person's results are drawn for: the person's, else the one that
+// every verdict with a sex agrees on (a result kept with a sex is judged by
+// it while the person has none), else none.
+TSex ChartSex(const TPersonFacts &person, const std::vector<TVerdict> &verdicts);
+
 // Draws the chart of records (newest first, as the store reads them), each
 // judged by the verdict of the same place, for a person of sex, across a
 // canvas width by height; 尚無紀錄 without records. A result of no known
@@ -48,11 +53,6 @@ String DescribeHistoryPicture(const std::vector<TRecord> &records, const std::ve
 String TellPoints(std::size_t count, const std::function<String(std::size_t)> &told,
                   const std::function<long long(std::size_t)> &figure);
 
-// A measurement the record keeps in whole centimetres or kilograms, in
-// the tenths that the logic judges and the windows show; one from a
-// damaged file is held where ten times it still fits.
-int KeptTenths(int whole);
-
 // "9 歲 0 個月".
 String AgeText(const TAge &age);
 
@@ -62,8 +62,8 @@ String AgeText(const TAge &age);
 struct TResultCells
 {
     String Age;      // "9 歲 0 個月"
-    String Height;   // "135 公分"
-    String Weight;   // "29 公斤"
+    String Height;   // "135 公分", "135.5 公分"
+    String Weight;   // "29 公斤", "29.5 公斤"
     String Waist;    // "60 公分"
     String Figure;   // "15.91"
     String Category; // "正常範圍"

@@ -51,7 +51,7 @@ int drawLatest(TCanvas &canvas, int top, const TReport &report)
     canvas.TextOut(kMargin, top, "最新結果（" + latest.TakenAt.substr(0, 16) + "）：BMI " + cells.Figure + "　" + cells.Category);
     useFont(canvas, 10);
     canvas.TextOut(kMargin, top + 17, "身高 " + cells.Height + "　體重 " + cells.Weight +
-                                          (latest.WaistCm ? "　腰圍 " + cells.Waist : "") +
+                                          (latest.WaistTenths ? "　腰圍 " + cells.Waist : "") +
                                           (verdict.Age ? "　年齡 " + cells.Age : ""));
     canvas.TextOut(kMargin, top + 32, "判斷標準：" + VerdictStandard(verdict));
     return 3;
@@ -113,7 +113,7 @@ void DrawHistoryReport(TCanvas &canvas, int width, int, const TReport &report)
     useFont(canvas, 9);
     canvas.SetOrigin(kMargin, chartTitle + 18);
     DrawMeasurePicture(canvas, right - kMargin, kChartHeight, report.Records, report.Verdicts, report.Measure,
-                       report.Facts.Sex);
+                       ChartSex(report.Facts, report.Verdicts));
     canvas.SetOrigin(0, 0);
     drawTable(canvas, chartTitle + 18 + kChartHeight + 20, right, report);
 }

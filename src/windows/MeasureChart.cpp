@@ -16,7 +16,7 @@ namespace {
 // from overflowing.
 long long valueOf(const TRecord &record, THistoryMeasure measure)
 {
-    const int value = KeptTenths(measure == THistoryMeasure::Weight ? record.WeightKg : record.WaistCm.value_or(0));
+    const int value = measure == THistoryMeasure::Weight ? record.WeightTenths : record.WaistTenths.value_or(0);
     return std::clamp(value, 0, 10000);
 }
 
@@ -119,21 +119,21 @@ std::optional<THealthyWeight> HealthyWeightBand(const std::vector<TRecord> &reco
     if (records.empty() || !ReadAsAdult(verdicts))
         return std::nullopt;
     const TRecord &latest = records.front();
-    if (latest.HeightCm <= 0 || latest.WeightKg <= 0)
+    if (latest.HeightTenths <= 0 || latest.WeightTenths <= 0)
         return std::nullopt;
     // Without an age the assessment is by the adults' standard; it gives
     // none for a height or weight that no person has.
-    const TAssessment assessment = Assess(KeptTenths(latest.HeightCm), KeptTenths(latest.WeightKg));
+    const TAssessment assessment = Assess(latest.HeightTenths, latest.WeightTenths);
     if (!assessment.Standard)
         return std::nullopt;
-    return THealthyWeight{KeptTenths(latest.HeightCm), assessment.HealthyMinTenths, assessment.HealthyMaxTenths};
+    return THealthyWeight{latest.HeightTenths, assessment.HealthyMinTenths, assessment.HealthyMaxTenths};
 }
 
 std::vector<std::size_t> ResultsWithWaist(const std::vector<TRecord> &records)
 {
     std::vector<std::size_t> places;
     for (std::size_t i = 0; i < records.size(); ++i)
-        if (records[i].WaistCm)
+        if (records[i].WaistTenths)
             places.push_back(i);
     return places;
 }

@@ -36,9 +36,9 @@ TResultForm::TResultForm(TComponent *owner, const std::optional<TDate> &birthDat
     if (existing) {
         SetCaption("修改紀錄");
         DateEdit->SetText(existing->TakenAt.substr(0, 10));
-        HeightEdit->SetText(TenthsText(KeptTenths(existing->HeightCm)));
-        WeightEdit->SetText(TenthsText(KeptTenths(existing->WeightKg)));
-        WaistEdit->SetText(existing->WaistCm ? TenthsText(KeptTenths(*existing->WaistCm)) : "");
+        HeightEdit->SetText(TenthsText(existing->HeightTenths));
+        WeightEdit->SetText(TenthsText(existing->WeightTenths));
+        WaistEdit->SetText(existing->WaistTenths ? TenthsText(*existing->WaistTenths) : "");
     } else {
         DateEdit->SetText(DateText(Today()));
     }

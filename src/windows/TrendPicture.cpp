@@ -98,7 +98,7 @@ TChartLayout TrendLayout(TCanvas &canvas, int width, int height, const std::vect
         layout.Drawn.push_back(count - 1 - k);
     // A figure from a damaged file is held within an index of 0 to 1,000,
     // which keeps the arithmetic of places far from overflowing.
-    const auto figureOf = [&](std::size_t i) { return std::clamp(records[i].Hundredths, 0LL, 100000LL); };
+    const auto figureOf = [&](std::size_t i) { return std::clamp(verdicts[i].Assessment.Hundredths, 0LL, 100000LL); };
     // The index runs up the picture over the standard's whole scale, and
     // further where a point lies beyond it.
     TPlot &plot = layout.Plot;
@@ -138,7 +138,7 @@ void DrawTrendPicture(TCanvas &canvas, int width, int height, const std::vector<
     }
     const TRecord &first = records[layout.Drawn.front()];
     const TRecord &latest = records[layout.Drawn.back()];
-    DrawChartPoints(canvas, plot, layout.Points, FigureText(latest.Hundredths));
+    DrawChartPoints(canvas, plot, layout.Points, FigureText(verdicts[layout.Drawn.back()].Assessment.Hundredths));
 
     DrawTimeEnds(canvas, box, first, latest);
 }

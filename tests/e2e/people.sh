@@ -33,10 +33,10 @@ import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 with db:
     (person,) = db.execute("SELECT person_id FROM results").fetchone()
-    for taken, h, w, figure in (("2021-06-10 09:00:00", 135, 29, 1591), ("2023-06-10 09:00:00", 145, 38, 1807),
-                                ("2025-12-10 09:00:00", 155, 53, 2206)):
-        db.execute("INSERT INTO results (person_id, name, taken_at, height_cm, weight_kg, hundredths, category, standard)"
-                   " VALUES (?, '林小美', ?, ?, ?, ?, '', '依成人標準')", (person, taken, h, w, figure))
+    for taken, h, w in (("2021-06-10 09:00:00", 1350, 290), ("2023-06-10 09:00:00", 1450, 380),
+                        ("2025-12-10 09:00:00", 1550, 530)):
+        db.execute("INSERT INTO results (person_id, taken_at, height_tenths, weight_tenths) VALUES (?, ?, ?, ?)",
+                   (person, taken, h, w))
 PY
 }
 

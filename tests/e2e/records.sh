@@ -3,7 +3,8 @@
 # data folder of the test's own: two results kept in the first run are
 # listed, newest first, in the second run's record window, which a screen
 # reader can read, whose picture is drawn and described, and which blocks
-# the main window until Esc closes it. Usage: records.sh BMI [folder for screenshots]
+# the main window until Esc closes it; and which no keystroke too many
+# wipes. Usage: records.sh BMI [folder for screenshots]
 set -u
 APP=$1
 SHOTS=${2:-}
@@ -65,6 +66,60 @@ the_next_run_lists_them() {
     ended
 }
 
+# The figures that a screen reader reads in the table, newest first.
+figures_listed() {
+    listed=$(atspi readable "$APP_PID" | grep -F "$(printf 'table cell\t')" | cut -f2 | grep -E '^[0-9]+\.[0-9]{2}$' \
+        | tr '\n' ' ')
+    [ "$listed" = "$1" ]
+}
+
+# True once the button named $1 has the keyboard focus.
+focused() {
+    [[ " $(atspi states "$APP_PID" "$1") " == *" focused "* ]]
+}
+
+# Both results deleted with the Delete key, then 復原 reached with Tab and
+# pressed with Enter three times: two Enters put them back, and the third,
+# once 復原 is disabled, lands on the table (which opens the selected result
+# to correct it), never on 全部刪除. Then Esc, and Enter, on 全部刪除's
+# question delete nothing.
+no_keystroke_wipes_the_record() {
+    local win listed key
+    started || return 1
+    within_ms 30000 0.5 open_records || { echo "「歷史紀錄」 opened no window"; return 1; }
+    win=$(wait_window 歷史紀錄) || return 1
+    drv wait-active "$win" "$WAIT_SECONDS" || { echo "the record window did not become active"; return 1; }
+    within_ms 20000 0.5 figures_listed "25.95 22.49 " || { echo "the two results are not listed: $listed"; return 1; }
+    # The newest row, at its designed place in the table.
+    click_at "$win" 100 132
+    xdotool key --clearmodifiers Delete
+    within_ms 20000 0.2 figures_listed "22.49 " || { echo "Delete did not delete the newest: $listed"; return 1; }
+    xdotool key --clearmodifiers Delete
+    within_ms 20000 0.2 figures_listed "" || { echo "Delete did not delete the other: $listed"; return 1; }
+    for _ in $(seq 12); do
+        focused 復原 && break
+        xdotool key --clearmodifiers Tab
+    done
+    focused 復原 || { echo "Tab did not reach 復原"; return 1; }
+    xdotool key --clearmodifiers Return Return Return
+    wait_window 修改紀錄 >/dev/null || { echo "the third Enter did not open the selected result"; return 1; }
+    xdotool key --clearmodifiers Escape
+    wait_gone 修改紀錄 || { echo "Esc did not close the correction"; return 1; }
+    within_ms 20000 0.2 figures_listed "25.95 22.49 " || { echo "not both put back: $listed"; return 1; }
+    for key in Escape Return; do
+        [ "$(atspi press-in "$APP_PID" 歷史紀錄 全部刪除)" = pressed ] || { echo "全部刪除 could not be pressed"; return 1; }
+        wait_window 全部刪除 >/dev/null || { echo "全部刪除 asked nothing"; return 1; }
+        shot delete-all-question
+        xdotool key --clearmodifiers "$key"
+        wait_gone 全部刪除 || { echo "$key did not answer the question"; return 1; }
+        settle
+        figures_listed "25.95 22.49 " || { echo "$key on the question deleted: $listed"; return 1; }
+    done
+    xdotool key --clearmodifiers Escape
+    wait_gone 歷史紀錄 || { echo "Esc did not close the record window"; return 1; }
+    ended
+}
+
 # The desktop asks the program to end while the record window is open.
 a_termination_request_inside_the_record_window_ends_the_program() {
     started || return 1
@@ -80,6 +135,8 @@ APP_ENV+=(XDG_DATA_HOME="$DATA" LANG=zh_TW.UTF-8 LANGUAGE=zh_TW)
 NAME_OVER_ATSPI=1
 check "two results are kept in a private folder" two_results_are_kept
 check "the next run of the same name lists them, described and drawn" the_next_run_lists_them
+check "no keystroke wipes the record: Enter thrice on 復原, Esc and Enter on 全部刪除's question" \
+    no_keystroke_wipes_the_record
 check "a termination request inside the record window ends the program" \
     a_termination_request_inside_the_record_window_ends_the_program
 

@@ -68,6 +68,44 @@ TEST(MessageBox, EnterAnswersYesAndAMnemonicLetterAloneItsButton)
     }
 }
 
+// A question whose Yes destroys something opens on No: Enter, Esc and a
+// close request answer No, and only Yes itself (or its letter) answers Yes.
+TEST(MessageBox, TheSecondButtonAsDefaultOpensOnNoAndEscAnswersIt)
+{
+    const struct
+    {
+        const char *how;
+        std::function<void(QWidget *)> answer;
+        int answered;
+    } cases[] = {
+        {"Enter", [](QWidget *box) { pressKey(box, Qt::Key_Return); }, IDNO},
+        {"Esc", [](QWidget *box) { pressKey(box, Qt::Key_Escape); }, IDNO},
+        {"a close request", [](QWidget *box) { box->close(); }, IDNO},
+        {"the letter N", [](QWidget *box) { pressKey(box, Qt::Key_N); }, IDNO},
+        {"the letter Y", [](QWidget *box) { pressKey(box, Qt::Key_Y); }, IDYES},
+        {"a click on Yes", [](QWidget *box) { ClickButton(box, "Yes"); }, IDYES},
+    };
+    for (const auto &c : cases) {
+        QString defaultButton;
+        QString focused;
+        QStringList buttons;
+        WhenModal([&](QWidget *box) {
+            buttons = Describe(box).buttons;
+            for (QPushButton *b : box->findChildren<QPushButton *>())
+                if (b->isDefault())
+                    defaultButton = b->text().remove('&');
+            if (QWidget *focus = box->focusWidget())
+                focused = static_cast<QPushButton *>(focus)->text().remove('&');
+            c.answer(box);
+        });
+        EXPECT_EQ(Application->MessageBox("確定要刪除全部嗎？", "全部刪除", MB_YESNO | MB_DEFBUTTON2), c.answered)
+            << c.how;
+        EXPECT_EQ(buttons, (QStringList{"Yes", "No"})) << c.how;
+        EXPECT_EQ(defaultButton, "No") << c.how;
+        EXPECT_EQ(focused, "No") << c.how;
+    }
+}
+
 TEST(ShowMessage, HasTheTitleOneOkAndAnswersEnterAndEsc)
 {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {

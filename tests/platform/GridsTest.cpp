@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -156,15 +157,21 @@ TEST(StringGrid, AsksForMoreRowsWhenItsEndComesIntoSightAndKeepsItsPlace)
     EXPECT_EQ(grid.Row(), 20);
 }
 
+// The form shown, its grid with that many rows, headings' included.
+TStringGrid &shownWithRows(TGridForm &form, int rows)
+{
+    form.Show();
+    form.StringGrid1->SetRowCount(rows);
+    return *form.StringGrid1;
+}
+
 // Columns fit their widest text at any resolution, rows one line of the
 // grid's font; measuring them never asks the program for more rows.
 TEST(StringGrid, FitsItsTextWithoutAskingForMoreRows)
 {
     TGridForm form;
-    form.Show();
-    TStringGrid &grid = *form.StringGrid1;
+    TStringGrid &grid = shownWithRows(form, 4);
     auto &table = *static_cast<QTableView *>(grid.Handle());
-    grid.SetRowCount(4);
     grid.SetCell(0, 0, "日期時間");
     grid.SetCell(0, 3, "依兒童及青少年標準（女生 13.5 歲）");
     grid.SetMoreRows(true);
@@ -173,6 +180,70 @@ TEST(StringGrid, FitsItsTextWithoutAskingForMoreRows)
     EXPECT_GE(table.columnWidth(0), table.fontMetrics().horizontalAdvance("依兒童及青少年標準（女生 13.5 歲）"));
     EXPECT_LE(table.verticalHeader()->defaultSectionSize(), table.fontMetrics().height() * 2);
     EXPECT_TRUE(grid.MoreRows()) << "rows may still follow once measured";
+}
+
+// The handler hears letters, Enter and Delete with the modifiers held, once
+// for a key held down; a key it takes does nothing more, and a key it leaves
+// (or is never told of, as an arrow) moves the selection as the table does.
+TEST(StringGrid, TellsItsHandlerOfAKeyBeforeTheTableActsOnIt)
+{
+    TGridForm form;
+    TStringGrid &grid = shownWithRows(form, 4);
+    auto &table = *static_cast<QTableView *>(grid.Handle());
+    grid.SetRow(1);
+    std::vector<std::pair<WORD, TShiftState>> heard;
+    WORD taken = 0;
+    grid.OnKeyDown = [&](TObject *sender, WORD &key, TShiftState shift) {
+        EXPECT_EQ(sender, &grid);
+        heard.emplace_back(key, shift);
+        if (key == taken)
+            key = 0;
+    };
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        std::pair<WORD, TShiftState> told;
+    } cases[] = {
+        {Qt::Key_Delete, Qt::NoModifier, {VK_DELETE, 0}},
+        {Qt::Key_Return, Qt::NoModifier, {VK_RETURN, 0}},
+        {Qt::Key_Enter, Qt::KeypadModifier, {VK_RETURN, 0}},
+        {Qt::Key_Z, Qt::ControlModifier, {WORD('Z'), ssCtrl}},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, {WORD('Z'), ssCtrl | ssShift}},
+        {Qt::Key_7, Qt::AltModifier, {WORD('7'), ssAlt}},
+    };
+    for (const auto &c : cases) {
+        heard.clear();
+        QTest::keyClick(&table, c.key, c.held);
+        ASSERT_EQ(heard.size(), 1u) << c.key;
+        EXPECT_EQ(heard[0], c.told) << c.key;
+    }
+
+    // An arrow is the table's own; a key left by the handler is too, and a
+    // key taken is not.
+    heard.clear();
+    QTest::keyClick(&table, Qt::Key_Down);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(grid.Row(), 2);
+    QTest::keyClick(&table, Qt::Key_Down);
+    EXPECT_EQ(grid.Row(), 3);
+    grid.SetCell(0, 1, "1");
+    grid.SetCell(1, 1, "1");
+    taken = WORD('1');
+    QTest::keyClick(&table, Qt::Key_1);
+    EXPECT_EQ(grid.Row(), 3) << "a key taken does not search the rows";
+    taken = 0;
+    QTest::keyClick(&table, Qt::Key_1);
+    EXPECT_EQ(grid.Row(), 1) << "a key left searches them";
+
+    // Held down, a key is told once, not at each repeat.
+    heard.clear();
+    QKeyEvent first(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, {}, false);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, {}, true);
+    QApplication::sendEvent(&table, &first);
+    QApplication::sendEvent(&table, &repeat);
+    QApplication::sendEvent(&table, &repeat);
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 } // namespace

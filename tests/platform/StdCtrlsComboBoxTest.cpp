@@ -9,6 +9,8 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QImage>
 #include <QTest>
 
@@ -89,7 +91,14 @@ TEST_F(ComboBox, TheProgramFillsAndChoosesWithoutBeingHeard)
     EXPECT_EQ(list.ItemIndex(), -1) << "new items, no choice";
     ProcessEventsUntilIdle();
     EXPECT_EQ(form.changes, 0);
-    EXPECT_GE(list.Height(), form.Combo()->minimumSizeHint().height()) << "never shorter than one line";
+    // Never shorter than one line: the field that shows the chosen item
+    // holds a line of the list's font.
+    QComboBox *combo = form.Combo();
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.frame = combo->hasFrame();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    EXPECT_GE(field.height(), combo->fontMetrics().height()) << "never shorter than one line";
 }
 
 TEST_F(ComboBox, EveryRouteOfTheUsersChoiceIsHeardOnce)

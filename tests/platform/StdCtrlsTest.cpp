@@ -2,10 +2,13 @@
 #include "Forms.h"
 #include "StdCtrls.h"
 
+#include "TestForm.h"
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -148,6 +151,44 @@ TEST(Edit, HoldingAMegabyteItCostsNothingWhileItWaits)
     form.Edit1->SetText("170");
     EXPECT_GT(paintsWhileWaiting(), 0) << "blinking again once the text is short";
     QApplication::setCursorFlashTime(flashTime);
+}
+
+// A caption's "&" marks its mnemonic, which Alt and the letter press; a
+// screen reader hears the caption without it, and without the "(&D)" that
+// a Chinese caption adds for its letter, but is told the shortcut.
+TEST(Button, AMnemonicIsPressedWithAltAndNotHeardInTheName)
+{
+    const struct
+    {
+        const char *caption;
+        const char *heard;
+        const char *shortcut;
+    } cases[] = {
+        {"刪除所選(&D)", "刪除所選", "Alt+D"},
+        {"匯入 CSV(&I)…", "匯入 CSV…", "Alt+I"},
+        {"&Save", "Save", "Alt+S"},
+        {"Fish && &Chips", "Fish & Chips", "Alt+C"},
+        {"A && B", "A & B", ""},
+        {"(x)", "(x)", ""},
+    };
+    for (const auto &c : cases) {
+        TTestForm form;
+        form.Load(String("object Test: TTestForm\n  object Label1: TLabel\n  end\n  object Button1: TButton\n"
+                         "    Caption = '")
+                  + c.caption + "'\n    OnClick = Click\n  end\nend\n");
+        QWidget *button = form.Button1->Handle();
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(c.heard)) << c.caption;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(static_cast<QPushButton *>(button)->text());
+        EXPECT_EQ(mnemonic.toString(), QString::fromUtf8(c.shortcut)) << c.caption;
+        if (mnemonic.isEmpty())
+            continue;
+        form.Show();
+        QApplication::setActiveWindow(form.Handle());
+        QTest::keyClick(form.Handle(), mnemonic[0].key(), Qt::AltModifier);
+        // The button presses itself as a click is drawn, a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.clicks == 1; })) << c.caption;
+    }
 }
 
 } // namespace

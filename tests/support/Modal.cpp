@@ -102,7 +102,7 @@ void ProcessEventsUntilIdle()
 void ClickButton(QWidget *dialog, const QString &caption)
 {
     for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
-        if (QString(button->text()).remove(QLatin1Char('&')) == caption) {
+        if (QString(button->text()).remove(QLatin1Char('&')) == caption || button->accessibleName() == caption) {
             button->click();
             return;
         }

@@ -44,7 +44,8 @@ QLineEdit *EditOf(QWidget *dialog);
 // none is left: the moment to assert that something did not happen.
 void ProcessEventsUntilIdle();
 
-// Clicks the dialog's button with the given caption (mnemonics ignored).
+// Clicks the dialog's button with the given caption, mnemonics ignored, or
+// with the given name for a screen reader.
 void ClickButton(QWidget *dialog, const QString &caption);
 
 // Records the next modal dialog and answers it with the button of that caption.

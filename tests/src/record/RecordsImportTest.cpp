@@ -1,4 +1,5 @@
 #include "RecordsImport.h"
+#include "Tenths.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,9 @@ String importedLine(const TRecord &r)
 {
     auto optional = [](const std::optional<int> &v) { return v ? std::to_string(*v) : String("-"); };
     const char *sex = r.Sex == TSex::Male ? "男" : r.Sex == TSex::Female ? "女" : "-";
-    return r.TakenAt + " " + std::to_string(r.HeightCm) + " " + std::to_string(r.WeightKg) + " 腰" +
-           optional(r.WaistCm) + " " + optional(r.AgeYears) + "歲" + optional(r.AgeMonths) + "月 " + sex;
+    auto tenths = [](const std::optional<int> &v) { return v ? TenthsText(*v) : String("-"); };
+    return r.TakenAt + " " + TenthsText(r.HeightTenths) + " " + TenthsText(r.WeightTenths) + " 腰" +
+           tenths(r.WaistTenths) + " " + optional(r.AgeYears) + "歲" + optional(r.AgeMonths) + "月 " + sex;
 }
 
 std::vector<String> importedLines(const TRecordsImport &import)
@@ -38,41 +40,39 @@ TEST(RecordsImport, TheProgramsOwnExportReadsBackFieldByField)
     // range, and texts beside the figures with separators, quotes, line
     // breaks and what a spreadsheet would run.
     const TRecordsImport made = ParseRecordsCsv("日期,身高,體重,腰圍,年齡,月數,性別\n"
-                                                "2026-12-16 14:05:00,180,95,98,45,,男\n"
+                                                "2026-12-16 14:05:00,180.5,95.5,98.4,45,,男\n"
                                                 "2026-03-01 09:30:00,128,26,,7,6,女\n"
                                                 "2025-01-05,50,2,30,0,0,\n"
                                                 "1990-02-28 23:59:59,272,650,250,130,11,女\n",
                                                 kToday, kNow);
     ASSERT_EQ(made.Errors, std::vector<String>{});
     ASSERT_EQ(importedLines(made), (std::vector<String>{
-                                       "2026-12-16 14:05:00 180 95 腰98 45歲-月 男",
+                                       "2026-12-16 14:05:00 180.5 95.5 腰98.4 45歲-月 男",
                                        "2026-03-01 09:30:00 128 26 腰- 7歲6月 女",
                                        "2025-01-05 00:00:00 50 2 腰30 0歲0月 -",
                                        "1990-02-28 23:59:59 272 650 腰250 130歲11月 女",
                                    }));
-    std::vector<TRecord> kept = made.Records;
+    const std::vector<TRecord> kept = made.Records;
     const char *const texts[] = {"輕度肥胖", "=1+1,\"x\"", "-重度肥胖;\t@", "正常\r\n範圍"};
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        kept[i].Hundredths = 1000 + long(i) * 1234;
-        kept[i].Category = texts[i];
-        kept[i].Standard = texts[3 - i];
-    }
+    std::vector<TJudgedWords> words;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        words.push_back({texts[(i + 1) % 4], texts[i], texts[3 - i]});
     for (const String name : {"陳大文", "=HYPERLINK(\"x\"), 陳;\t王", "שלום\n第二行"}) {
         SCOPED_TRACE(name);
-        const TRecordsImport import = ParseRecordsCsv(RecordsCsv(name, kept), kToday, kNow, TDate{1990, 2, 28});
+        const TRecordsImport import =
+            ParseRecordsCsv(RecordsCsv(name, kept, words), kToday, kNow, TDate{1990, 2, 28});
         ASSERT_EQ(import.Errors, std::vector<String>{});
         ASSERT_EQ(import.Records.size(), kept.size());
         for (std::size_t i = 0; i < kept.size(); ++i) {
             const TRecord &read = import.Records[i];
             EXPECT_EQ(read.TakenAt, kept[i].TakenAt);
-            EXPECT_EQ(read.HeightCm, kept[i].HeightCm);
-            EXPECT_EQ(read.WeightKg, kept[i].WeightKg);
-            EXPECT_EQ(read.WaistCm, kept[i].WaistCm);
+            EXPECT_EQ(read.HeightTenths, kept[i].HeightTenths);
+            EXPECT_EQ(read.WeightTenths, kept[i].WeightTenths);
+            EXPECT_EQ(read.WaistTenths, kept[i].WaistTenths);
             EXPECT_EQ(read.AgeYears, kept[i].AgeYears);
             EXPECT_EQ(read.AgeMonths, kept[i].AgeMonths);
             EXPECT_EQ(read.Sex, kept[i].Sex);
             EXPECT_EQ(read.Id, 0);
-            EXPECT_EQ(read.Category, "") << "judged afresh by the caller";
         }
     }
 }
@@ -138,16 +138,22 @@ TEST(RecordsImport, NamesEachFaultOfALineWithItsLine)
         {"2026-12-16 14:05:01,170,65", "時間" + quotedText("2026-12-16 14:05:01") + "在現在（14:05:00）之後"},
         {"2015-03-01 23:59,120,22", "日期" + quotedText("2015-03-01 23:59") + "在出生日期（2015-03-02）之前"},
         {",170,65", "沒有填日期"},
-        {"2026-03-01,1.7,65", "身高" + quotedText("1.7") + "不是整數（公分，用半形數字）"},
-        {"2026-03-01,１７０,65", "身高" + quotedText("１７０") + "不是整數（公分，用半形數字）"},
-        {"2026-03-01,+170,65", "身高" + quotedText("+170") + "不是整數（公分，用半形數字）"},
-        {"2026-03-01,%s%n{0},65", "身高" + quotedText("%s%n{0}") + "不是整數（公分，用半形數字）"},
+        {"2026-03-01,1.7,65", "身高" + quotedText("1.7") + "不在 50～272 公分之間"},
+        {"2026-03-01,49.94,65", "身高" + quotedText("49.94") + "不在 50～272 公分之間"},
+        {"2026-03-01,170.,65", "身高" + quotedText("170.") + "不是數字（公分，用半形數字，可有一位小數）"},
+        {"2026-03-01,.5,65", "身高" + quotedText(".5") + "不是數字（公分，用半形數字，可有一位小數）"},
+        {"2026-03-01,170.5.1,65", "身高" + quotedText("170.5.1") + "不是數字（公分，用半形數字，可有一位小數）"},
+        {"2026-03-01,\"170,5\",65", "身高" + quotedText("170,5") + "不是數字（公分，用半形數字，可有一位小數）"},
+        {"2026-03-01,170,65,,7.5", "年齡" + quotedText("7.5") + "不是整數（歲，用半形數字）"},
+        {"2026-03-01,１７０,65", "身高" + quotedText("１７０") + "不是數字（公分，用半形數字，可有一位小數）"},
+        {"2026-03-01,+170,65", "身高" + quotedText("+170") + "不是數字（公分，用半形數字，可有一位小數）"},
+        {"2026-03-01,%s%n{0},65", "身高" + quotedText("%s%n{0}") + "不是數字（公分，用半形數字，可有一位小數）"},
         {"2026-03-01,49,65", "身高" + quotedText("49") + "不在 50～272 公分之間"},
         {"2026-03-01,9999999999,65", "身高" + quotedText("9999999999") + "不在 50～272 公分之間"},
         {"2026-03-01,170,", "沒有填體重"},
         {"2026-03-01,170,651", "體重" + quotedText("651") + "不在 2～650 公斤之間"},
-        {"2026-03-01,170,-5", "體重" + quotedText("-5") + "不是整數（公斤，用半形數字）"},
-        {"2026-03-01,170,'-5", "體重" + quotedText("-5") + "不是整數（公斤，用半形數字）"}, // the export's guard off
+        {"2026-03-01,170,-5", "體重" + quotedText("-5") + "不是數字（公斤，用半形數字，可有一位小數）"},
+        {"2026-03-01,170,'-5", "體重" + quotedText("-5") + "不是數字（公斤，用半形數字，可有一位小數）"}, // the export's guard off
         {"2026-03-01,170,65,29", "腰圍" + quotedText("29") + "不在 30～250 公分之間"},
         {"2026-03-01,170,65,,131", "年齡" + quotedText("131") + "不在 0～130 歲之間"},
         {"2026-03-01,170,65,,7,12", "月數" + quotedText("12") + "不在 0～11 個月之間"},
@@ -158,8 +164,8 @@ TEST(RecordsImport, NamesEachFaultOfALineWithItsLine)
         {"2026-03-01,170,\"65\n\n", "引號到檔案結尾都沒有結束"},
         // The user's text is cut, and what would hide in a message or turn it around shows.
         {"2026-03-01,170,六十五公斤六十五公斤六十五公斤六十五公斤多",
-         "體重" + quotedText("六十五公斤六十五公斤六十五公斤六十五公斤…") + "不是整數（公斤，用半形數字）"},
-        {"2026-03-01,\"\u202E170\u2069\r\",65", "身高" + quotedText("\uFFFD170\uFFFD\uFFFD") + "不是整數（公分，用半形數字）"},
+         "體重" + quotedText("六十五公斤六十五公斤六十五公斤六十五公斤…") + "不是數字（公斤，用半形數字，可有一位小數）"},
+        {"2026-03-01,\"\u202E170\u2069\r\",65", "身高" + quotedText("\uFFFD170\uFFFD\uFFFD") + "不是數字（公分，用半形數字，可有一位小數）"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.row);
@@ -168,6 +174,29 @@ TEST(RecordsImport, NamesEachFaultOfALineWithItsLine)
         EXPECT_EQ(import.Errors, std::vector<String>{"第 3 行：" + c.error});
         EXPECT_TRUE(import.Records.empty()) << "nothing is kept from a file with a fault";
     }
+}
+
+// Heights, weights and waists are read to a tenth; more decimals are
+// rounded to one, half away from zero, and counted for the report, while
+// zeros after the tenth round nothing.
+TEST(RecordsImport, ReadsTenthsAndCountsWhatItRounded)
+{
+    const TRecordsImport import = ParseRecordsCsv("日期,身高,體重,腰圍\n"
+                                                  "2026-03-01,135.5,87.5,65.4\n"
+                                                  "2026-03-02,170.45,65.449,80.50\n"
+                                                  "2026-03-03,170.95,64.96,\n"
+                                                  "2026-03-04,0170.0,0065,79.99\n"
+                                                  "2026-03-05,272.04,650.0,250\n",
+                                                  kToday, kNow);
+    ASSERT_EQ(import.Errors, std::vector<String>{});
+    EXPECT_EQ(importedLines(import), (std::vector<String>{
+                                         "2026-03-01 00:00:00 135.5 87.5 腰65.4 -歲-月 -",
+                                         "2026-03-02 00:00:00 170.5 65.4 腰80.5 -歲-月 -",
+                                         "2026-03-03 00:00:00 171 65 腰- -歲-月 -",
+                                         "2026-03-04 00:00:00 170 65 腰80 -歲-月 -",
+                                         "2026-03-05 00:00:00 272 650 腰250 -歲-月 -",
+                                     }));
+    EXPECT_EQ(import.Rounded, 6);
 }
 
 // Every fault of a file is told at once, each with its line, a line
@@ -182,7 +211,7 @@ TEST(RecordsImport, TellsEveryFaultOnceWithItsLine)
                                                    "陳大文,2027-01-01,500,\n",
                                                    kToday, kNow);
     EXPECT_EQ(several.Errors, (std::vector<String>{
-                                  "第 2 行：體重" + quotedText("x") + "不是整數（公斤，用半形數字）",
+                                  "第 2 行：體重" + quotedText("x") + "不是數字（公斤，用半形數字，可有一位小數）",
                                   "第 6 行：日期" + quotedText("2027-01-01") + "在今天（2026-12-16）之後",
                                   "第 6 行：身高" + quotedText("500") + "不在 50～272 公分之間",
                                   "第 6 行：沒有填體重",
@@ -225,7 +254,7 @@ TEST(RecordsImport, RefusesAFileItCannotReadInOneMessage)
         {"a column of pounds", "日期,身高,體重(磅)\n2026-03-01,170,143\n", {"第 1 行：標題缺少「體重」欄"}},
         {"a column it does not know",
          "日期,身高,體重,備註\n2026-03-01,170,65,早上\n",
-         {"第 1 行：不認得的欄位" + quotedText("備註") + "（可以匯入的欄位：日期、身高、體重、腰圍、年齡、月數、性別）"}},
+         {"第 1 行：不認得的欄位" + quotedText("備註") + "（可以匯入的欄位：日期、身高、體重、年齡、月數、性別、腰圍）"}},
         {"a column twice", "日期,身高,日期時間,體重\n2026-03-01,170,2026-03-01,65\n",
          {"第 1 行：欄位" + quotedText("日期時間") + "與前面的" + quotedText("日期") + "重複"}},
     };

@@ -4,12 +4,13 @@
 // was written, every result that the child saw kept, and of the keep it was
 // killed in either all or nothing.
 //
-// Then, a quarter as many times, a child opens a copy of a record file of
-// schema version 1, large enough that its upgrade takes a while, and is
-// killed at a random moment before, during or after the upgrade: the file
-// must then be of version 1 as it was, or of version 2 whole, every result
-// in it with its id and figures and belonging to the person its name is
-// the key of.
+// Then, a quarter as many times for each earlier schema version (1 and 2),
+// a child opens a copy of a record file of that version, large enough that
+// its upgrade takes a while, and is killed at a random moment before,
+// during or after the upgrade: the file must then be of the earlier version
+// as it was, or of this version whole, every result in it with its id and
+// figures and belonging to the person it belonged to (for version 1, the
+// person its name is the key of).
 //
 //   records_kill_test [runs] [seed]
 #include "Records.h"
@@ -37,11 +38,9 @@ namespace {
 
 const String kName = "陳大文";
 
-// Hundredths carry the run and the number of the result, so that every
-// result read back can be compared with what was written for it. The
-// standard's text is of a length that varies up to a few pages, so that a
-// keep writes several pages, some of them overflow pages.
-constexpr long long kPerRun = 100000;
+// The height carries the run and the weight the number of the result, so
+// that every result read back can be compared with what was written for it.
+constexpr int kRunBase = 1000;
 
 TRecord resultFor(int run, int i)
 {
@@ -50,28 +49,30 @@ TRecord resultFor(int run, int i)
     std::snprintf(takenAt, sizeof takenAt, "2026-%02d-%02d %02d:%02d:%02d", 1 + run / 28 % 12, 1 + run % 28,
                   i / 3600 % 24, i / 60 % 60, i % 60);
     r.TakenAt = takenAt;
-    r.HeightCm = 100 + (run * 7 + i) % 120;
-    r.WeightKg = 20 + (run * 13 + i * 3) % 150;
-    r.Hundredths = run * kPerRun + i;
-    r.Category = "第 " + std::to_string(run) + " 次第 " + std::to_string(i) + " 筆";
-    r.Standard = "依兒童及青少年標準（女生 7.5 歲）";
-    for (int n = (run * 31 + i * 37) % 1200; n > 0; --n)
-        r.Standard += "標";
+    r.HeightTenths = kRunBase + run;
+    r.WeightTenths = 1 + i;
     if (i % 3 != 0) {
         r.AgeYears = i % 18;
         r.AgeMonths = i % 12;
         r.Sex = i % 3 == 1 ? TSex::Male : TSex::Female;
     }
     if (i % 2 == 0)
-        r.WaistCm = 50 + i % 100;
+        r.WaistTenths = 500 + i % 1000;
     return r;
 }
 
 bool same(const TRecord &a, const TRecord &b)
 {
-    return a.TakenAt == b.TakenAt && a.HeightCm == b.HeightCm && a.WeightKg == b.WeightKg &&
-           a.Hundredths == b.Hundredths && a.Category == b.Category && a.Standard == b.Standard &&
-           a.AgeYears == b.AgeYears && a.AgeMonths == b.AgeMonths && a.Sex == b.Sex && a.WaistCm == b.WaistCm;
+    return a.TakenAt == b.TakenAt && a.HeightTenths == b.HeightTenths && a.WeightTenths == b.WeightTenths &&
+           a.AgeYears == b.AgeYears && a.AgeMonths == b.AgeMonths && a.Sex == b.Sex && a.WaistTenths == b.WaistTenths;
+}
+
+// The person of the name, as the main window finds them: the first of that
+// name, made where there is none; 0 when looking makes none.
+long long personOf(TRecordStore &store, bool make)
+{
+    const std::vector<TPersonEntry> named = store.PeopleNamed(kName);
+    return !named.empty() ? named.front().Id : make ? store.AddPerson(kName) : 0;
 }
 
 // The child: says 'b' before each keep and 'c' after it, until it is killed.
@@ -79,11 +80,13 @@ bool same(const TRecord &a, const TRecord &b)
 {
     try {
         TRecordStore store(path);
+        const long long person = personOf(store, true);
         for (int i = 0;; ++i) {
             TRecord r = resultFor(run, i);
             if (write(say, "b", 1) != 1)
                 _exit(4);
-            store.Keep(kName, r);
+            if (!store.Keep(person, r))
+                _exit(6);
             if (write(say, "c", 1) != 1)
                 _exit(4);
         }
@@ -165,34 +168,55 @@ String integrity(const String &path)
     return result.empty() ? result : result.substr(0, result.size() - 1);
 }
 
-// Every result with every column that both versions hold, in the order of
-// the ids: what an upgrade must leave as it was.
-const char *const kEveryResult = "SELECT id, name, taken_at, height_cm, weight_kg, hundredths, category, standard, "
-                                 "age_years, age_months, sex, waist_cm FROM results ORDER BY id";
+// Every result with what both versions hold of it, in the order of the
+// ids, in this version's tenths: what an upgrade must leave as it was.
+const char *const kEarlierResults = "SELECT id, taken_at, height_cm * 10, weight_kg * 10, age_years, age_months, "
+                                    "sex, waist_cm * 10 FROM results ORDER BY id";
+const char *const kResults = "SELECT id, taken_at, height_tenths, weight_tenths, age_years, age_months, sex, "
+                             "waist_tenths FROM results ORDER BY id";
+// Each result's id and the key of the person it belongs to.
+const char *const kVersion1Owners = "SELECT id, name FROM results ORDER BY id";
+const char *const kOwners = "SELECT r.id, p.name_key FROM results r JOIN people p ON p.id = r.person_id ORDER BY r.id";
 
-// A record of schema version 1 with thousands of results under names of
-// which several share a key, each with a standard some hundreds of bytes
-// long, so that its upgrade writes a few megabytes; ids are deleted here
-// and there, the last one too, so that the id counter stands above the
-// largest id left. It is the file that the store of version 1 wrote, grown
-// by statements of that version's schema.
-void makeLargeVersion1(const String &path)
+// The statements that grow each earlier version's fixture into a record of
+// thousands of results of dozens of people (in version 1, several names of
+// one key), each with a standard some hundreds of bytes long, so that its
+// upgrade writes a few megabytes; ids are deleted here and there, the last
+// one too, so that the id counter stands above the largest id left. Each
+// is in that version's own schema.
+const char *const kGrowVersion1 =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+    "INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, standard, "
+    "age_years, age_months, sex, waist_cm) SELECT CASE i % 5 WHEN 0 THEN '林大華' "
+    "WHEN 1 THEN '林大華 ' WHEN 2 THEN 'Rene' || char(769) WHEN 3 THEN 'Ren' || char(233) "
+    "ELSE '王' || (i % 40) END, datetime('2020-01-01', '+' || (i * 5) || ' hours'), "
+    "100 + i % 100, 20 + i % 120, 1500 + i, '正常範圍', '依成人標準' || printf('%.*c', i % 700, '.'), "
+    "CASE WHEN i % 3 > 0 THEN i % 18 END, CASE WHEN i % 3 = 1 THEN i % 12 END, "
+    "CASE i % 3 WHEN 1 THEN 'M' WHEN 2 THEN 'F' END, CASE WHEN i % 2 = 0 THEN 50 + i % 100 END "
+    "FROM n; DELETE FROM results WHERE id % 97 = 0 OR id = (SELECT max(id) FROM results)";
+const char *const kGrowVersion2 =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+    "INSERT INTO people (name_key, name, sex, birth_date) SELECT '王' || i, ' 王' || i, "
+    "CASE i % 3 WHEN 1 THEN 'M' WHEN 2 THEN 'F' END, CASE WHEN i % 4 = 0 THEN '2001-02-03' END FROM n; "
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+    "INSERT INTO results (person_id, name, taken_at, height_cm, weight_kg, hundredths, category, standard, "
+    "age_years, age_months, sex, waist_cm) SELECT 1 + i % 48, "
+    "'王', datetime('2020-01-01', '+' || (i * 5) || ' hours'), "
+    "100 + i % 100, 20 + i % 120, 1500 + i, '正常範圍', '依成人標準' || printf('%.*c', i % 700, '.'), "
+    "CASE WHEN i % 3 > 0 THEN i % 18 END, CASE WHEN i % 3 = 1 THEN i % 12 END, "
+    "CASE i % 3 WHEN 1 THEN 'M' WHEN 2 THEN 'F' END, CASE WHEN i % 2 = 0 THEN 50 + i % 100 END "
+    "FROM n; DELETE FROM results WHERE id % 97 = 0 OR id = (SELECT max(id) FROM results)";
+
+// The fixture of an earlier version, grown as above.
+void makeLarge(int version, const String &path)
 {
-    std::filesystem::copy_file(BMI_RECORD_V1_FIXTURE, path);
-    const String grow = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
-                        "INSERT INTO results (name, taken_at, height_cm, weight_kg, hundredths, category, standard, "
-                        "age_years, age_months, sex, waist_cm) SELECT CASE i % 5 WHEN 0 THEN '林大華' "
-                        "WHEN 1 THEN '林大華 ' WHEN 2 THEN 'Rene' || char(769) WHEN 3 THEN 'Ren' || char(233) "
-                        "ELSE '王' || (i % 40) END, datetime('2020-01-01', '+' || (i * 5) || ' hours'), "
-                        "100 + i % 100, 20 + i % 120, 1500 + i, '正常範圍', '依成人標準' || printf('%.*c', i % 700, '.'), "
-                        "CASE WHEN i % 3 > 0 THEN i % 18 END, CASE WHEN i % 3 = 1 THEN i % 12 END, "
-                        "CASE i % 3 WHEN 1 THEN 'M' WHEN 2 THEN 'F' END, CASE WHEN i % 2 = 0 THEN 50 + i % 100 END "
-                        "FROM n; DELETE FROM results WHERE id % 97 = 0 OR id = (SELECT max(id) FROM results)";
+    std::filesystem::copy_file(version == 1 ? BMI_RECORD_V1_FIXTURE : BMI_RECORD_V2_FIXTURE, path);
     sqlite3 *db = nullptr;
     const bool made = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-                      sqlite3_exec(db, grow.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+                      sqlite3_exec(db, version == 1 ? kGrowVersion1 : kGrowVersion2, nullptr, nullptr, nullptr) ==
+                          SQLITE_OK;
     if (!made)
-        std::fprintf(stderr, "the version-1 file could not be made: %s\n", sqlite3_errmsg(db));
+        std::fprintf(stderr, "the version-%d file could not be made: %s\n", version, sqlite3_errmsg(db));
     sqlite3_close(db);
     if (!made)
         std::exit(1);
@@ -216,53 +240,79 @@ void makeLargeVersion1(const String &path)
         pause();
 }
 
-// What is wrong with the file after a kill, or "" when it is whole: of
-// version 1 exactly as before, or of version 2 with every result as before
-// and each under the person of its name's key. An upgrade seen done must
-// have left version 2.
-String upgradeFault(const String &path, const String &results, const String &schema, long long counter, bool done)
+// The earlier file as it was: its schema, results, whose each result is,
+// and the counter of ids.
+struct TEarlier
+{
+    int Version = 0;
+    String Schema;
+    String Results;
+    String Owners;
+    String Counter;
+};
+
+TEarlier earlierOf(int version, const String &path)
+{
+    TEarlier earlier;
+    earlier.Version = version;
+    earlier.Schema = rows(path, "SELECT type, name, sql FROM sqlite_schema ORDER BY name");
+    earlier.Results = rows(path, kEarlierResults);
+    if (version == 1) {
+        // Each name as the key of the person it becomes.
+        const String names = rows(path, kVersion1Owners);
+        for (std::size_t start = 0, end; (end = names.find('\n', start)) != String::npos; start = end + 1) {
+            const String line = names.substr(start, end - start);
+            const std::size_t cut = line.find('|');
+            earlier.Owners += line.substr(0, cut + 1) + Composed(Trimmed(line.substr(cut + 1))) + "\n";
+        }
+    } else {
+        earlier.Owners = rows(path, kOwners);
+    }
+    earlier.Counter = rows(path, "SELECT seq FROM sqlite_sequence WHERE name = 'results'");
+    return earlier;
+}
+
+// What is wrong with the file after a kill, or "" when it is whole: of the
+// earlier version exactly as before, or of version 3 with every result as
+// before, each of the person it was. An upgrade seen done must have left
+// version 3.
+String upgradeFault(const String &path, const TEarlier &earlier, bool done)
 {
     const String check = integrity(path);
     if (check != "ok")
         return "integrity check says " + check;
     const String version = rows(path, "PRAGMA user_version");
-    if (rows(path, kEveryResult) != results)
-        return "the results are not as they were, at version " + version;
-    if (version == "1\n")
-        return done ? "the upgrade was done, and the file is of version 1"
-               : rows(path, "SELECT type, name, sql FROM sqlite_schema ORDER BY name") != schema
-                   ? "a file of version 1 with its schema changed"
+    if (version == std::to_string(earlier.Version) + "\n") {
+        if (done)
+            return "the upgrade was done, and the file is of version " + version;
+        if (rows(path, kEarlierResults) != earlier.Results)
+            return "the results are not as they were, at version " + version;
+        return rows(path, "SELECT type, name, sql FROM sqlite_schema ORDER BY name") != earlier.Schema
+                   ? "an earlier file with its schema changed"
                    : "";
-    if (version != "2\n")
-        return "version " + version;
-    if (rows(path, "SELECT seq FROM sqlite_sequence WHERE name = 'results'") != std::to_string(counter) + "\n")
-        return "the id counter moved";
-    // Each name under the person of its key, and one person a key.
-    std::set<String> keys;
-    const String names = rows(path, "SELECT DISTINCT r.name || char(1) || p.name_key FROM results r "
-                                    "JOIN people p ON p.id = r.person_id");
-    for (std::size_t start = 0, end; (end = names.find('\n', start)) != String::npos; start = end + 1) {
-        const String line = names.substr(start, end - start);
-        const std::size_t cut = line.find('\1');
-        if (line.substr(cut + 1) != Composed(Trimmed(line.substr(0, cut))))
-            return "the name " + line.substr(0, cut) + " is under another person";
-        keys.insert(line.substr(cut + 1));
     }
-    if (rows(path, "SELECT count(*) FROM people") != std::to_string(keys.size()) + "\n")
-        return "people without results, or results without a person";
+    if (version != "3\n")
+        return "version " + version;
+    if (rows(path, kResults) != earlier.Results)
+        return "the results are not as they were, at version 3";
+    if (rows(path, kOwners) != earlier.Owners)
+        return "a result is under another person";
+    if (rows(path, "SELECT seq FROM sqlite_sequence WHERE name = 'results'") != earlier.Counter)
+        return "the id counter moved";
+    if (earlier.Version == 1 &&
+        rows(path, "SELECT count(*) = count(DISTINCT name_key) FROM people") != "1\n")
+        return "a key of version 1 became two people";
     return "";
 }
 
-// Kills upgrades: each run a fresh copy of the large file of version 1, a
-// child that opens it, a kill at a random moment over the time an upgrade
-// takes. Returns the number of faults.
-int killUpgrades(const String &folder, int runs, std::mt19937 &random)
+// Kills upgrades from the version given: each run a fresh copy of its large
+// file, a child that opens it, a kill at a random moment over the time an
+// upgrade takes. Returns the number of faults.
+int killUpgrades(int version, const String &folder, int runs, std::mt19937 &random)
 {
-    const String original = folder + "/version1.sqlite3";
-    makeLargeVersion1(original);
-    const String results = rows(original, kEveryResult);
-    const String schema = rows(original, "SELECT type, name, sql FROM sqlite_schema ORDER BY name");
-    const long long counter = std::atoll(rows(original, "SELECT seq FROM sqlite_sequence").c_str());
+    const String original = folder + "/version" + std::to_string(version) + ".sqlite3";
+    makeLarge(version, original);
+    const TEarlier earlier = earlierOf(version, original);
     const String path = folder + "/upgrade/records.sqlite3";
     std::filesystem::create_directories(folder + "/upgrade");
 
@@ -286,30 +336,31 @@ int killUpgrades(const String &folder, int runs, std::mt19937 &random)
             break;
         }
         const bool begun = !killed.Said.empty(), done = killed.Said.size() >= 2;
-        const String fault = upgradeFault(path, results, schema, counter, done);
+        const String fault = upgradeFault(path, earlier, done);
         if (!fault.empty()) {
             std::printf("upgrade run %d: %s\n", run, fault.c_str());
             ++faults;
         }
-        const bool stillVersion1 = rows(path, "PRAGMA user_version") == "1\n";
+        const bool stillEarlier = rows(path, "PRAGMA user_version") == std::to_string(version) + "\n";
         if (begun && !done) {
             ++inside;
-            (stillVersion1 ? stayed : upgraded) += 1;
+            (stillEarlier ? stayed : upgraded) += 1;
         }
-        // A file a kill left of version 1 is upgraded by the next use.
-        if (!stillVersion1)
+        // A file a kill left of the earlier version is upgraded by the next use.
+        if (!stillEarlier)
             continue;
         TRecordStore(path).People();
-        const String after = upgradeFault(path, results, schema, counter, true);
+        const String after = upgradeFault(path, earlier, true);
         if (!after.empty()) {
             std::printf("upgrade run %d, opened again: %s\n", run, after.c_str());
             ++faults;
         }
     }
-    std::printf("%d kills inside an upgrade of %lld ms: of version 1 as it was after %d, upgraded after %d\n", inside,
-                span / 1000, stayed, upgraded);
+    std::printf("%d kills inside an upgrade from version %d of %lld ms: of version %d as it was after %d, "
+                "upgraded after %d\n",
+                inside, version, span / 1000, version, stayed, upgraded);
     if (inside == 0) {
-        std::printf("FAILED: no kill landed inside an upgrade\n");
+        std::printf("FAILED: no kill landed inside an upgrade from version %d\n", version);
         ++faults;
     }
     return faults;
@@ -357,7 +408,8 @@ int main(int argc, char **argv)
 
         std::vector<TRecord> records;
         try {
-            records = TRecordStore(path).Read(kName);
+            TRecordStore store(path);
+            records = store.Read(personOf(store, false));
         } catch (const ERecordError &e) {
             std::printf("run %d: the database could not be read: %s\n", run, e.what());
             ++failures;
@@ -374,7 +426,7 @@ int main(int argc, char **argv)
         }
         std::map<int, int> found;
         for (const TRecord &r : records) {
-            const int ofRun = int(r.Hundredths / kPerRun), i = int(r.Hundredths % kPerRun);
+            const int ofRun = r.HeightTenths - kRunBase, i = r.WeightTenths - 1;
             ++found[ofRun];
             if (ofRun > run || (ofRun == run && i >= begun) || !same(r, resultFor(ofRun, i))) {
                 std::printf("run %d: result %d of run %d is not as written\n", run, i, ofRun);
@@ -408,8 +460,9 @@ int main(int argc, char **argv)
         std::printf("FAILED: no kill landed inside a keep\n");
         ++failures;
     }
-    if (failures == 0)
-        failures += killUpgrades(folder, std::max(1, runs / 4), random);
+    for (const int version : {1, 2})
+        if (failures == 0)
+            failures += killUpgrades(version, folder, std::max(1, runs / 4), random);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     if (failures) {

@@ -25,6 +25,57 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The store as the windows use it before a person is chosen: each name is
+// the first person of that name, made by the first change that needs one.
+// Most tests here keep and read by name through it; those of people as
+// such call the store itself.
+class TByName
+{
+public:
+    explicit TByName(const String &path) : Store(path) {}
+
+    long long Find(const String &name)
+    {
+        const std::vector<TPersonEntry> named = Store.PeopleNamed(name);
+        return named.empty() ? 0 : named.front().Id;
+    }
+    long long Make(const String &name)
+    {
+        const long long found = Find(name);
+        return found ? found : Store.AddPerson(name);
+    }
+
+    bool Keep(const String &name, TRecord &record) { return Store.Keep(Make(name), record); }
+    int KeepMany(const String &name, std::vector<TRecord> &records) { return Store.KeepMany(Make(name), records); }
+    bool Update(const String &name, const TRecord &record) { return Store.Update(Find(name), record); }
+    void Restore(const String &name, const TRecord &record) { Store.Restore(Make(name), record); }
+    TFactsOutcome SetFacts(const String &name, const TPersonFacts &facts) { return Store.SetFacts(Make(name), facts); }
+    std::vector<TRecord> Read(const String &name) { return Store.Read(Find(name)); }
+    std::vector<TRecord> Read(const String &name, std::size_t limit, const TRecord *after = nullptr)
+    {
+        return Store.Read(Find(name), limit, after);
+    }
+    int Count(const String &name, long long upToId = std::numeric_limits<long long>::max())
+    {
+        return Store.Count(Find(name), upToId);
+    }
+    int Delete(const String &name, long long id) { return Store.Delete(Find(name), id); }
+    int DeleteAll(const String &name, long long upToId = std::numeric_limits<long long>::max())
+    {
+        return Store.DeleteAll(Find(name), upToId);
+    }
+    std::vector<TPersonEntry> People() { return Store.People(); }
+    std::optional<TPersonEntry> Person(const String &name)
+    {
+        const long long found = Find(name);
+        return found ? Store.Person(found) : std::nullopt;
+    }
+    long long LastId() { return Store.LastId(); }
+    String TakeNotice() { return Store.TakeNotice(); }
+
+    TRecordStore Store;
+};
+
 const String kChen = "陳大文";
 
 String folderOf(const String &path)
@@ -32,40 +83,46 @@ String folderOf(const String &path)
     return fs::path(path).parent_path().string();
 }
 
-TRecord makeRecord(const String &takenAt, int height, int weight, long long hundredths, const String &category,
-                   const String &standard, std::optional<int> years = {}, std::optional<int> months = {},
-                   TSex sex = TSex::None, std::optional<int> waist = {})
+// A result of whole centimetres and kilograms, kept in tenths.
+TRecord makeRecord(const String &takenAt, int height, int weight, std::optional<int> years = {},
+                   std::optional<int> months = {}, TSex sex = TSex::None, std::optional<int> waist = {})
 {
     TRecord r;
     r.TakenAt = takenAt;
-    r.HeightCm = height;
-    r.WeightKg = weight;
-    r.Hundredths = hundredths;
-    r.Category = category;
-    r.Standard = standard;
+    r.HeightTenths = height * 10;
+    r.WeightTenths = weight * 10;
     r.AgeYears = years;
     r.AgeMonths = months;
     r.Sex = sex;
-    r.WaistCm = waist;
+    if (waist)
+        r.WaistTenths = *waist * 10;
     return r;
 }
 
 // An adult with nothing optional, a girl with age, months and sex, and a man
 // with age, sex and waist kept at the same second as the girl.
-const TRecord kAdult = makeRecord("2026-01-05 08:00:00", 170, 65, 2249, "正常範圍", "依成人標準");
-const TRecord kGirl = makeRecord("2026-03-01 09:30:00", 128, 26, 1605, "正常範圍",
-                                 "依兒童及青少年標準（女生 7.5 歲）", 7, 6, TSex::Female);
-const TRecord kMan = makeRecord("2026-03-01 09:30:00", 180, 95, 2932, "輕度肥胖", "依成人標準", 45, std::nullopt,
-                                TSex::Male, 98);
+const TRecord kAdult = makeRecord("2026-01-05 08:00:00", 170, 65);
+const TRecord kGirl = makeRecord("2026-03-01 09:30:00", 128, 26, 7, 6, TSex::Female);
+const TRecord kMan = makeRecord("2026-03-01 09:30:00", 180, 95, 45, std::nullopt, TSex::Male, 98);
+
+// kAdult a number of minutes later: another result.
+TRecord adultAt(int minutes)
+{
+    TRecord r = kAdult;
+    char time[32];
+    std::snprintf(time, sizeof time, "2026-01-05 %02d:%02d:00", 8 + minutes / 60 % 16, minutes % 60);
+    r.TakenAt = time;
+    r.WeightTenths += minutes / (16 * 60);
+    return r;
+}
 
 // Every field of a result on one line, so that a difference shows which.
 String describe(const TRecord &r)
 {
     auto optional = [](const std::optional<int> &v) { return v ? std::to_string(*v) : String("-"); };
     const char *sex = r.Sex == TSex::Male ? "M" : r.Sex == TSex::Female ? "F" : "-";
-    return r.TakenAt + " | " + std::to_string(r.HeightCm) + " | " + std::to_string(r.WeightKg) + " | " +
-           std::to_string(r.Hundredths) + " | " + r.Category + " | " + r.Standard + " | " + optional(r.AgeYears) +
-           " | " + optional(r.AgeMonths) + " | " + sex + " | " + optional(r.WaistCm);
+    return r.TakenAt + " | " + std::to_string(r.HeightTenths) + " | " + std::to_string(r.WeightTenths) + " | " +
+           optional(r.AgeYears) + " | " + optional(r.AgeMonths) + " | " + sex + " | " + optional(r.WaistTenths);
 }
 
 String fileBytes(const String &path)
@@ -168,16 +225,14 @@ String asNobody(const std::function<String()> &action)
     return outcome;
 }
 
-// Results of one name filling a few dozen pages, so that damage in the
-// middle of the file hits them.
+// Results of one name, count of them in one keep: 2,000 fill a few dozen
+// pages, so that damage in the middle of the file hits them.
 void fillWithResults(const String &path, const String &name, int count)
 {
-    TRecordStore store(path);
-    for (int i = 0; i < count; ++i) {
-        TRecord r = kAdult;
-        r.Standard = "依成人標準 #" + std::to_string(i) + String(600, '.');
-        store.Keep(name, r);
-    }
+    std::vector<TRecord> results;
+    for (int i = 0; i < count; ++i)
+        results.push_back(adultAt(i));
+    TByName(path).KeepMany(name, results);
 }
 
 // Each test has a temporary folder of its own, which is also the data home,
@@ -216,9 +271,12 @@ using Records = RecordsFixture;
 
 TEST_F(Records, KeepsEveryFieldAndReadsBackNewestFirst)
 {
-    TRecordStore store(path);
+    TByName store(path);
     TRecord adult = kAdult, girl = kGirl, man = kMan, other = kAdult;
-    store.Keep(kChen, adult);
+    // Tenths are kept as they are.
+    girl.WeightTenths = 265;
+    man.WaistTenths = 654;
+    EXPECT_TRUE(store.Keep(kChen, adult));
     store.Keep(kChen, girl);
     store.Keep("林小美", other);
     store.Keep(kChen, man);
@@ -227,7 +285,7 @@ TEST_F(Records, KeepsEveryFieldAndReadsBackNewestFirst)
 
     // Another store on the file reads what the first one kept; the man and
     // the girl share a second, and the later keep comes first.
-    TRecordStore reader(path);
+    TByName reader(path);
     const std::vector<TRecord> read = reader.Read(kChen);
     ASSERT_EQ(read.size(), 3u);
     const TRecord *expected[] = {&man, &girl, &adult};
@@ -241,7 +299,7 @@ TEST_F(Records, KeepsEveryFieldAndReadsBackNewestFirst)
 
 TEST_F(Records, DeletesOneResultOrAllOfOneNameOnly)
 {
-    TRecordStore store(path);
+    TByName store(path);
     TRecord a1 = kAdult, a2 = kGirl, a3 = kMan, b1 = kAdult, b2 = kMan;
     for (TRecord *r : {&a1, &a2, &a3})
         store.Keep(kChen, *r);
@@ -260,7 +318,7 @@ TEST_F(Records, DeletesOneResultOrAllOfOneNameOnly)
     EXPECT_EQ(store.Read(kChen).size(), 2u);
 
     // Deleting all up to the newest seen leaves what was kept after it.
-    TRecord later = kAdult;
+    TRecord later = adultAt(1);
     store.Keep(kChen, later);
     EXPECT_EQ(store.DeleteAll(kChen, a3.Id), 2);
     ASSERT_EQ(store.Read(kChen).size(), 1u);
@@ -280,13 +338,15 @@ TEST_F(Records, PagesReadOneAfterAnotherMakeTheWholeRecord)
 {
     // Results at times that repeat, kept out of their order of time, so that
     // a page boundary falls between results of one second.
-    TRecordStore store(path);
+    TByName store(path);
     const char *times[] = {"2026-03-01 09:30:00", "2026-01-05 08:00:00", "2026-03-01 09:30:00",
                            "2026-02-01 10:00:00", "2026-03-01 09:30:00", "2025-12-31 23:59:59",
                            "2026-02-01 10:00:00"};
+    int weight = 600;
     for (const char *time : times) {
         TRecord r = kAdult;
         r.TakenAt = time;
+        r.WeightTenths = ++weight;
         store.Keep(kChen, r);
     }
     TRecord other = kMan;
@@ -314,12 +374,12 @@ TEST_F(Records, PagesReadOneAfterAnotherMakeTheWholeRecord)
     EXPECT_EQ(store.Count(kChen, whole.back().Id), 6) << "the oldest in time was the sixth kept";
     EXPECT_EQ(store.LastId(), other.Id);
     store.Delete("林小美", other.Id);
-    TRecord later = kAdult;
+    TRecord later = adultAt(1);
     store.Keep(kChen, later);
     EXPECT_GT(later.Id, other.Id);
     EXPECT_EQ(store.LastId(), later.Id);
-    EXPECT_EQ(TRecordStore(folder + "/none/records.sqlite3").LastId(), 0);
-    EXPECT_EQ(TRecordStore(folder + "/none/records.sqlite3").Count(kChen), 0);
+    EXPECT_EQ(TByName(folder + "/none/records.sqlite3").LastId(), 0);
+    EXPECT_EQ(TByName(folder + "/none/records.sqlite3").Count(kChen), 0);
 }
 
 // Every method that takes a name finds the person by its key: blanks of any
@@ -341,10 +401,10 @@ TEST_F(Records, EveryMethodFindsThePersonWhateverTheBlanksAroundTheName)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(folderOf(path));
-        TRecordStore store(path);
+        TByName store(path);
         std::vector<long long> ids;
         for (const String &name : c.samePerson) {
-            TRecord r = kAdult;
+            TRecord r = adultAt(int(ids.size()));
             store.Keep(name, r);
             ids.push_back(r.Id);
         }
@@ -370,54 +430,233 @@ TEST_F(Records, EveryMethodFindsThePersonWhateverTheBlanksAroundTheName)
     }
 }
 
-// People are those the record has results or facts of, in the order of
-// their names; the facts are set, changed and cleared as given, and the
+// People are everyone the record holds, results or not, in the order of
+// their names, each shown by the name as typed without the white space
+// around it; the facts are set, changed and cleared as given, and the
 // results counted.
-TEST_F(Records, PeopleAreThoseWithResultsOrFacts)
+TEST_F(Records, PeopleAreEveryoneTheRecordHolds)
 {
     TRecordStore store(path);
     EXPECT_TRUE(store.People().empty());
-    EXPECT_FALSE(store.Person(kChen));
+    EXPECT_TRUE(store.PeopleNamed(kChen).empty());
+    EXPECT_FALSE(store.Person(1));
     EXPECT_FALSE(fs::exists(folderOf(path))) << "asking makes no file";
 
     const TDate birth{2016, 9, 1};
-    store.SetFacts("林小美 ", {TSex::Female, birth});
-    EXPECT_EQ(modeOf(path), 0600) << "the first facts make the file as a keep does";
+    const long long mei = store.AddPerson("\u3000林小美 ");
+    EXPECT_EQ(modeOf(path), 0600) << "the first person makes the file as a keep does";
+    EXPECT_EQ(store.SetFacts(mei, {TSex::Female, birth}), TFactsOutcome::Done);
+    const long long chen = store.AddPerson(kChen);
     TRecord a = kAdult, b = kMan;
-    store.Keep(kChen, a);
-    store.Keep(kChen, b);
-    store.SetFacts(kChen, {TSex::Male, std::nullopt});
+    store.Keep(chen, a);
+    store.Keep(chen, b);
+    EXPECT_EQ(store.SetFacts(chen, {TSex::Male, std::nullopt}), TFactsOutcome::Done);
+    const long long empty = store.AddPerson("王小明");
+    EXPECT_LT(mei, chen);
+    EXPECT_LT(chen, empty);
 
     auto said = [](const TPersonEntry &p) {
         const char *sex = p.Facts.Sex == TSex::Male ? "M" : p.Facts.Sex == TSex::Female ? "F" : "-";
-        return p.Name + "|" + sex + "|" + (p.Facts.BirthDate ? DateText(*p.Facts.BirthDate) : "-") + "|" +
-               std::to_string(p.Results);
+        return std::to_string(p.Id) + "|" + p.Name + "|" + sex + "|" +
+               (p.Facts.BirthDate ? DateText(*p.Facts.BirthDate) : "-") + "|" + std::to_string(p.Results);
     };
     std::vector<String> people;
     for (const TPersonEntry &p : store.People())
         people.push_back(said(p));
-    // In the order of the names' bytes: 林 is U+6797, 陳 U+9673.
-    EXPECT_EQ(people, (std::vector<String>{"林小美 |F|2016-09-01|0", "陳大文|M|-|2"}));
-    ASSERT_TRUE(store.Person("林小美"));
-    EXPECT_EQ(said(*store.Person("林小美")), "林小美 |F|2016-09-01|0");
+    // In the order of the names' bytes: 林 is U+6797, 王 U+738B, 陳 U+9673.
+    const String m = std::to_string(mei), c = std::to_string(chen), e = std::to_string(empty);
+    EXPECT_EQ(people, (std::vector<String>{m + "|林小美|F|2016-09-01|0", e + "|王小明|-|-|0", c + "|陳大文|M|-|2"}));
+    ASSERT_TRUE(store.Person(mei));
+    EXPECT_EQ(said(*store.Person(mei)), m + "|林小美|F|2016-09-01|0");
 
-    // Facts are replaced whole; a person left with neither results nor
-    // facts is no longer one, and one with results stays.
-    store.SetFacts("林小美", {});
-    store.SetFacts(kChen, {TSex::None, TDate{1980, 2, 29}});
-    EXPECT_FALSE(store.Person("林小美"));
-    ASSERT_EQ(store.People().size(), 1u);
-    EXPECT_EQ(said(store.People()[0]), "陳大文|-|1980-02-29|2");
-    store.SetFacts(kChen, {});
-    store.DeleteAll(kChen);
-    EXPECT_TRUE(store.People().empty());
+    // Facts are replaced whole; a person with neither results nor facts is
+    // still one, until deleted.
+    store.SetFacts(mei, {});
+    store.SetFacts(chen, {TSex::None, TDate{1980, 2, 29}});
+    EXPECT_EQ(said(*store.Person(mei)), m + "|林小美|-|-|0");
+    EXPECT_EQ(said(*store.Person(chen)), c + "|陳大文|-|1980-02-29|2");
+    store.DeleteAll(chen);
+    EXPECT_EQ(store.People().size(), 3u);
+}
+
+// Two people may share a name: each has their own id, results and facts,
+// and PeopleNamed gives both, the first made first, whatever the blanks
+// around the name asked for.
+TEST_F(Records, TwoPeopleMayShareAName)
+{
+    TRecordStore store(path);
+    const long long first = store.AddPerson(kChen), second = store.AddPerson(kChen + "\u3000");
+    EXPECT_NE(first, second);
+    TRecord mine = kAdult, theirs = kAdult;
+    EXPECT_TRUE(store.Keep(first, mine));
+    EXPECT_TRUE(store.Keep(second, theirs)) << "the same result of another person is theirs";
+    store.SetFacts(second, {TSex::Female, std::nullopt});
+    std::vector<long long> named;
+    for (const TPersonEntry &p : store.PeopleNamed(" " + kChen)) {
+        EXPECT_EQ(p.Name, kChen);
+        named.push_back(p.Id);
+    }
+    EXPECT_EQ(named, (std::vector<long long>{first, second}));
+    EXPECT_EQ(store.Person(first)->Facts.Sex, TSex::None);
+    EXPECT_EQ(store.Delete(first, theirs.Id), 0) << "another person's result is not this one's to delete";
+    EXPECT_EQ(store.Read(second).size(), 1u);
+    EXPECT_TRUE(store.PeopleNamed("陳大").empty());
+}
+
+// A result identical to one the person has (the same moment, height and
+// weight) is not kept again, and Keep says so; any other figure, another
+// moment or another person makes another result.
+TEST_F(Records, KeepSaysWhenThePersonHasTheSameResult)
+{
+    TRecordStore store(path);
+    const long long chen = store.AddPerson(kChen);
+    TRecord first = kAdult;
+    ASSERT_TRUE(store.Keep(chen, first));
+    TRecord same = kAdult;
+    same.AgeYears = 40;
+    same.WaistTenths = 800;
+    EXPECT_FALSE(store.Keep(chen, same)) << "an age or waist given does not make it another measurement";
+    EXPECT_EQ(same.Id, 0);
+    TRecord heavier = kAdult, taller = kAdult, later = kAdult;
+    heavier.WeightTenths += 1;
+    taller.HeightTenths += 1;
+    later.TakenAt = "2026-01-05 08:00:01";
+    for (TRecord *r : {&heavier, &taller, &later})
+        EXPECT_TRUE(store.Keep(chen, *r)) << r->TakenAt;
+    EXPECT_EQ(store.Count(chen), 4);
+}
+
+// A person is renamed, trimmed as they were named; deleted with every
+// result of theirs in one transaction; and a person no longer there is
+// said so, by what a method returns or by an error that names the file.
+TEST_F(Records, APersonIsRenamedAndDeletedWithTheirResults)
+{
+    TRecordStore store(path);
+    EXPECT_FALSE(store.Rename(1, "誰"));
+    EXPECT_FALSE(store.DeletePerson(1));
+    EXPECT_FALSE(fs::exists(path)) << "no file is made to change nothing in";
+    const long long chen = store.AddPerson(kChen), mei = store.AddPerson("林小美");
+    TRecord a = kAdult, b = kMan, other = kGirl;
+    store.Keep(chen, a);
+    store.Keep(chen, b);
+    store.Keep(mei, other);
+    EXPECT_TRUE(store.Rename(chen, " 陳小文\u00A0"));
+    EXPECT_EQ(store.Person(chen)->Name, "陳小文");
+    EXPECT_TRUE(store.PeopleNamed(kChen).empty());
+    EXPECT_EQ(store.PeopleNamed("陳小文").size(), 1u);
+
+    EXPECT_TRUE(store.DeletePerson(chen));
+    EXPECT_FALSE(store.Person(chen));
+    EXPECT_EQ(rawNumber(path, "SELECT count(*) FROM results"), 1) << "their results went with them";
+    EXPECT_FALSE(store.DeletePerson(chen));
+    EXPECT_FALSE(store.Rename(chen, "誰"));
+    EXPECT_TRUE(store.Read(chen).empty());
+    EXPECT_FALSE(store.Update(chen, a));
+    for (const auto &change : std::vector<std::function<void()>>{
+             [&] { TRecord r = kAdult; store.Keep(chen, r); },
+             [&] { std::vector<TRecord> many = {kAdult}; store.KeepMany(chen, many); },
+             [&] { store.Restore(chen, a); }, [&] { store.SetFacts(chen, {}); }}) {
+        const String message = errorOf(change);
+        EXPECT_NE(message.find(path), String::npos) << message;
+        EXPECT_NE(message.find("已不在"), String::npos) << message;
+    }
+    EXPECT_EQ(store.People().size(), 1u);
+    const long long again = store.AddPerson(kChen);
+    EXPECT_GT(again, mei) << "a person's id is not given again";
+}
+
+// A birth date is refused, and nothing changed, when it is after today or
+// after the day of the person's earliest result; on that day or before, it
+// is set.
+TEST_F(Records, ABirthDateAfterTheEarliestResultOrTodayIsRefused)
+{
+    TRecordStore store(path);
+    const long long chen = store.AddPerson(kChen);
+    TRecord earliest = makeRecord("2015-06-10 08:00:00", 120, 25), later = makeRecord("2020-01-01 00:00:00", 150, 40);
+    store.Keep(chen, later);
+    store.Keep(chen, earliest);
+    const TDate today = Today();
+    const struct
+    {
+        TDate birth;
+        TFactsOutcome outcome;
+    } cases[] = {
+        {TDate{today.Year + 1, 1, 1}, TFactsOutcome::BirthAfterToday},
+        {TDate{2015, 6, 11}, TFactsOutcome::BirthAfterEarliestResult},
+        {TDate{2018, 1, 1}, TFactsOutcome::BirthAfterEarliestResult},
+        {TDate{2015, 6, 10}, TFactsOutcome::Done},
+        {TDate{2009, 3, 2}, TFactsOutcome::Done},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(DateText(c.birth));
+        const std::optional<TDate> before = store.Person(chen)->Facts.BirthDate;
+        EXPECT_EQ(store.SetFacts(chen, {TSex::Female, c.birth}), c.outcome);
+        const TPersonFacts now = store.Person(chen)->Facts;
+        EXPECT_EQ(now.BirthDate, c.outcome == TFactsOutcome::Done ? std::optional<TDate>(c.birth) : before);
+    }
+    // A person without results may be born on any day up to today.
+    const long long mei = store.AddPerson("林小美");
+    EXPECT_EQ(store.SetFacts(mei, {TSex::None, today}), TFactsOutcome::Done);
+    EXPECT_EQ(store.SetFacts(mei, {TSex::None, TDate{today.Year + 1, 1, 1}}), TFactsOutcome::BirthAfterToday);
+}
+
+// One person's results move to another in one transaction and the first
+// is removed: results identical to one the other has are dropped and
+// counted, ids stay, and the other's facts stay, a missing one taken from
+// the first where it agrees with the results. A result dated before the
+// other's birth date refuses the whole merge, changing nothing.
+TEST_F(Records, MergeMovesEveryResultIntoTheOtherPerson)
+{
+    TRecordStore store(path);
+    const long long from = store.AddPerson("陳小美"), into = store.AddPerson("陳 小美");
+    TRecord a = makeRecord("2018-03-01 08:00:00", 120, 22), b = makeRecord("2019-03-01 08:00:00", 125, 24),
+            c = makeRecord("2020-03-01 08:00:00", 130, 27);
+    TRecord same = b;
+    for (TRecord *r : {&a, &b})
+        store.Keep(from, *r);
+    for (TRecord *r : {&same, &c})
+        store.Keep(into, *r);
+    store.SetFacts(from, {TSex::Female, TDate{2012, 6, 10}});
+    store.SetFacts(into, {TSex::None, TDate{2018, 6, 1}});
+
+    const String before = fileBytes(path);
+    const TMergeOutcome refused = store.Merge(from, into);
+    EXPECT_EQ(refused.Status, TMergeStatus::ResultBeforeBirthDate) << "2018-03-01 is before the birth date 2018-06-01";
+    EXPECT_TRUE(fileBytes(path) == before) << "the file's bytes changed";
+
+    store.SetFacts(into, {});
+    const TMergeOutcome merged = store.Merge(from, into);
+    EXPECT_EQ(merged.Status, TMergeStatus::Done);
+    EXPECT_EQ(merged.Moved, 1);
+    EXPECT_EQ(merged.Dropped, 1);
+    EXPECT_FALSE(store.Person(from));
+    std::vector<long long> ids;
+    for (const TRecord &r : store.Read(into))
+        ids.push_back(r.Id);
+    EXPECT_EQ(ids, (std::vector<long long>{c.Id, same.Id, a.Id}));
+    const TPersonFacts facts = store.Person(into)->Facts;
+    EXPECT_EQ(facts.Sex, TSex::Female);
+    EXPECT_EQ(facts.BirthDate, (TDate{2012, 6, 10})) << "taken, as it agrees with every result";
+
+    // A birth date that would disagree with the other's results is not taken.
+    const long long late = store.AddPerson("林小美");
+    TRecord d = makeRecord("2021-01-01 00:00:00", 140, 30);
+    store.Keep(late, d);
+    store.SetFacts(late, {TSex::None, TDate{2020, 12, 1}});
+    const long long adult = store.AddPerson("林大華");
+    TRecord old = makeRecord("2001-01-01 00:00:00", 170, 60);
+    store.Keep(adult, old);
+    EXPECT_EQ(store.Merge(late, adult).Status, TMergeStatus::Done);
+    EXPECT_EQ(store.Person(adult)->Facts.BirthDate, std::nullopt);
+    EXPECT_EQ(store.Person(adult)->Results, 2);
+    EXPECT_EQ(errorOf([&] { store.Merge(late, adult); }).find(path) != String::npos, true);
 }
 
 // A result changed in place keeps its id and takes every other field; one
 // that is gone, or another person's, is not changed, and says so.
 TEST_F(Records, UpdateChangesEveryFieldButTheIdOfTheResultStillThere)
 {
-    TRecordStore store(path);
+    TByName store(path);
     EXPECT_FALSE(store.Update(kChen, kGirl));
     EXPECT_FALSE(fs::exists(path)) << "no file is made to change nothing in";
     TRecord mine = kAdult, other = kAdult;
@@ -426,7 +665,7 @@ TEST_F(Records, UpdateChangesEveryFieldButTheIdOfTheResultStillThere)
 
     TRecord changed = kGirl;
     changed.Id = mine.Id;
-    changed.WaistCm = 61;
+    changed.WaistTenths = 615;
     EXPECT_TRUE(store.Update(kChen + "\u3000", changed));
     ASSERT_EQ(store.Read(kChen).size(), 1u);
     EXPECT_EQ(store.Read(kChen)[0].Id, mine.Id);
@@ -436,7 +675,7 @@ TEST_F(Records, UpdateChangesEveryFieldButTheIdOfTheResultStillThere)
     plain.Id = mine.Id;
     plain.AgeYears.reset();
     plain.Sex = TSex::None;
-    plain.WaistCm.reset();
+    plain.WaistTenths.reset();
     EXPECT_TRUE(store.Update(kChen, plain));
     EXPECT_EQ(describe(store.Read(kChen)[0]), describe(plain));
 
@@ -454,7 +693,7 @@ TEST_F(Records, UpdateChangesEveryFieldButTheIdOfTheResultStillThere)
 // is there already is not put back twice.
 TEST_F(Records, RestorePutsADeletedResultBackAsItWas)
 {
-    TRecordStore store(path);
+    TByName store(path);
     TRecord first = kAdult, middle = kGirl, last = kMan;
     for (TRecord *r : {&first, &middle, &last})
         store.Keep(kChen, *r);
@@ -477,34 +716,35 @@ TEST_F(Records, RestorePutsADeletedResultBackAsItWas)
     EXPECT_NE(message.find(middle.TakenAt.substr(0, 16)), String::npos) << message;
     EXPECT_TRUE(fileBytes(path) == bytes) << "the file's bytes changed";
 
-    // After the whole record went, a result comes back to a person made
-    // afresh; and no new result takes an id that was given before.
+    // After the whole record went, a result comes back; and no new result
+    // takes an id that was given before.
     store.DeleteAll(kChen);
     store.Restore(kChen, first);
     ASSERT_EQ(store.Read(kChen).size(), 1u);
     EXPECT_EQ(describe(store.Read(kChen)[0]), describe(first));
-    TRecord next = kAdult;
+    TRecord next = adultAt(1);
     store.Keep(kChen, next);
     EXPECT_GT(next.Id, last.Id);
 }
 
 // Many results kept at once, as an import keeps them: a result at the same
 // moment with the same height and weight as one the person has, or as one
-// before it in the batch, is skipped; a changed figure is another result.
+// before it in the batch, is skipped, whatever else it gives; a changed
+// figure is another result.
 TEST_F(Records, KeepManySkipsWhatThePersonHasAlready)
 {
-    TRecordStore store(path);
+    TByName store(path);
     std::vector<TRecord> none;
-    EXPECT_EQ(store.KeepMany(kChen, none), 0);
+    EXPECT_EQ(store.Store.KeepMany(1, none), 0);
     EXPECT_FALSE(fs::exists(path));
 
     TRecord kept = kAdult;
     store.Keep(kChen, kept);
-    TRecord heavier = kAdult, otherDay = kAdult, sameButCategory = kAdult;
-    heavier.WeightKg += 1;
+    TRecord heavier = kAdult, otherDay = kAdult, sameButAge = kAdult;
+    heavier.WeightTenths += 1;
     otherDay.TakenAt = "2026-01-06 08:00:00";
-    sameButCategory.Category = "過重";
-    std::vector<TRecord> batch = {kAdult, kGirl, heavier, kGirl, otherDay, sameButCategory, kMan};
+    sameButAge.AgeYears = 40;
+    std::vector<TRecord> batch = {kAdult, kGirl, heavier, kGirl, otherDay, sameButAge, kMan};
     EXPECT_EQ(store.KeepMany(kChen + "\u3000", batch), 4);
     const std::vector<bool> keptOnes = {false, true, true, false, true, false, true};
     std::set<long long> ids;
@@ -523,28 +763,27 @@ TEST_F(Records, KeepManySkipsWhatThePersonHasAlready)
     EXPECT_EQ(store.Count(kChen), 5);
 }
 
-// A batch that fails part of the way keeps none of it, makes no person, and
-// gives out no ids. The failure is a trigger of another program's that
+// A batch that fails part of the way keeps none of it and gives out no
+// ids. The failure is a trigger of another program's that
 // refuses one result.
 TEST_F(Records, AKeepManyThatFailsKeepsNothing)
 {
     TRecord kept = kAdult;
-    TRecordStore(path).Keep(kChen, kept);
-    rawExecute(path, "CREATE TRIGGER refuse BEFORE INSERT ON results WHEN NEW.height_cm = 999 "
+    TByName(path).Keep(kChen, kept);
+    rawExecute(path, "CREATE TRIGGER refuse BEFORE INSERT ON results WHEN NEW.height_tenths = 9990 "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     TRecord refused = kMan;
-    refused.HeightCm = 999;
+    refused.HeightTenths = 9990;
     for (const String &name : {kChen, String("林小美")}) {
         SCOPED_TRACE(name);
         std::vector<TRecord> batch = {kGirl, kMan, refused, kGirl};
-        TRecordStore store(path);
+        TByName store(path);
         const String message = errorOf([&] { store.KeepMany(name, batch); });
         EXPECT_NE(message.find("「" + path + "」"), String::npos) << message;
         for (const TRecord &r : batch)
             EXPECT_EQ(r.Id, 0);
         EXPECT_EQ(store.LastId(), kept.Id);
-        EXPECT_EQ(store.People().size(), 1u);
-        EXPECT_EQ(store.Count(kChen), 1);
+        EXPECT_EQ(store.Count(name), name == kChen ? 1 : 0);
     }
 }
 
@@ -552,7 +791,7 @@ TEST_F(Records, NothingIsMadeBeforeTheFirstKeepThenFolderAndFileAreTheUsersAlone
 {
     const String home = folder + "/data";
     const String nested = home + "/tw.bmicalculator.BMI/records.sqlite3";
-    TRecordStore store(nested);
+    TByName store(nested);
     EXPECT_TRUE(store.Read(kChen).empty());
     store.Delete(kChen, 1);
     store.DeleteAll(kChen);
@@ -568,7 +807,7 @@ TEST_F(Records, NothingIsMadeBeforeTheFirstKeepThenFolderAndFileAreTheUsersAlone
 
     // A folder of ours that exists with wider rights is narrowed.
     mkdir(folderOf(path).c_str(), 0755);
-    TRecordStore second(path);
+    TByName second(path);
     second.Keep(kChen, r);
     umask(oldMask);
     EXPECT_EQ(modeOf(folderOf(path)), 0700);
@@ -591,11 +830,11 @@ TEST_F(Records, EveryChangeMakesTheRecordTheUsersAloneAgain)
     {
         const char *what;
         bool linked;
-        std::function<void(TRecordStore &)> change;
+        std::function<void(TByName &)> change;
     } cases[] = {
-        {"a keep", false, [](TRecordStore &store) { TRecord r = kAdult; store.Keep(kChen, r); }},
-        {"a delete", false, [](TRecordStore &store) { store.DeleteAll(kChen); }},
-        {"a keep through a link", true, [](TRecordStore &store) { TRecord r = kAdult; store.Keep(kChen, r); }},
+        {"a keep", false, [](TByName &store) { TRecord r = adultAt(1); store.Keep(kChen, r); }},
+        {"a delete", false, [](TByName &store) { store.DeleteAll(kChen); }},
+        {"a keep through a link", true, [](TByName &store) { TRecord r = adultAt(1); store.Keep(kChen, r); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -618,7 +857,7 @@ TEST_F(Records, EveryChangeMakesTheRecordTheUsersAloneAgain)
         writeBytes(file + "-journal", "");
         ASSERT_EQ(chmod((file + "-journal").c_str(), 0644), 0);
 
-        TRecordStore store(path);
+        TByName store(path);
         c.change(store);
         EXPECT_EQ(modeOf(folderOf(path)), 0700);
         EXPECT_EQ(modeOf(file), 0600);
@@ -646,10 +885,10 @@ TEST_F(Records, ARecordThatCannotBeMadePrivateIsKeptAndToldOnce)
     ASSERT_EQ(chmod(path.c_str(), 0666), 0);
     unlink((path + "-checked").c_str());
     const String outcome = asNobody([&] {
-        TRecordStore store(path);
+        TByName store(path);
         String said;
         for (int i = 0; i < 2; ++i) {
-            TRecord r = kAdult;
+            TRecord r = adultAt(1 + i);
             const String kept = errorOf([&] { store.Keep(kChen, r); });
             said += kept + "|" + store.TakeNotice() + "\n";
         }
@@ -663,12 +902,12 @@ TEST_F(Records, ARecordThatCannotBeMadePrivateIsKeptAndToldOnce)
     EXPECT_NE(once.find("其他使用者可能看得到"), String::npos) << once;
     EXPECT_EQ(once.find("。"), once.size() - std::strlen("。")) << "one sentence: " << once;
     EXPECT_EQ(again, "no error|\n") << "told once a run";
-    EXPECT_EQ(TRecordStore(path).Read(kChen).size(), 3u);
+    EXPECT_EQ(TByName(path).Read(kChen).size(), 3u);
 }
 
 TEST_F(Records, AFileRemovedWhileRunningIsStartedAfresh)
 {
-    TRecordStore store(path);
+    TByName store(path);
     TRecord r = kAdult;
     store.Keep(kChen, r);
     ASSERT_EQ(unlink(path.c_str()), 0);
@@ -681,14 +920,14 @@ TEST_F(Records, AFileRemovedWhileRunningIsStartedAfresh)
 
 TEST_F(Records, SchemaVersionIsWrittenAndANewerOneIsRefusedUntouched)
 {
-    TRecordStore store(path);
+    TByName store(path);
     TRecord r = kAdult;
     store.Keep(kChen, r);
-    EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 2);
+    EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 3);
 
-    rawExecute(path, "PRAGMA user_version = 3");
+    rawExecute(path, "PRAGMA user_version = 4");
     const String before = fileBytes(path);
-    TRecordStore newer(path);
+    TByName newer(path);
     for (const auto &action : std::vector<std::function<void()>>{
              [&] { newer.Keep(kChen, r); }, [&] { newer.Read(kChen); }, [&] { newer.DeleteAll(kChen); }}) {
         const String message = errorOf(action);
@@ -712,52 +951,65 @@ struct TKeptResult
     TRecord record;
 };
 const std::vector<TKeptResult> kVersion1Results = {
-    {1, "林大華", makeRecord("2024-03-01 09:00:00", 172, 70, 2366, "正常範圍", "依成人標準", 40, {}, TSex::Male, 88)},
-    {2, "陳小美", makeRecord("2023-09-01 08:30:00", 128, 26, 1586, "正常範圍",
-                             "依兒童及青少年標準（女生 7.5 歲）", 7, 6, TSex::Female)},
-    {3, "林大華 ", makeRecord("2024-06-15 18:20:00", 172, 75, 2535, "過重", "依成人標準", 40, {}, TSex::Male, 92)},
-    {4, "王美玲", makeRecord("2024-01-10 10:00:00", 160, 52, 2031, "正常範圍", "依成人標準")},
-    {5, "陳小美", makeRecord("2024-03-01 08:30:00", 130, 27, 1597, "正常範圍",
-                             "依兒童及青少年標準（女生 8 歲）", 8, 0, TSex::Female)},
-    {7, "Rene\u0301", makeRecord("2024-02-02 07:15:00", 181, 90, 2747, "輕度肥胖", "依成人標準", 52, {}, TSex::Male, 101)},
-    {8, "Ren\u00E9", makeRecord("2024-05-05 07:15:00", 181, 88, 2686, "過重", "依成人標準", {}, {}, TSex::Male)},
-    {9, "林大華\u3000", makeRecord("2024-09-01 12:00:00", 172, 68, 2298, "正常範圍", "依成人標準", 41, {}, TSex::Male)},
-    {10, "陳小美", makeRecord("2024-09-01 08:30:00", 133, 29, 1639, "正常範圍",
-                              "依兒童及青少年標準（女生 8.5 歲）", 8, 6, TSex::Female, 58)},
-    {11, "王美玲", makeRecord("2024-07-01 19:45:00", 160, 55, 2148, "正常範圍", "依成人標準", 35, {}, TSex::Female, 78)},
-    {12, "王小明", makeRecord("2024-08-08 08:08:08", 165, 80, 2938, "輕度肥胖", "依成人標準", {}, {}, TSex::None, 95)},
-    {13, "陳小美", makeRecord("2024-09-01 08:30:00", 133, 30, 1695, "過重",
-                              "依兒童及青少年標準（女生 8.5 歲）", 8, 6, TSex::Female)},
+    {1, "林大華", makeRecord("2024-03-01 09:00:00", 172, 70, 40, {}, TSex::Male, 88)},
+    {2, "陳小美", makeRecord("2023-09-01 08:30:00", 128, 26, 7, 6, TSex::Female)},
+    {3, "林大華 ", makeRecord("2024-06-15 18:20:00", 172, 75, 40, {}, TSex::Male, 92)},
+    {4, "王美玲", makeRecord("2024-01-10 10:00:00", 160, 52)},
+    {5, "陳小美", makeRecord("2024-03-01 08:30:00", 130, 27, 8, 0, TSex::Female)},
+    {7, "Rene\u0301", makeRecord("2024-02-02 07:15:00", 181, 90, 52, {}, TSex::Male, 101)},
+    {8, "Ren\u00E9", makeRecord("2024-05-05 07:15:00", 181, 88, {}, {}, TSex::Male)},
+    {9, "林大華\u3000", makeRecord("2024-09-01 12:00:00", 172, 68, 41, {}, TSex::Male)},
+    {10, "陳小美", makeRecord("2024-09-01 08:30:00", 133, 29, 8, 6, TSex::Female, 58)},
+    {11, "王美玲", makeRecord("2024-07-01 19:45:00", 160, 55, 35, {}, TSex::Female, 78)},
+    {12, "王小明", makeRecord("2024-08-08 08:08:08", 165, 80, {}, {}, TSex::None, 95)},
+    {13, "陳小美", makeRecord("2024-09-01 08:30:00", 133, 30, 8, 6, TSex::Female)},
 };
 
-// The version-1 file is upgraded by its first use, a read, in one
-// transaction: every result is there with its id, its figures and the name
-// it was kept under, the names of one key are one person shown by the name
-// kept first, the schema is the one a new file gets, and the id counter
-// still stands above the last id deleted.
+// The schema of a file, every table and index in its words.
+const char *const kSchemaOf = "SELECT group_concat(type || ' ' || name || ' ' || coalesce(sql, ''), char(10)) FROM "
+                              "(SELECT * FROM sqlite_schema ORDER BY name)";
+
+// Adds a failure unless read holds the result with the id, every field as
+// record has it.
+void expectAmong(const std::vector<TRecord> &read, long long id, const TRecord &record)
+{
+    SCOPED_TRACE(id);
+    const auto found = std::find_if(read.begin(), read.end(), [&](const TRecord &r) { return r.Id == id; });
+    ASSERT_NE(found, read.end());
+    EXPECT_EQ(describe(*found), describe(record));
+}
+
+// Each person as one line: name, sex, birth date and number of results.
+std::vector<String> peopleIn(TRecordStore &store)
+{
+    std::vector<String> people;
+    for (const TPersonEntry &p : store.People()) {
+        const char *sex = p.Facts.Sex == TSex::Male ? "M" : p.Facts.Sex == TSex::Female ? "F" : "-";
+        people.push_back(std::to_string(p.Id) + "|" + p.Name + "|" + sex + "|" +
+                         (p.Facts.BirthDate ? DateText(*p.Facts.BirthDate) : "-") + "|" + std::to_string(p.Results));
+    }
+    return people;
+}
+
+// The version-1 file is upgraded by its first use, a read, straight to
+// this version in one transaction: every result is there with its id and
+// its figures, the names of one key are one person shown by the name kept
+// first without the white space around it, each person whose results agree
+// on a sex has it, the schema is the one a new file gets, and the id
+// counter still stands above the last id deleted.
 TEST_F(Records, AFileOfVersion1IsUpgradedLosingNothing)
 {
     fs::create_directories(folderOf(path));
     fs::copy_file(kVersion1File, path);
     EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 1);
-    TRecordStore store(path);
-    std::vector<String> people;
-    for (const TPersonEntry &p : store.People())
-        people.push_back(p.Name + "|" + std::to_string(p.Results));
-    EXPECT_EQ(people, (std::vector<String>{"Rene\u0301|2", "林大華|3", "王小明|1", "王美玲|2", "陳小美|4"}));
-    EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 2);
+    TByName store(path);
+    EXPECT_EQ(peopleIn(store.Store), (std::vector<String>{"4|Rene\u0301|M|-|2", "1|林大華|M|-|3", "5|王小明|-|-|1",
+                                                          "3|王美玲|F|-|2", "2|陳小美|F|-|4"}));
+    EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 3);
     EXPECT_EQ(rawNumber(path, "SELECT integrity_check = 'ok' FROM pragma_integrity_check"), 1);
 
-    for (const TKeptResult &kept : kVersion1Results) {
-        SCOPED_TRACE(kept.id);
-        const std::vector<TRecord> read = store.Read(kept.name);
-        const auto found = std::find_if(read.begin(), read.end(), [&](const TRecord &r) { return r.Id == kept.id; });
-        ASSERT_NE(found, read.end());
-        EXPECT_EQ(describe(*found), describe(kept.record));
-        const String sql = "SELECT count(*) FROM results WHERE id = " + std::to_string(kept.id) + " AND name = '" +
-                           kept.name + "'";
-        EXPECT_EQ(rawNumber(path, sql.c_str()), 1) << "the name as it was typed stays with the result";
-    }
+    for (const TKeptResult &kept : kVersion1Results)
+        expectAmong(store.Read(kept.name), kept.id, kept.record);
     // Newest first, and of one second the later kept first.
     std::vector<long long> order;
     for (const TRecord &r : store.Read("陳小美"))
@@ -770,10 +1022,78 @@ TEST_F(Records, AFileOfVersion1IsUpgradedLosingNothing)
 
     const String fresh = folder + "/fresh.sqlite3";
     TRecord r = kAdult;
-    TRecordStore(fresh).Keep(kChen, r);
-    const char *schema = "SELECT group_concat(type || ' ' || name || ' ' || coalesce(sql, ''), char(10)) FROM "
-                         "(SELECT * FROM sqlite_schema ORDER BY name)";
-    EXPECT_EQ(rawText(path, schema), rawText(fresh, schema));
+    TByName(fresh).Keep(kChen, r);
+    EXPECT_EQ(rawText(path, kSchemaOf), rawText(fresh, kSchemaOf));
+}
+
+// The file of schema version 2 in tests/src/record, as the store of that
+// version wrote it (its people and results are listed below).
+const char *const kVersion2File = BMI_RECORD_V2_FIXTURE;
+
+// The version-2 file is upgraded by its first use in one transaction,
+// losing nothing: every person keeps their id, facts (a birth date after
+// their earliest result too, which that version took) and name, shown
+// without the blanks around it; every result its id, person and figures, in
+// tenths; a person who held nothing is left out; the counters stay. A
+// daughter whose results were kept with 女 while she has no sex is given
+// it, so that every result of hers is judged by the girls' table again.
+TEST_F(Records, AFileOfVersion2IsUpgradedLosingNothing)
+{
+    fs::create_directories(folderOf(path));
+    fs::copy_file(kVersion2File, path);
+    ASSERT_EQ(rawNumber(path, "PRAGMA user_version"), 2);
+    TRecordStore store(path);
+    EXPECT_EQ(peopleIn(store), (std::vector<String>{"8|Rene\u0301|M|-|2", "4|周知|M|-|0", "7|李四|-|2021-01-01|1",
+                                                    "1|林大華|M|1984-05-01|3", "5|王小明|-|-|3",
+                                                    "3|王美玲|F|1990-01-02|1", "2|陳小美|F|-|4"}));
+    EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 3);
+    EXPECT_EQ(rawNumber(path, "SELECT integrity_check = 'ok' FROM pragma_integrity_check"), 1);
+
+    const struct
+    {
+        long long person;
+        long long id;
+        TRecord record;
+    } results[] = {
+        {1, 1, makeRecord("2024-03-01 09:00:00", 172, 70, 40, {}, TSex::Male, 88)},
+        {1, 2, makeRecord("2024-06-15 18:20:00", 172, 75, 40, {}, TSex::Male, 92)},
+        {1, 3, makeRecord("2024-09-01 12:00:00", 172, 68, 41)},
+        {2, 4, makeRecord("2021-06-10 08:30:00", 131, 27, 9, 0, TSex::Female)},
+        {2, 5, makeRecord("2023-06-10 08:30:00", 145, 38, 11, 0, TSex::Female, 60)},
+        {2, 6, makeRecord("2025-12-10 08:30:00", 158, 58, 13, 6, TSex::Female)},
+        {2, 7, makeRecord("2026-06-10 08:30:00", 160, 60, 14, 0, TSex::Female, 70)},
+        {5, 8, makeRecord("2024-08-08 08:08:08", 165, 80, {}, {}, TSex::Male, 95)},
+        {5, 9, makeRecord("2024-09-09 09:09:09", 165, 79, {}, {}, TSex::Female)},
+        {5, 10, makeRecord("2024-10-10 10:10:10", 165, 78)},
+        {7, 12, makeRecord("2020-01-01 00:00:00", 120, 25, 6)},
+        {8, 13, makeRecord("2024-02-02 07:15:00", 181, 90, 52, {}, TSex::Male, 101)},
+        {8, 14, makeRecord("2024-05-05 07:15:00", 181, 88, {}, {}, TSex::Male)},
+        {3, 17, makeRecord("2026-02-02 10:00:00", 160, 52, 36, {}, TSex::Female, 78)},
+    };
+    EXPECT_EQ(rawNumber(path, "SELECT count(*) FROM results"), long(std::size(results)));
+    for (const auto &kept : results)
+        expectAmong(store.Read(kept.person), kept.id, kept.record);
+
+    // The daughter's results at 9, 11, 13.5 and 14, by the girls' table.
+    const TPersonFacts daughter = store.Person(2)->Facts;
+    std::vector<TCategory> categories;
+    for (const TRecord &r : store.Read(2)) {
+        const TVerdict verdict = JudgeKept(daughter, {r.TakenAt, r.HeightTenths, r.WeightTenths, r.AgeYears,
+                                                      r.AgeMonths, r.Sex, r.WaistTenths});
+        ASSERT_TRUE(verdict.Assessment.Standard) << r.TakenAt;
+        EXPECT_EQ(verdict.Assessment.Standard->Sex, TSex::Female);
+        categories.push_back(verdict.Assessment.Standard->Categories[std::size_t(verdict.Assessment.Category)]);
+    }
+    EXPECT_EQ(categories, (std::vector<TCategory>{TCategory::Overweight, TCategory::Overweight, TCategory::Healthy,
+                                                  TCategory::Healthy}));
+
+    TRecord next = kAdult;
+    store.Keep(1, next);
+    EXPECT_EQ(next.Id, 19) << "ids up to 18 were given before the upgrade";
+    EXPECT_EQ(store.AddPerson("張空"), 9) << "the person who held nothing had id 6, and 8 was the last";
+    const String fresh = folder + "/fresh.sqlite3";
+    TRecordStore(fresh).AddPerson(kChen);
+    EXPECT_EQ(rawText(path, kSchemaOf), rawText(fresh, kSchemaOf));
 }
 
 // Each kind of file that the store cannot read: it says so, naming the file,
@@ -795,7 +1115,7 @@ TEST_F(Records, UnreadableFilesAreReportedAndLeftAsTheyWere)
          }},
         {"garbage over the middle pages",
          [](const String &path) {
-             fillWithResults(path, kChen, 80);
+             fillWithResults(path, kChen, 2000);
              String bytes = fileBytes(path);
              const std::size_t page = 4096, pages = bytes.size() / page;
              ASSERT_GE(pages, 6u);
@@ -805,7 +1125,7 @@ TEST_F(Records, UnreadableFilesAreReportedAndLeftAsTheyWere)
          }},
         {"cut short",
          [](const String &path) {
-             fillWithResults(path, kChen, 80);
+             fillWithResults(path, kChen, 2000);
              fs::resize_file(path, fs::file_size(path) / 2);
          }},
         {"a file of version 1 with garbage over its results",
@@ -829,7 +1149,7 @@ TEST_F(Records, UnreadableFilesAreReportedAndLeftAsTheyWere)
         fs::remove_all(folderOf(path));
         c.make(path);
         const String before = fileBytes(path);
-        TRecordStore store(path);
+        TByName store(path);
         TRecord r = kAdult;
         for (const auto &action : std::vector<std::function<void()>>{
                  [&] { store.Keep(kChen, r); }, [&] { store.Read(kChen); }, [&] { store.DeleteAll(kChen); },
@@ -866,7 +1186,7 @@ TEST_F(Records, AJournalThatIsNotAFileIsNamedAsSuch)
         c.make();
         const String before = fileBytes(path);
         TRecord r = kAdult;
-        TRecordStore store(path);
+        TByName store(path);
         const String message = errorOf([&] { store.Keep(kChen, r); });
         EXPECT_NE(message.find("「" + journal + "」"), String::npos) << message;
         EXPECT_NE(message.find("不是一般的檔案"), String::npos) << message;
@@ -884,7 +1204,7 @@ TEST_F(Records, PathsThatCannotHoldARecordAreReported)
     const String plainFile = folder + "/plain";
     writeBytes(plainFile, "not a folder");
     for (const String &p : {aFolder, plainFile + "/records.sqlite3"}) {
-        TRecordStore store(p);
+        TByName store(p);
         TRecord r = kAdult;
         EXPECT_NE(errorOf([&] { store.Keep(kChen, r); }).find(p), String::npos) << p;
         EXPECT_NE(errorOf([&] { store.Read(kChen); }).find(p), String::npos) << p;
@@ -899,7 +1219,7 @@ TEST_F(Records, PathsThatCannotHoldARecordAreReported)
 TEST_F(Records, AFolderThatCannotBeWrittenKeepsNothingAndLosesNothing)
 {
     TRecord r = kAdult;
-    TRecordStore(path).Keep(kChen, r);
+    TByName(path).Keep(kChen, r);
     const String lockedFolder = folderOf(path);
     const String missing = lockedFolder + "/new/records.sqlite3";
     const bool root = geteuid() == 0;
@@ -913,11 +1233,11 @@ TEST_F(Records, AFolderThatCannotBeWrittenKeepsNothingAndLosesNothing)
     const String before = fileBytes(path);
 
     auto attempts = [&] {
-        TRecord again = kAdult;
-        TRecordStore store(path);
+        TRecord again = adultAt(1);
+        TByName store(path);
         const String kept = errorOf([&] { store.Keep(kChen, again); });
         const String read = std::to_string(store.Read(kChen).size());
-        const String made = errorOf([&] { TRecordStore(missing).Keep(kChen, again); });
+        const String made = errorOf([&] { TByName(missing).Keep(kChen, again); });
         return kept + "\n" + read + "\n" + made;
     };
     const String outcome = root ? asNobody(attempts) : attempts();
@@ -935,11 +1255,10 @@ TEST_F(Records, AFolderThatCannotBeWrittenKeepsNothingAndLosesNothing)
 
 TEST_F(Records, TwoStoresOnOneFileSeeEachOthersChanges)
 {
-    TRecordStore first(path), second(path);
+    TByName first(path), second(path);
     std::set<long long> ids;
     for (int i = 0; i < 20; ++i) {
-        TRecord r = kAdult;
-        r.Standard = std::to_string(i);
+        TRecord r = adultAt(i);
         (i % 2 ? first : second).Keep(kChen, r);
         ids.insert(r.Id);
     }
@@ -961,6 +1280,9 @@ TEST_F(Records, TwoProcessesKeepingAtOnceLoseNothing)
 {
     constexpr int kEach = 100;
     constexpr int kMaxAgain = 50;
+    // The person is made first, as the main window makes one: both keep
+    // for them.
+    TByName(path).Make(kChen);
     int gate[2];
     ASSERT_EQ(pipe(gate), 0);
     pid_t children[2];
@@ -972,11 +1294,11 @@ TEST_F(Records, TwoProcessesKeepingAtOnceLoseNothing)
             char go;
             if (read(gate[0], &go, 1) != 0)
                 _exit(2);
-            TRecordStore store(path);
+            TByName store(path);
             int again = 0;
             for (int i = 0; i < kEach; ++i) {
                 TRecord r = kGirl;
-                r.Standard = std::to_string(writer) + "/" + std::to_string(i);
+                r.WeightTenths = 10000 * (writer + 1) + i;
                 for (;;) {
                     const auto start = std::chrono::steady_clock::now();
                     try {
@@ -1007,18 +1329,18 @@ TEST_F(Records, TwoProcessesKeepingAtOnceLoseNothing)
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
-    std::set<String> kept;
-    for (const TRecord &r : TRecordStore(path).Read(kChen))
-        kept.insert(r.Standard);
+    std::set<int> kept;
+    for (const TRecord &r : TByName(path).Read(kChen))
+        kept.insert(r.WeightTenths);
     EXPECT_EQ(kept.size(), 2u * kEach);
-    EXPECT_TRUE(kept.count("0/0") && kept.count("1/99"));
+    EXPECT_TRUE(kept.count(10000) && kept.count(20099));
 }
 
-// Names are kept and shown exactly as typed, and each goes into the CSV
-// file as one field: quoted when it holds a comma, a quote or a line break,
-// and with an apostrophe first when a spreadsheet would take it for a
-// formula. 「\t王」 and 「\r王」 are one person, 王, so each case's results
-// are deleted after it, and the next name typed is the one shown.
+// Names are kept and shown as typed, without the white space around them,
+// and each goes into the CSV file as one field: quoted when it holds a
+// comma, a quote or a line break, and with an apostrophe first when a
+// spreadsheet would take it for a formula. 「\t王」 and 「\r王」 are one
+// person, 王, so each case's results are deleted after it.
 TEST_F(Records, NamesAreKeptAsTypedAndWrittenAsOneCsvField)
 {
     const struct
@@ -1042,7 +1364,7 @@ TEST_F(Records, NamesAreKeptAsTypedAndWrittenAsOneCsvField)
         {"\r王", "\"'\r王\""},
         {"a=b-c", "a=b-c"},
     };
-    TRecordStore store(path);
+    TByName store(path);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TRecord r = kAdult;
@@ -1050,11 +1372,12 @@ TEST_F(Records, NamesAreKeptAsTypedAndWrittenAsOneCsvField)
         const std::vector<TRecord> read = store.Read(c.name);
         ASSERT_EQ(read.size(), 1u);
         EXPECT_EQ(read[0].Id, r.Id);
-        const String csv = RecordsCsv(c.name, read);
+        const String csv = RecordsCsv(c.name, read, {{"22.49", "正常範圍", "依成人標準"}});
         const String line = String(c.field) + ",2026-01-05 08:00:00,170,65,22.49,正常範圍,依成人標準,,,,\r\n";
         EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), line);
         ASSERT_TRUE(store.Person(c.name));
-        EXPECT_EQ(store.Person(c.name)->Name, c.name);
+        const String name = c.name;
+        EXPECT_EQ(store.Person(c.name)->Name, name[0] == '\t' || name[0] == '\r' ? name.substr(1) : name);
         EXPECT_EQ(store.DeleteAll(c.name), 1);
     }
 }
@@ -1116,11 +1439,10 @@ TEST(RecordsCsv, EveryFieldStaysWholeWhicheverSeparatorIsChosen)
         {"@SUM(A1);x", "'@SUM(A1);x"},
         {"\t=1", "'\t=1"},
     };
-    TRecord r = kGirl;
-    r.Standard = "依成人標準; 備註,\t含分隔符號";
+    const TJudgedWords words = {"16.05", "正常範圍", "依成人標準; 備註,\t含分隔符號"};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const String csv = RecordsCsv(c.name, {r, kAdult}).substr(3);
+        const String csv = RecordsCsv(c.name, {kGirl, kAdult}, {words, {"=1", "@2", "-3"}}).substr(3);
         const std::vector<std::vector<String>> rows = readCsv(csv, ',');
         ASSERT_EQ(rows.size(), 3u);
         for (const auto &row : rows)
@@ -1128,7 +1450,8 @@ TEST(RecordsCsv, EveryFieldStaysWholeWhicheverSeparatorIsChosen)
         EXPECT_EQ(rows[1][0], c.read);
         EXPECT_EQ(rows[2][0], c.read);
         EXPECT_EQ(rows[1][1], kGirl.TakenAt);
-        EXPECT_EQ(rows[1][6], r.Standard);
+        EXPECT_EQ(rows[1][6], words.Standard);
+        EXPECT_EQ(rows[2][4], "'=1") << "the caller's words are data too";
         for (const char separator : {';', '\t'}) {
             SCOPED_TRACE(separator == '\t' ? "tab" : "semicolon");
             const std::vector<std::vector<String>> other = readCsv(csv, separator);
@@ -1158,7 +1481,7 @@ TEST_F(Records, AFailedExportSaysItsCause)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
-        const String message = errorOf([&] { ExportCsv(c.path, kChen, {kAdult}); });
+        const String message = errorOf([&] { ExportCsv(c.path, kChen, {kAdult}, {{}}); });
         EXPECT_NE(message.find("「" + c.path + "」"), String::npos) << message;
         for (const char *text : c.said)
             EXPECT_NE(message.find(text), String::npos) << message;
@@ -1173,17 +1496,23 @@ TEST_F(Records, CsvFileIsExactAndReplacesTheChosenFileWhole)
 {
     const String expected = "\xEF\xBB\xBF"
                             "姓名,日期時間,身高(公分),體重(公斤),BMI,分類,標準,年齡(歲),月數,性別,腰圍(公分)\r\n"
-                            "\"陳, 大文\",2026-03-01 09:30:00,180,95,29.32,輕度肥胖,依成人標準,45,,男,98\r\n"
+                            "\"陳, 大文\",2026-03-01 09:30:00,180,95.5,29.47,輕度肥胖,依成人標準,45,,男,98.4\r\n"
                             "\"陳, 大文\",2026-03-01 09:30:00,128,26,16.05,正常範圍,"
                             "依兒童及青少年標準（女生 7.5 歲）,7,6,女,\r\n"
                             "\"陳, 大文\",2026-01-05 08:00:00,170,65,22.49,正常範圍,依成人標準,,,,\r\n";
-    const std::vector<TRecord> records = {kMan, kGirl, kAdult};
-    EXPECT_EQ(RecordsCsv("陳, 大文", records), expected);
-    EXPECT_EQ(RecordsCsv("陳, 大文", {}), expected.substr(0, expected.find("\r\n") + 2));
+    TRecord man = kMan;
+    man.WeightTenths = 955;
+    man.WaistTenths = 984;
+    const std::vector<TRecord> records = {man, kGirl, kAdult};
+    const std::vector<TJudgedWords> words = {{"29.47", "輕度肥胖", "依成人標準"},
+                                             {"16.05", "正常範圍", "依兒童及青少年標準（女生 7.5 歲）"},
+                                             {"22.49", "正常範圍", "依成人標準"}};
+    EXPECT_EQ(RecordsCsv("陳, 大文", records, words), expected);
+    EXPECT_EQ(RecordsCsv("陳, 大文", {}, {}), expected.substr(0, expected.find("\r\n") + 2));
 
     const String chosen = folder + "/陳大文.csv";
     writeBytes(chosen, String(100000, 'x'));
-    ExportCsv(chosen, "陳, 大文", records);
+    ExportCsv(chosen, "陳, 大文", records, words);
     EXPECT_EQ(fileBytes(chosen), expected);
     EXPECT_EQ(modeOf(chosen), 0600) << "an export is personal data too";
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
@@ -1193,7 +1522,7 @@ TEST_F(Records, CsvFileIsExactAndReplacesTheChosenFileWhole)
     const String inFolder = folder + "/taken.csv";
     fs::create_directories(inFolder);
     for (const String &p : {folder + "/missing/out.csv", inFolder}) {
-        EXPECT_NE(errorOf([&] { ExportCsv(p, kChen, records); }).find("「" + p + "」"), String::npos) << p;
+        EXPECT_NE(errorOf([&] { ExportCsv(p, kChen, records, words); }).find("「" + p + "」"), String::npos) << p;
     }
     EXPECT_TRUE(fs::is_empty(inFolder));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2);

@@ -277,6 +277,29 @@ TEST(HistoryPicture, WithoutASexTheChartAsksForIt)
         EXPECT_EQ(colours.value(RgbOf(Tint(CategoryColor(category))).rgb()), 0) << CategoryName(category);
 }
 
+// A person with no sex set whose results were kept with one (as the first
+// version of the record kept the sex chosen with each result) is drawn for
+// that sex, so that each point reads its category; results that disagree
+// on the sex are drawn for none. The person's own sex comes first.
+TEST(HistoryPicture, ResultsKeptWithASexAreDrawnForItWhileThePersonHasNone)
+{
+    THistory daughter{{}, {kept("2023-06-10 08:30:00", 145, 38, 11, 0), kept("2021-06-10 08:30:00", 131, 27, 9, 0)}};
+    for (TRecord &r : daughter.Records)
+        r.Sex = TSex::Female;
+    const std::vector<TVerdict> verdicts = daughter.Verdicts();
+    EXPECT_EQ(ChartSex(daughter.Facts, verdicts), TSex::Female);
+    const String words = DescribeHistoryPicture(daughter.Records, verdicts, ChartSex(daughter.Facts, verdicts));
+    EXPECT_EQ(words.find("無分類"), String::npos) << words;
+    EXPECT_NE(words.find("（正常範圍）"), String::npos) << words;
+
+    EXPECT_EQ(ChartSex({TSex::Male, std::nullopt}, verdicts), TSex::Male);
+    THistory mixed = daughter;
+    mixed.Records.back().Sex = TSex::Male;
+    EXPECT_EQ(ChartSex(mixed.Facts, mixed.Verdicts()), TSex::None);
+    mixed.Records.back().Sex = TSex::None;
+    EXPECT_EQ(ChartSex(mixed.Facts, mixed.Verdicts()), TSex::Female) << "a result without a sex says nothing";
+}
+
 // An empty chart says so in the middle of its paper.
 TEST(HistoryPicture, AnEmptyChartSaysSo)
 {

@@ -1,10 +1,13 @@
 #include "BMI.h"
 #include "ChartParts.h"
 #include "History.h"
+#include "HistoryPicture.h"
+#include "Words.h"
 
 #include "Modal.h"
 #include "PdfText.h"
 #include "Pixels.h"
+#include "WholeLayout.h"
 #include "WindowFixture.h"
 
 #include <QAccessible>
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +34,21 @@
 #include <cstdlib>
 
 namespace {
+
+// The results kept for the first person of the name, newest first.
+std::vector<TRecord> keptOf(const String &name)
+{
+    TRecordStore store(TRecordStore::DefaultPath());
+    const std::vector<TPersonEntry> named = store.PeopleNamed(name);
+    return named.empty() ? std::vector<TRecord>{} : store.Read(named.front().Id);
+}
+
+// The verdict of a result as the record window judges it, for a person of no
+// known facts.
+TVerdict verdictOf(const TRecord &record)
+{
+    return JudgeRecords({}, {record}).front();
+}
 
 // A main window whose kept results go to a folder of the test's own.
 class Keeping : public WindowFixture
@@ -72,13 +91,12 @@ TEST_F(Keeping, APressKeepsTheResultShownAndSaysSo)
     Keep("170", "65");
     EXPECT_NE(form->Label18->Caption().find("BMI 22.49（正常範圍）"), String::npos) << form->Label18->Caption();
     EXPECT_FALSE(form->Button3->Enabled()) << "a result is kept once";
-    TRecordStore store(TRecordStore::DefaultPath());
-    const std::vector<TRecord> kept = store.Read("陳大文");
+    const std::vector<TRecord> kept = keptOf("陳大文");
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].HeightCm, 170);
-    EXPECT_EQ(kept[0].WeightKg, 65);
-    EXPECT_EQ(kept[0].Hundredths, 2249);
-    EXPECT_EQ(kept[0].Standard, "依成人標準");
+    EXPECT_EQ(kept[0].HeightTenths, 1700);
+    EXPECT_EQ(kept[0].WeightTenths, 650);
+    EXPECT_EQ(verdictOf(kept[0]).Assessment.Hundredths, 2249);
+    EXPECT_EQ(VerdictStandard(verdictOf(kept[0])), "依成人標準");
 
     // A child's result keeps the age, sex and waist with the standard.
     form->Edit4->SetText("7");
@@ -86,18 +104,19 @@ TEST_F(Keeping, APressKeepsTheResultShownAndSaysSo)
     form->RadioButton2->SetChecked(true);
     form->Edit6->SetText("55");
     Keep("124", "25");
-    const TRecord child = store.Read("陳大文").front();
-    EXPECT_EQ(child.Standard, "依兒童及青少年標準（女生 7.5 歲）");
-    EXPECT_EQ(child.Category, "正常範圍");
+    const TRecord child = keptOf("陳大文").front();
+    EXPECT_EQ(VerdictStandard(verdictOf(child)), "依兒童及青少年標準（女生 7.5 歲）");
+    EXPECT_EQ(VerdictCategory(verdictOf(child)), "正常範圍");
     EXPECT_EQ(child.AgeYears, 7);
     EXPECT_EQ(child.AgeMonths, 6);
     EXPECT_EQ(child.Sex, TSex::Female);
-    EXPECT_EQ(child.WaistCm, 55);
+    EXPECT_EQ(child.WaistTenths, 550);
 
-    // Months left empty are kept empty, not as 0.
+    // Months left empty are kept empty, not as 0 (another weight: the same
+    // one in the same second would be the same result, kept once).
     form->Edit5->SetText("");
-    Keep("124", "25");
-    const TRecord noMonths = store.Read("陳大文").front();
+    Keep("124", "26");
+    const TRecord noMonths = keptOf("陳大文").front();
     EXPECT_EQ(noMonths.AgeYears, 7);
     EXPECT_EQ(noMonths.AgeMonths, std::nullopt);
 }
@@ -113,8 +132,8 @@ TEST_F(Keeping, OnlyAResultWithACategoryOfANamedPersonIsKept)
     Analyse("140", "35");
     EXPECT_FALSE(form->Button3->Enabled()) << "a child without a sex has no category";
 
-    // The name box's own default, or no name, is no one's record.
-    for (const char *name : {"請輸入姓名", ""}) {
+    // The name box's own default, no name, or white space alone is no one's record.
+    for (const char *name : {"請輸入姓名", "", " \u3000"}) {
         UserName = name;
         form->Edit4->SetText("");
         Keep("170", "65");
@@ -239,7 +258,7 @@ TEST_F(Keeping, TheRecordWindowListsNewestFirstAndDeletesAndExports)
     static_cast<QPushButton *>(form->Button4->Handle())->click();
     EXPECT_TRUE(opened);
     EXPECT_TRUE(form->Handle()->isEnabled()) << "the main window takes input again";
-    EXPECT_TRUE(TRecordStore(TRecordStore::DefaultPath()).Read("陳大文").empty());
+    EXPECT_TRUE(keptOf("陳大文").empty());
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -280,8 +299,8 @@ TEST_F(Keeping, TheRecordWindowOfNoResultsSaysSoAndEscClosesIt)
         for (QPushButton *button : window->findChildren<QPushButton *>()) {
             // A person's sex and birth date may be set, and results added
             // or imported, before a first result.
-            if (!QStringList{"關閉", "儲存個人資料", "新增紀錄", "匯入 CSV…"}.contains(button->text())) {
-                EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+            if (!QStringList{"關閉", "儲存個人資料", "新增紀錄", "匯入 CSV…"}.contains(button->accessibleName())) {
+                EXPECT_FALSE(button->isEnabled()) << button->accessibleName().toStdString();
             }
         }
         QApplication::setActiveWindow(window);
@@ -309,10 +328,9 @@ TEST_F(Keeping, ALongRecordIsReadAsScrolledAndDeletedAndExportedWhole)
         ASSERT_EQ(sqlite3_open(TRecordStore::DefaultPath().c_str(), &db), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(db,
                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 249) "
-                               "INSERT INTO results (person_id, name, taken_at, height_cm, weight_kg, hundredths, "
-                               "category, standard) SELECT (SELECT id FROM people WHERE name_key = '陳大文'), "
-                               "'陳大文', datetime('2000-01-01', '+' || i || ' days'), 170, 60, 2076, '正常範圍', "
-                               "'依成人標準' FROM n",
+                               "INSERT INTO results (person_id, taken_at, height_tenths, weight_tenths) "
+                               "SELECT (SELECT id FROM people WHERE name_key = '陳大文'), "
+                               "datetime('2000-01-01', '+' || i || ' days'), 1700, 600 FROM n",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
@@ -343,7 +361,7 @@ TEST_F(Keeping, ALongRecordIsReadAsScrolledAndDeletedAndExportedWhole)
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count("\r\n"), 251) << "a header and every result";
-    EXPECT_TRUE(TRecordStore(TRecordStore::DefaultPath()).Read("陳大文").empty());
+    EXPECT_TRUE(keptOf("陳大文").empty());
 }
 
 // A record file that is no database is reported by name and left as it is,
@@ -448,7 +466,7 @@ TEST_F(Keeping, APastResultIsAddedCorrectedDeletedAndPutBack)
         ASSERT_EQ(rows(table), 1);
         EXPECT_EQ(cell(table, 0, 5), "20.30");
         EXPECT_EQ(cell(table, 0, 6), "過重");
-        id = TRecordStore(TRecordStore::DefaultPath()).Read("林小美").front().Id;
+        id = keptOf("林小美").front().Id;
 
         // The picture shows the weight when that is chosen from the keyboard.
         for (QComboBox *box : window->findChildren<QComboBox *>())
@@ -472,12 +490,11 @@ TEST_F(Keeping, APastResultIsAddedCorrectedDeletedAndPutBack)
         ClickButton(window, "關閉");
     });
     static_cast<QPushButton *>(form->Button4->Handle())->click();
-    const std::vector<TRecord> kept = TRecordStore(TRecordStore::DefaultPath()).Read("林小美");
+    const std::vector<TRecord> kept = keptOf("林小美");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].Id, id) << "the result comes back with its own id";
     EXPECT_EQ(kept[0].TakenAt, "2021-06-10 00:00:00");
-    EXPECT_EQ(kept[0].WeightKg, 37);
-    EXPECT_EQ(kept[0].Category, "過重");
+    EXPECT_EQ(kept[0].WeightTenths, 370);
 }
 
 // Exported, deleted and imported, the results come back field by field;
@@ -488,8 +505,7 @@ TEST_F(Keeping, AnExportImportedBackGivesTheSameResults)
     Keep("170", "65");
     form->Edit6->SetText("82");
     Keep("170", "75");
-    TRecordStore store(TRecordStore::DefaultPath());
-    const std::vector<TRecord> before = store.Read("陳大文");
+    const std::vector<TRecord> before = keptOf("陳大文");
     QTemporaryDir out;
     const QString csv = out.filePath("紀錄.csv");
     const QString bad = out.filePath("壞的.csv");
@@ -527,19 +543,16 @@ TEST_F(Keeping, AnExportImportedBackGivesTheSameResults)
     static_cast<QPushButton *>(form->Button4->Handle())->click();
     EXPECT_TRUE(refusal.contains("沒有匯入任何紀錄")) << refusal.toStdString();
     EXPECT_TRUE(refusal.contains("第 3 行")) << refusal.toStdString();
-    const std::vector<TRecord> after = store.Read("陳大文");
+    const std::vector<TRecord> after = keptOf("陳大文");
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i) {
         EXPECT_EQ(after[i].TakenAt, before[i].TakenAt);
-        EXPECT_EQ(after[i].HeightCm, before[i].HeightCm);
-        EXPECT_EQ(after[i].WeightKg, before[i].WeightKg);
-        EXPECT_EQ(after[i].Hundredths, before[i].Hundredths);
-        EXPECT_EQ(after[i].Category, before[i].Category);
-        EXPECT_EQ(after[i].Standard, before[i].Standard);
+        EXPECT_EQ(after[i].HeightTenths, before[i].HeightTenths);
+        EXPECT_EQ(after[i].WeightTenths, before[i].WeightTenths);
         EXPECT_EQ(after[i].AgeYears, before[i].AgeYears);
         EXPECT_EQ(after[i].AgeMonths, before[i].AgeMonths);
         EXPECT_EQ(after[i].Sex, before[i].Sex);
-        EXPECT_EQ(after[i].WaistCm, before[i].WaistCm);
+        EXPECT_EQ(after[i].WaistTenths, before[i].WaistTenths);
     }
 }
 
@@ -548,7 +561,8 @@ TEST_F(Keeping, AnExportImportedBackGivesTheSameResults)
 TEST_F(Keeping, TheRecordsBirthDateFillsTheAgeAndThePanelSaysSo)
 {
     UserName = "林小美";
-    TRecordStore(TRecordStore::DefaultPath()).SetFacts("林小美 ", {TSex::Female, ParseDate("2012-06-10")});
+    TRecordStore store(TRecordStore::DefaultPath());
+    EXPECT_EQ(store.SetFacts(store.AddPerson("林小美 "), {TSex::Female, ParseDate("2012-06-10")}), TFactsOutcome::Done);
     WhenModal([](QWidget *window) { ClickButton(window, "關閉"); });
     static_cast<QPushButton *>(form->Button4->Handle())->click();
     const std::optional<TAge> age = AgeToday(*ParseDate("2012-06-10"));
@@ -595,6 +609,212 @@ TEST_F(Keeping, ThePrintButtonSavesAPageOfTheRecordAsAPdf)
     const QString text = PdfText(pdf);
     for (const char *held : {"陳大文", "最新結果", "BMI 25.95", "過重", "依成人標準", "22.49", "正常範圍", "BMI 趨勢"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(held))) << held << "\n" << text.toStdString();
+}
+
+// The push button of the window that a screen reader knows by that name.
+QPushButton *buttonOf(QWidget *window, const QString &name)
+{
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        if (button->accessibleName() == name)
+            return button;
+    ADD_FAILURE() << "no button " << name.toStdString();
+    return nullptr;
+}
+
+// A key pressed where the focus is in the window, as the keyboard sends it.
+void pressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier)
+{
+    QWidget *focus = window->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key, held);
+}
+
+// Two results deleted from the keyboard, then 復原 reached with Tab and
+// pressed with Enter three times: the first two Enters put them back, and
+// the third, once 復原 is disabled, must land on the table, never on
+// 全部刪除.
+TEST_F(Keeping, EnterThreeTimesOnUndoPutsBackAndDeletesNothing)
+{
+    Keep("170", "65");
+    Keep("170", "70");
+    Keep("170", "75");
+    WhenModal([&](QWidget *window) {
+        QTableView *table = tableOf(window);
+        table->setFocus();
+        table->selectRow(0);
+        pressKey(window, Qt::Key_Delete);
+        pressKey(window, Qt::Key_Delete);
+        ASSERT_EQ(rows(table), 1);
+        QPushButton *undo = buttonOf(window, "復原");
+        ASSERT_NE(undo, nullptr);
+        for (int tabs = 0; tabs < 20 && window->focusWidget() != undo; ++tabs)
+            pressKey(window, Qt::Key_Tab);
+        ASSERT_EQ(window->focusWidget(), undo) << "Tab reaches 復原";
+        // Whatever opens is answered as harmlessly as it can be: a window of
+        // entries with 取消, a question with No.
+        SeenDialog seen;
+        WhenModal([&seen](QWidget *dialog) {
+            seen = Describe(dialog);
+            ClickButton(dialog, seen.buttons.contains("No") ? "No" : "取消");
+        });
+        for (int i = 0; i < 3; ++i)
+            pressKey(window, Qt::Key_Return);
+        EXPECT_EQ(rows(table), 3) << "both put back, and nothing deleted";
+        EXPECT_EQ(window->focusWidget(), table) << "the disabled 復原 handed the focus to the table";
+        EXPECT_EQ(seen.caption, "修改紀錄") << "the third Enter corrects the selected result";
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    EXPECT_EQ(keptOf("陳大文").size(), 3u);
+}
+
+// The question before everything is deleted opens on No: Enter, Esc and a
+// close request keep every result.
+TEST_F(Keeping, TheQuestionBeforeDeletingAllKeepsEverythingUnlessYesIsChosen)
+{
+    Keep("170", "65");
+    WhenModal([&](QWidget *window) {
+        QTableView *table = tableOf(window);
+        const std::pair<const char *, std::function<void(QWidget *)>> answers[] = {
+            {"Enter", [](QWidget *box) { QTest::keyClick(box, Qt::Key_Return); }},
+            {"Esc", [](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); }},
+            {"a close request", [](QWidget *box) { box->close(); }},
+        };
+        for (const auto &[how, answer] : answers) {
+            bool asked = false;
+            WhenModal([&, answer = answer](QWidget *box) {
+                asked = true;
+                answer(box);
+                if (box->isVisible()) {
+                    ADD_FAILURE() << how << " did not answer the question";
+                    ClickButton(box, "No");
+                }
+            });
+            ClickButton(window, "全部刪除");
+            EXPECT_TRUE(asked) << how;
+            EXPECT_EQ(rows(table), 1) << how;
+        }
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    EXPECT_EQ(keptOf("陳大文").size(), 1u);
+}
+
+// The table answers Delete, Ctrl+Z and Enter as the buttons below it do;
+// after a deletion the result that took the deleted one's place is
+// selected, so that Delete again takes a neighbour, not the newest.
+TEST_F(Keeping, TheTablesKeysDeleteUndoAndCorrectAndTheSelectionStaysInPlace)
+{
+    for (const char *weight : {"61", "62", "63", "64", "65"})
+        Keep("170", weight);
+    WhenModal([&](QWidget *window) {
+        QTableView *table = tableOf(window);
+        table->setFocus();
+        auto weights = [&] {
+            QStringList listed;
+            for (int row = 0; row < rows(table); ++row)
+                listed << cell(table, row, 3);
+            return listed.join(' ');
+        };
+        auto selected = [&] {
+            const QModelIndexList chosen = table->selectionModel()->selectedRows();
+            return chosen.size() == 1 ? chosen.front().row() : -1;
+        };
+        ASSERT_EQ(weights(), "65 公斤 64 公斤 63 公斤 62 公斤 61 公斤");
+        // Deleting the second selects the next older in its place; the last, the new last.
+        const struct
+        {
+            int deleted;
+            const char *left;
+            int selectedAfter;
+        } steps[] = {
+            {1, "65 公斤 63 公斤 62 公斤 61 公斤", 1},
+            {3, "65 公斤 63 公斤 62 公斤", 2},
+            {0, "63 公斤 62 公斤", 0},
+        };
+        for (const auto &step : steps) {
+            table->selectRow(step.deleted);
+            pressKey(window, Qt::Key_Delete);
+            EXPECT_EQ(weights(), step.left);
+            EXPECT_EQ(selected(), step.selectedAfter) << step.left;
+        }
+        // Ctrl+Z puts back the latest deleted, selected.
+        pressKey(window, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(weights(), "65 公斤 63 公斤 62 公斤");
+        EXPECT_EQ(selected(), 0);
+        // Enter opens the selected result to correct it.
+        table->selectRow(1);
+        QString opened;
+        WhenModal([&](QWidget *entry) {
+            opened = entriesOf(entry).value(2)->text();
+            ClickButton(entry, "取消");
+        });
+        pressKey(window, Qt::Key_Return);
+        EXPECT_EQ(opened, "63");
+        EXPECT_EQ(window->focusWidget(), table) << "the focus comes back to the table";
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+}
+
+// Every button of the record window has a mnemonic letter of its own, which
+// a screen reader is told as its shortcut, not read out in its name.
+TEST_F(Keeping, TheRecordWindowsButtonsHaveMnemonicsThatDoNotClash)
+{
+    WhenModal([&](QWidget *window) {
+        QMap<QString, QString> taken;
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            const QString name = button->accessibleName();
+            const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+            EXPECT_FALSE(mnemonic.isEmpty()) << name.toStdString();
+            EXPECT_FALSE(name.contains('&') || name.contains('(')) << name.toStdString();
+            EXPECT_FALSE(taken.contains(mnemonic.toString()))
+                << name.toStdString() << " and " << taken.value(mnemonic.toString()).toStdString();
+            taken.insert(mnemonic.toString(), name);
+        }
+        EXPECT_EQ(taken.size(), 10);
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+}
+
+// The record window and the window of a past result's entries, each with
+// every line shown, under every style they are checked in; the scaled screen's run of
+// this test is the one that would see a radio button cut to its indicator
+// or a drop-down list over the heading below it.
+class RecordWindows : public Keeping
+{
+};
+
+TEST_F(RecordWindows, NothingOverlapsAndNoCaptionIsCutUnderEveryStyle)
+{
+    Keep("170", "65");
+    Keep("170", "75");
+    const QString before = QApplication::style()->name();
+    for (const QString &key : StylesToCheck()) {
+        SCOPED_TRACE(key.toStdString());
+        QApplication::setStyle(key);
+        bool opened = false;
+        WhenModal([&](QWidget *window) {
+            opened = true;
+            ClickButton(window, "刪除所選");
+            ExpectWholeLayout(window);
+            WhenModal([](QWidget *entry) {
+                const QList<QLineEdit *> edits = entriesOf(entry);
+                for (QLineEdit *edit : edits)
+                    edit->setText("x");
+                ClickButton(entry, "儲存");
+                ExpectWholeLayout(entry);
+                ClickButton(entry, "取消");
+            });
+            ClickButton(window, "新增紀錄");
+            ClickButton(window, "復原");
+            ClickButton(window, "關閉");
+        });
+        static_cast<QPushButton *>(form->Button4->Handle())->click();
+        EXPECT_TRUE(opened);
+    }
+    QApplication::setStyle(before);
 }
 
 } // namespace

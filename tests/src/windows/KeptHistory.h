@@ -6,16 +6,14 @@
 #include "Assessment.h"
 #include "HistoryPicture.h"
 
-// A result with the figure the calculator showed for it, and the age given
-// with it, if any.
+// A result, with the age given with it, if any.
 inline TRecord KeptResult(const char *takenAt, int heightCm, int weightKg, std::optional<int> years = std::nullopt,
                           std::optional<int> months = std::nullopt)
 {
     TRecord r;
     r.TakenAt = takenAt;
-    r.HeightCm = heightCm;
-    r.WeightKg = weightKg;
-    r.Hundredths = Assess(heightCm * 10, weightKg * 10).Hundredths;
+    r.HeightTenths = heightCm * 10;
+    r.WeightTenths = weightKg * 10;
     r.AgeYears = years;
     r.AgeMonths = months;
     return r;

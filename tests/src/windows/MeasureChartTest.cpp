@@ -25,7 +25,8 @@ constexpr int kHeight = 200;
 TRecord kept(const char *takenAt, int heightCm, int weightKg, std::optional<int> waistCm = std::nullopt)
 {
     TRecord r = KeptResult(takenAt, heightCm, weightKg);
-    r.WaistCm = waistCm;
+    if (waistCm)
+        r.WaistTenths = *waistCm * 10;
     return r;
 }
 

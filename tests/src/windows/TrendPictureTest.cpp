@@ -51,26 +51,25 @@ TEST(TrendPicture, DatesThatCannotBeReadCountAs1970)
         EXPECT_EQ(TakenAtSeconds(c.takenAt), c.seconds) << c.takenAt;
 }
 
-TRecord record(const char *takenAt, long long hundredths)
+TRecord record(const char *takenAt, int weightTenths)
 {
     TRecord r;
     r.TakenAt = takenAt;
-    r.HeightCm = 170;
-    r.WeightKg = 65;
-    r.Hundredths = hundredths;
+    r.HeightTenths = 1700;
+    r.WeightTenths = weightTenths;
     return r;
 }
 
-// Drawing a record whose dates, figures and ages a damaged file gave: every
+// Drawing a record whose dates, weights and ages a damaged file gave: every
 // point lands inside the picture and no arithmetic overflows (the
-// sanitizers' build runs this). Each set puts a damaged date or figure
+// sanitizers' build runs this). Each set puts a damaged date or weight
 // first, last or between readable ones; an age among them makes it the
 // growth chart.
 TEST(TrendPicture, DamagedDatesFiguresAndAgesAreDrawnInsideThePicture)
 {
     const char *const dates[] = {"-2147483648-01-01 00:00:00", "2147483647-12-31 23:59:59", "9999-12-31 23:59:59",
                                  "0000-01-01 00:00:00", "garbage", ""};
-    const long long figures[] = {LLONG_MIN, -1, 0, 2249, LLONG_MAX};
+    const int weights[] = {INT_MIN, -1, 0, 4, 5, 650, 64999, INT_MAX};
     const std::pair<std::optional<int>, std::optional<int>> ages[] = {
         {std::nullopt, std::nullopt}, {INT_MIN, 0}, {-1, 0}, {0, 0}, {9, 6}, {17, 11}, {18, 0}, {130, 11}, {131, 0},
         {INT_MAX, 0}, {9, INT_MAX}, {9, -1}, {9, 12}};
@@ -78,17 +77,17 @@ TEST(TrendPicture, DamagedDatesFiguresAndAgesAreDrawnInsideThePicture)
     // date makes any age.
     const TPersonFacts people[] = {{}, {TSex::Female, std::nullopt}, {TSex::Male, TDate{2010, 3, 15}}};
     for (const char *date : dates) {
-        for (const long long figure : figures) {
+        for (const int weight : weights) {
             for (const auto &[years, months] : ages) {
-                SCOPED_TRACE(String(date) + " " + std::to_string(figure) + " " + std::to_string(years.value_or(-99))
+                SCOPED_TRACE(String(date) + " " + std::to_string(weight) + " " + std::to_string(years.value_or(-99))
                              + " " + std::to_string(months.value_or(-99)));
-                TRecord damaged = record(date, figure);
+                TRecord damaged = record(date, weight);
                 damaged.AgeYears = years;
                 damaged.AgeMonths = months;
                 const std::vector<std::vector<TRecord>> records = {
-                    {record("2026-02-01 08:00:00", 2595), damaged},
-                    {damaged, record("2026-01-01 08:00:00", 2249)},
-                    {record("2026-03-01 08:00:00", 2595), damaged, record("2026-01-01 08:00:00", 2249)},
+                    {record("2026-02-01 08:00:00", 750), damaged},
+                    {damaged, record("2026-01-01 08:00:00", 650)},
+                    {record("2026-03-01 08:00:00", 750), damaged, record("2026-01-01 08:00:00", 650)},
                 };
                 for (const std::vector<TRecord> &drawn : records) {
                     for (const TPersonFacts &person : people) {
