@@ -682,7 +682,7 @@ TEST_F(Keeping, TheQuestionBeforeDeletingAllKeepsEverythingUnlessYesIsChosen)
         };
         for (const auto &[how, answer] : answers) {
             bool asked = false;
-            WhenModal([&, answer = answer](QWidget *box) {
+            WhenModal([&, how = how, answer = answer](QWidget *box) {
                 asked = true;
                 answer(box);
                 if (box->isVisible()) {
