@@ -147,6 +147,11 @@ int TCanvas::TextWidth(const String &text) const
     return Fonts().Metrics.horizontalAdvance(QString::fromStdString(text));
 }
 
+String TCanvas::Elided(const String &text, int width) const
+{
+    return Fonts().Metrics.elidedText(QString::fromStdString(text), Qt::ElideRight, width).toStdString();
+}
+
 int TCanvas::TextHeight(const String &text) const
 {
     return Fonts().Metrics.size(Qt::TextSingleLine, QString::fromStdString(text)).height();

@@ -69,6 +69,10 @@ public:
     // the control's background when the brush is clear.
     void TextOut(int x, int y, const String &text);
     int TextWidth(const String &text) const;
+    // text where it is at most width wide; else cut at the end of a
+    // character as the reader sees one (a letter with its accents, an emoji
+    // sequence whole) and ended with "…" to fit.
+    String Elided(const String &text, int width) const;
     int TextHeight(const String &text) const;
 
     // Moves the place that 0, 0 names to x, y of the surface, so that a

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -67,6 +68,68 @@ std::optional<String> UserDocumentsFolder()
     return QDir::cleanPath(*home).toStdString();
 }
 
+TFileDescriptor::~TFileDescriptor()
+{
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+TFileDescriptor &TFileDescriptor::operator=(TFileDescriptor &&other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+String FolderOf(const String &path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == String::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+String ReasonOf(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "沒有權限";
+    case ENOSPC:
+    case EDQUOT:
+        return "磁碟空間已滿";
+    case EROFS:
+        return "磁碟是唯讀的";
+    case ENOTDIR:
+        return "路徑中有一段不是資料夾";
+    case EISDIR:
+        return "這是一個資料夾";
+    case ENAMETOOLONG:
+        return "檔名太長";
+    case EFBIG:
+        return "檔案太大";
+    case EIO:
+        return "磁碟讀寫時發生錯誤";
+    case ENOMEM:
+        return "記憶體不足";
+    default:
+        return std::strerror(error);
+    }
+}
+
+String SaveFailureReason(const EFileError &error, const String &path)
+{
+    if (error.Error == ENOENT)
+        return "資料夾「" + FolderOf(path) + "」不存在。請選擇別的位置。";
+    if (error.Error == EISDIR)
+        return "這是一個資料夾。請選擇別的檔名。";
+    return (error.Error ? ReasonOf(error.Error) : error.Message) + "。" +
+           (error.FileKept ? "原來的檔案保持原樣；" : "") + "請選擇別的位置，或清出磁碟空間後再試。";
+}
+
 namespace {
 
 // A temporary file of SaveFileWhole is named ".<name>.XXXXXX.saving" while
@@ -100,39 +163,47 @@ bool isTemporaryName(const String &name)
     return true;
 }
 
+struct TCloseFolder
+{
+    void operator()(DIR *entries) const { closedir(entries); }
+};
+
 // Removes the temporary files that a save killed midway left in the folder.
 // A save in progress holds a lock on its file from before the file has a
 // name until it is renamed, so only a file whose saver has gone is taken,
 // and only the user's own.
-void removeStaleTemporaries(int folder)
+void removeStaleTemporaries(const TFileDescriptor &folder)
 {
-    const int listing = dup(folder);
-    DIR *entries = listing >= 0 ? fdopendir(listing) : nullptr;
-    if (!entries) {
-        if (listing >= 0)
-            close(listing);
+    // The listing reads through a descriptor of its own, which closedir
+    // closes once fdopendir has taken it.
+    TFileDescriptor listing(dup(folder.Get()));
+    DIR *opened = listing.IsOpen() ? fdopendir(listing.Get()) : nullptr;
+    if (!opened)
         return;
-    }
-    while (const dirent *entry = readdir(entries)) {
+    listing.Release();
+    const std::unique_ptr<DIR, TCloseFolder> entries(opened);
+    while (const dirent *entry = readdir(entries.get())) {
         const String name = entry->d_name;
         if (!isTemporaryName(name))
             continue;
-        const int fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0)
+        const TFileDescriptor fd(openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        if (!fd.IsOpen())
             continue;
         struct stat opened, named;
-        if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
-            flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-            unlinkat(folder, name.c_str(), 0);
-        close(fd);
+        if (fstat(fd.Get(), &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
+            flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 &&
+            fstatat(folder.Get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino)
+            unlinkat(folder.Get(), name.c_str(), 0);
     }
-    closedir(entries);
 }
 
-[[noreturn]] void fail(int error, const String &what, const String &path)
+// Raises the failure of a call that left error in errno. The words and the
+// path are given as they are, so that nothing allocated before the call
+// could have changed errno on the way.
+[[noreturn]] void fail(int error, const char *what, const String &path, bool kept)
 {
-    throw EFileError(what + " " + path + ": " + std::strerror(error), error);
+    throw EFileError(String(what) + " " + path + ": " + std::strerror(error), error, kept);
 }
 
 // Writes the whole of bytes and syncs them to the disk; false with errno set
@@ -165,99 +236,94 @@ void SaveFileWhole(const String &path, const String &bytes)
     // save-file did the same, but a save of it killed midway left its
     // hidden temporary beside the target now and then (3 kills in 110), and
     // nothing removed it; here the next save removes what a kill left.
+    const String folderPath = FolderOf(path);
     const std::size_t slash = path.rfind('/');
-    const String folderPath = slash == String::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const String name = slash == String::npos ? path : path.substr(slash + 1);
     // The temporary's name holds the target's, cut so that it fits a name's
     // 255 bytes.
     const String stem = name.substr(0, 200);
-    const int folder = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        fail(errno, "Cannot open the folder", folderPath);
+    const TFileDescriptor folder(open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsOpen())
+        fail(errno, "Cannot open the folder", folderPath, false);
     struct stat target;
-    if (name.empty() || (fstatat(folder, name.c_str(), &target, 0) == 0 && S_ISDIR(target.st_mode))) {
-        close(folder);
-        fail(EISDIR, "Cannot save over a folder", path);
-    }
+    const bool existed = !name.empty() && fstatat(folder.Get(), name.c_str(), &target, 0) == 0;
+    if (name.empty() || (existed && S_ISDIR(target.st_mode)))
+        fail(EISDIR, "Cannot save over a folder", path, existed);
     removeStaleTemporaries(folder);
 
     String temporary;
-    int fd = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    const bool unnamed = fd >= 0;
+    TFileDescriptor file(openat(folder.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    const bool unnamed = file.IsOpen();
     if (!unnamed && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // A file system that has no files without names: the temporary is
         // named from the start, and the next save removes it if a kill
         // leaves it.
-        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        for (int attempt = 0; attempt < 100 && !file.IsOpen(); ++attempt) {
             temporary = "." + stem + "." + randomPart() + kTemporaryEnd;
-            fd = openat(folder, temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-            if (fd < 0 && errno != EEXIST)
+            file = TFileDescriptor(
+                openat(folder.Get(), temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+            if (!file.IsOpen() && errno != EEXIST)
                 break;
         }
     }
-    if (fd < 0) {
-        const int error = errno;
-        close(folder);
-        fail(error, "Cannot create a file in", folderPath);
-    }
-    auto failed = [&](const char *what) {
+    if (!file.IsOpen())
+        fail(errno, "Cannot create a file in", folderPath, existed);
+    // A failure from here on takes the temporary away, if it has a name yet,
+    // and leaves the target as it was.
+    const auto failed = [&](const char *what) {
         const int error = errno;
         if (!temporary.empty())
-            unlinkat(folder, temporary.c_str(), 0);
-        close(fd);
-        close(folder);
-        fail(error, what, path);
+            unlinkat(folder.Get(), temporary.c_str(), 0);
+        fail(error, what, path, existed);
     };
     // The lock says to the next save's clean-up that this file is not
     // stale; the mode is set whole, as the mask could narrow it to unusable.
-    if (flock(fd, LOCK_EX) != 0 || fchmod(fd, 0600) != 0)
+    if (flock(file.Get(), LOCK_EX) != 0 || fchmod(file.Get(), 0600) != 0)
         failed("Cannot prepare the file for");
-    if (!writeWhole(fd, bytes))
+    if (!writeWhole(file.Get(), bytes))
         failed("Cannot write");
     if (unnamed) {
-        const String self = "/proc/self/fd/" + std::to_string(fd);
+        const String self = "/proc/self/fd/" + std::to_string(file.Get());
         int linked = -1;
         for (int attempt = 0; attempt < 100 && linked != 0; ++attempt) {
             temporary = "." + stem + "." + randomPart() + kTemporaryEnd;
-            linked = linkat(AT_FDCWD, self.c_str(), folder, temporary.c_str(), AT_SYMLINK_FOLLOW);
-            if (linked != 0 && errno != EEXIST) {
-                temporary.clear();
-                failed("Cannot name the file for");
-            }
+            linked = linkat(AT_FDCWD, self.c_str(), folder.Get(), temporary.c_str(), AT_SYMLINK_FOLLOW);
+            if (linked != 0 && errno != EEXIST)
+                break;
         }
         if (linked != 0) {
             temporary.clear();
             failed("Cannot name the file for");
         }
     }
-    if (renameat(folder, temporary.c_str(), folder, name.c_str()) != 0)
+    if (renameat(folder.Get(), temporary.c_str(), folder.Get(), name.c_str()) != 0)
         failed("Cannot replace");
-    // The rename itself is made lasting with the folder's sync.
-    fsync(folder);
-    close(fd);
-    close(folder);
+    // The rename itself is made lasting with the folder's sync. A file
+    // system that cannot sync a folder says EINVAL, and has nothing to
+    // make lasting that way.
+    if (fsync(folder.Get()) != 0 && errno != EINVAL)
+        fail(errno, "Cannot make lasting the replacement of", path, false);
 }
 
 String ReadFileWhole(const String &path, std::size_t limit)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw EFileError(std::strerror(errno), errno);
+    const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.IsOpen()) {
+        const int error = errno;
+        throw EFileError(std::strerror(error), error);
+    }
     String bytes;
     char buffer[65536];
     for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
+        const ssize_t got = read(file.Get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0 || bytes.size() + std::size_t(got) > limit) {
             const int error = got < 0 ? errno : EFBIG;
-            close(fd);
             throw EFileError(std::strerror(error), error);
         }
         if (got == 0)
-            break;
+            return bytes;
         bytes.append(buffer, std::size_t(got));
     }
-    close(fd);
-    return bytes;
 }

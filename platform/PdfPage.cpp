@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <cerrno>
+
 // The document is made in memory, a few hundred kilobytes with its fonts,
 // so that the file is written in one piece by SaveFileWhole.
 struct TPdfPage::TState
@@ -36,6 +38,8 @@ TPdfPage::TPdfPage(const String &title) : state_(new TState)
 
 TPdfPage::~TPdfPage()
 {
+    // A page never saved is thrown away, so whether its end went well
+    // matters to no one.
     if (!state_->Saved) {
         state_->Canvas.End();
         state_->Painter.end();
@@ -53,7 +57,11 @@ void TPdfPage::Save(const String &path)
     Verify(!state_->Saved, "TPdfPage::Save called twice: a page is saved once");
     state_->Saved = true;
     state_->Canvas.End();
-    state_->Painter.end();
+    // Ending the page writes the document's last parts into memory; where
+    // that fails (the buffer could not grow) the document is not whole and
+    // must not be saved as if it were.
+    if (!state_->Painter.end())
+        throw EFileError("Qt's PDF writer could not finish the page", ENOMEM);
     const QByteArray &bytes = state_->Bytes.data();
     SaveFileWhole(path, String(bytes.constData(), std::size_t(bytes.size())));
 }

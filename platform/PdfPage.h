@@ -27,7 +27,9 @@ public:
 
     // Ends the page and writes it to the file at path as SaveFileWhole
     // (Files.h) writes, replacing it whole or not at all; raises EFileError
-    // as that does. Once only: the page is finished after it.
+    // as that does, and with ENOMEM, writing nothing, when the document
+    // could not be finished in memory. Once only: the page is finished
+    // after it.
     void Save(const String &path);
 
 private:

@@ -3,17 +3,8 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cstring>
 
 const char *const kGoesOn = "計算機仍可照常使用，只是不能讀取或保存紀錄。";
-
-String FolderOf(const String &path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == String::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 String UnreadableMessage(const String &path)
 {
@@ -31,26 +22,6 @@ String NotWritableMessage(const String &path)
 {
     return "無法開啟或寫入紀錄檔「" + path + "」：檔案或所在的資料夾「" + FolderOf(path) +
            "」沒有讀寫權限，或在唯讀的磁碟上。請確認權限後再試，或把檔案移到別處以重新開始紀錄。" + kGoesOn;
-}
-
-String ReasonOf(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return "沒有權限";
-    case ENOSPC:
-    case EDQUOT:
-        return "磁碟空間已滿";
-    case EROFS:
-        return "磁碟是唯讀的";
-    case ENOTDIR:
-        return "路徑中有一段不是資料夾";
-    case EISDIR:
-        return "這是一個資料夾";
-    default:
-        return std::strerror(error);
-    }
 }
 
 ERecordError RecordErrorOf(const SQLite::Exception &error, sqlite3 *db, const String &path)

@@ -46,18 +46,16 @@ void MakeFolder(const String &path)
 void MakeRecordFile(const String &path)
 {
     MakeFolder(path);
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST)
+    const TFileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!file.IsOpen()) {
+        const int error = errno;
+        if (error == EEXIST)
             return;
-        throw ERecordError("無法建立紀錄檔「" + path + "」：" + ReasonOf(errno) + "。請確認資料夾「" +
+        throw ERecordError("無法建立紀錄檔「" + path + "」：" + ReasonOf(error) + "。請確認資料夾「" +
                            FolderOf(path) + "」可以寫入。" + kGoesOn);
     }
-    const bool modeSet = fchmod(fd, 0600) == 0;
-    const int error = errno;
-    close(fd);
-    if (!modeSet)
-        throw ERecordError("無法設定紀錄檔「" + path + "」的權限：" + ReasonOf(error) + "。" + kGoesOn);
+    if (fchmod(file.Get(), 0600) != 0)
+        throw ERecordError("無法設定紀錄檔「" + path + "」的權限：" + ReasonOf(errno) + "。" + kGoesOn);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "RecordErrors.h"
 
+#include "Files.h"
 #include "Texts.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -116,12 +117,11 @@ String stampOf(const String &path)
 bool StampMatches(const String &path)
 {
     const String now = stampOf(path);
-    const int fd = open(stampPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
+    const TFileDescriptor stamp(open(stampPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!stamp.IsOpen())
         return false;
     char kept[256];
-    const ssize_t length = read(fd, kept, sizeof kept);
-    close(fd);
+    const ssize_t length = read(stamp.Get(), kept, sizeof kept);
     return !now.empty() && length > 0 && String(kept, std::size_t(length)) == now;
 }
 
@@ -130,11 +130,9 @@ void Stamp(const String &path)
     // Written in place: a stamp cut short matches no file, and a stamp that
     // cannot be written at all only means a whole read next time.
     const String now = stampOf(path);
-    const int fd = open(stampPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    const TFileDescriptor stamp(open(stampPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!stamp.IsOpen())
         return;
-    const bool whole = !now.empty() && write(fd, now.data(), now.size()) == ssize_t(now.size());
-    close(fd);
-    if (!whole)
+    if (now.empty() || write(stamp.Get(), now.data(), now.size()) != ssize_t(now.size()))
         unlink(stampPath(path).c_str());
 }

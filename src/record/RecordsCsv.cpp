@@ -7,10 +7,6 @@
 
 #include "Files.h"
 
-#include <cerrno>
-
-#include <sys/stat.h>
-
 namespace {
 
 // A field of the CSV file. The user's typed text is data and never a
@@ -100,22 +96,11 @@ void ExportCsv(const String &path, const String &name, const std::vector<TRecord
                const std::vector<TJudgedWords> &words)
 {
     // The layer saves the chosen file whole or not at all, readable by the
-    // user alone; the reason is said in the user's words where the system's
-    // error is known, and a file is said to be kept as it was only where
-    // there was one.
-    struct stat status;
-    const bool existed = stat(path.c_str(), &status) == 0;
+    // user alone, and says why it could not in the user's words, as for
+    // every file the user saves.
     try {
         SaveFileWhole(path, RecordsCsv(name, records, words));
     } catch (const EFileError &e) {
-        String why;
-        if (e.Error == ENOENT)
-            why = "資料夾「" + FolderOf(path) + "」不存在。請選擇別的位置。";
-        else if (e.Error == EISDIR)
-            why = "這是一個資料夾。請選擇別的檔名。";
-        else
-            why = (e.Error ? ReasonOf(e.Error) : e.Message) + "。" + (existed ? "原來的檔案保持原樣；" : "") +
-                  "請選擇別的位置，或清出磁碟空間後再試。";
-        throw ERecordError("無法匯出到「" + path + "」：" + why);
+        throw ERecordError("無法匯出到「" + path + "」：" + SaveFailureReason(e, path));
     }
 }

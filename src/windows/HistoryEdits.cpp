@@ -8,7 +8,6 @@
 #include "Dialogs.h"
 #include "Files.h"
 #include "HistoryPicture.h"
-#include "RecordErrors.h"
 #include "RecordsCsvName.h"
 #include "RecordsImport.h"
 #include "Result.h"

@@ -7,7 +7,6 @@
 #include "History.h"
 #include "HistoryPicture.h"
 #include "PdfPage.h"
-#include "RecordErrors.h"
 #include "RecordsCsvName.h"
 #include "Words.h"
 
@@ -26,20 +25,6 @@ void useFont(TCanvas &canvas, int height, bool bold = false)
     canvas.Font.Style = {};
     canvas.Font.Style.Bold = bold;
     canvas.Brush.Style = TBrushStyle::Clear;
-}
-
-// text, cut at a character's boundary and ended with "…" where it is wider
-// than width: a name may be longer than the page is wide.
-String fitted(const TCanvas &canvas, const String &text, int width)
-{
-    if (canvas.TextWidth(text) <= width)
-        return text;
-    String cut = text;
-    while (!cut.empty() && canvas.TextWidth(cut + "…") > width) {
-        // One character off.
-        cut.erase(PreviousCharacter(cut, cut.size()));
-    }
-    return cut + "…";
 }
 
 String factsLine(const TPersonFacts &facts, const TDate &today)
@@ -111,7 +96,9 @@ void DrawHistoryReport(TCanvas &canvas, int width, int, const TReport &report)
     // direction without turning the words after it around.
     useFont(canvas, 18, true);
     const String after = " 的 BMI 紀錄";
-    const String name = fitted(canvas, report.Name, right - kMargin - canvas.TextWidth(after));
+    // A name wider than the page is cut where the reader sees a character
+    // end, never between a letter and its accent or inside an emoji.
+    const String name = canvas.Elided(report.Name, right - kMargin - canvas.TextWidth(after));
     canvas.TextOut(kMargin, 40, name);
     canvas.TextOut(kMargin + canvas.TextWidth(name), 40, after);
     useFont(canvas, 10);
@@ -152,7 +139,7 @@ void THistoryForm::PrintButtonClick(TObject *)
     try {
         page.Save(*path);
     } catch (const EFileError &e) {
-        Tell("無法儲存「" + *path + "」：" + ReasonOf(e.Error));
+        Tell("無法儲存「" + *path + "」：" + SaveFailureReason(e, *path));
         return;
     }
     Tell("已存成 PDF：" + *path);

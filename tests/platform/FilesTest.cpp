@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -223,6 +225,111 @@ TEST_F(SavedFile, AKilledSaveLeavesTheFileWholeAndNothingThatOutlivesTheNextSave
     }
     std::printf("%d of 100 saves were whole before their kill; %d kills left a temporary for the next save\n",
                 replaced, leftovers);
+}
+
+// The descriptors open in this process.
+long openDescriptors()
+{
+    return std::distance(fs::directory_iterator("/proc/self/fd"), {});
+}
+
+// Every way a save or a read ends, well or not, closes what it opened.
+TEST_F(SavedFile, SavesAndReadsThatFailCloseWhatTheyOpened)
+{
+    const String taken = folder + "/taken";
+    fs::create_directories(taken);
+    const long before = openDescriptors();
+    for (int round = 0; round < 3; ++round) {
+        SaveFileWhole(folder + "/紀錄.csv", "bytes");
+        EXPECT_EQ(ReadFileWhole(folder + "/紀錄.csv", 100), "bytes");
+        for (const String &path : {folder + "/missing/out.csv", taken})
+            EXPECT_THROW(SaveFileWhole(path, "bytes"), EFileError) << path;
+        for (const String &path : {folder + "/missing.csv", taken, folder + "/紀錄.csv"})
+            EXPECT_THROW(ReadFileWhole(path, 2), EFileError) << path;
+    }
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST(FileDescriptor, ClosesWhenItGoesAndHasOneOwner)
+{
+    const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    {
+        TFileDescriptor first(fd);
+        TFileDescriptor second(std::move(first));
+        EXPECT_FALSE(first.IsOpen());
+        EXPECT_EQ(second.Get(), fd);
+        EXPECT_GE(fcntl(fd, F_GETFD), 0) << "a move does not close";
+        TFileDescriptor third;
+        third = std::move(second);
+        EXPECT_EQ(third.Get(), fd);
+    }
+    EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the last owner closed it";
+    EXPECT_EQ(errno, EBADF);
+    // A failed open is held too, and closes nothing.
+    EXPECT_FALSE(TFileDescriptor(open("/no/such/file", O_RDONLY | O_CLOEXEC)).IsOpen());
+}
+
+// The reasons a save failed, in the words the user reads after 「無法儲存
+// 「…」：」: the folder named where it is missing, a file said to be kept
+// only where there was one.
+TEST(Files, AFailedSaveIsToldInTheUsersWords)
+{
+    const struct
+    {
+        EFileError error;
+        String expected;
+    } cases[] = {
+        {{"", ENOENT}, "資料夾「/home/陳/沒有」不存在。請選擇別的位置。"},
+        {{"", EISDIR, true}, "這是一個資料夾。請選擇別的檔名。"},
+        {{"", ENOSPC, true}, "磁碟空間已滿。原來的檔案保持原樣；請選擇別的位置，或清出磁碟空間後再試。"},
+        {{"", EACCES}, "沒有權限。請選擇別的位置，或清出磁碟空間後再試。"},
+        {{"", ENOMEM}, "記憶體不足。請選擇別的位置，或清出磁碟空間後再試。"},
+        {{"Some reason", 0}, "Some reason。請選擇別的位置，或清出磁碟空間後再試。"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SaveFailureReason(c.error, "/home/陳/沒有/紀錄.pdf"), c.expected) << c.error.Error;
+    // A reason people seldom meet is the system's own.
+    EXPECT_EQ(ReasonOf(EXDEV), std::strerror(EXDEV));
+}
+
+// The folder of a path, as the messages name it.
+TEST(Files, TheFolderOfAPath)
+{
+    const std::pair<String, String> cases[] = {
+        {"紀錄.csv", "."}, {"/紀錄.csv", "/"}, {"/home/陳/紀錄.csv", "/home/陳"}, {"a/b/", "a/b"}};
+    for (const auto &[path, folder] : cases)
+        EXPECT_EQ(FolderOf(path), folder) << path;
+}
+
+// A save that fails while it writes (here past the largest file the
+// process may write) leaves the file that stood there as it was, and says
+// so; where none stood, it says nothing of one.
+TEST_F(SavedFile, AFailedWriteKeepsTheFileAndSaysWhetherOneWasThere)
+{
+    const String kept = folder + "/紀錄.csv";
+    SaveFileWhole(kept, "old");
+    for (const auto &[path, existed] : {std::pair{kept, true}, std::pair{folder + "/新.csv", false}}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{1024, 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            try {
+                SaveFileWhole(path, String(4096, 'x'));
+            } catch (const EFileError &e) {
+                _exit(e.Error == EFBIG && e.FileKept == existed ? 0 : 2);
+            }
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << path << ": 1 saved, 2 another error or the wrong word on the file kept";
+    }
+    EXPECT_EQ(bytesOf(kept), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "nothing left of the failed saves";
 }
 
 // A temporary file whose save is still running is not taken for a stale

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,36 @@ TEST(PdfPage, APageThatCannotBeSavedRaisesTheReasonAndLeavesNothing)
         EXPECT_EQ(e.Error, ENOENT);
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+// A name too wide for the page's heading is cut where the reader sees a
+// character end: an accent stays on its letter and an emoji sequence stays
+// whole, and what is left with its "…" fits.
+TEST(PdfPage, TextCutToAWidthKeepsEveryCharacterWhole)
+{
+    TPdfPage page("x");
+    TCanvas &canvas = page.Canvas();
+    canvas.Font.Name = "華康竹風體W4";
+    canvas.Font.Height = 18;
+    const String text = "Zoe\u0301 陳👩\u200D👩\u200D👧 e\u0301e\u0301👍🏽 林大華";
+    const QString whole = QString::fromStdString(text);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, whole);
+    const int full = canvas.TextWidth(text);
+    EXPECT_EQ(canvas.Elided(text, full), text) << "a text that fits stays whole";
+    const String ellipsis = "…";
+    int cuts = 0;
+    for (int width = canvas.TextWidth(ellipsis); width < full; ++width) {
+        const String cut = canvas.Elided(text, width);
+        ASSERT_GE(cut.size(), ellipsis.size()) << width;
+        ASSERT_EQ(cut.substr(cut.size() - ellipsis.size()), ellipsis) << cut;
+        const QString kept = QString::fromStdString(cut.substr(0, cut.size() - ellipsis.size()));
+        ASSERT_TRUE(whole.startsWith(kept)) << cut;
+        characters.setPosition(int(kept.size()));
+        EXPECT_TRUE(characters.isAtBoundary()) << "cut inside a character: " << cut;
+        EXPECT_LE(canvas.TextWidth(cut), width) << cut;
+        cuts += !kept.isEmpty();
+    }
+    EXPECT_GT(cuts, 10);
 }
 
 } // namespace

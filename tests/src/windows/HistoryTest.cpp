@@ -580,7 +580,7 @@ TEST_F(Keeping, TheRecordsBirthDateFillsTheAgeAndThePanelSaysSo)
 
 // 「列印／PDF」 saves one page under the name the dialog suggests: whose it
 // is, the latest result with its standard, and the results; a folder that
-// does not exist is told in the window.
+// does not exist is told in the window, in the user's words.
 TEST_F(Keeping, ThePrintButtonSavesAPageOfTheRecordAsAPdf)
 {
     Keep("170", "65");
@@ -600,7 +600,8 @@ TEST_F(Keeping, ThePrintButtonSavesAPageOfTheRecordAsAPdf)
 
         WhenModal([&](QWidget *dialog) { TypeFileName(dialog, out.filePath("沒有這個資料夾/紀錄.pdf")); });
         ClickButton(window, "列印／PDF");
-        EXPECT_FALSE(labelText(window, "無法儲存").isEmpty());
+        EXPECT_TRUE(labelText(window, "無法儲存").contains("資料夾「" + out.filePath("沒有這個資料夾") + "」不存在"))
+            << labelText(window, "無法儲存").toStdString() << ": worded as the export words it";
         ClickButton(window, "關閉");
     });
     static_cast<QPushButton *>(form->Button4->Handle())->click();
@@ -1001,7 +1002,7 @@ TEST_F(Keeping, TheQuestionBeforeDeletingAllKeepsEverythingUnlessYesIsChosen)
         };
         for (const auto &[how, answer] : answers) {
             bool asked = false;
-            WhenModal([&, answer = answer](QWidget *box) {
+            WhenModal([&, how = how, answer = answer](QWidget *box) {
                 asked = true;
                 answer(box);
                 if (box->isVisible()) {
