@@ -235,6 +235,19 @@ void fillWithResults(const String &path, const String &name, int count)
     TByName(path).KeepMany(name, results);
 }
 
+// The folder for the tests' temporary folders: the system's, unless others
+// cannot pass through it (a /tmp made private to root), since the tests that
+// act as another user must reach their folder; then the first shared one.
+fs::path sharedTemporaryFolder()
+{
+    for (const fs::path &candidate : {fs::temp_directory_path(), fs::path("/var/tmp"), fs::path("/dev/shm")}) {
+        struct stat status;
+        if (stat(candidate.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && (status.st_mode & S_IXOTH))
+            return candidate;
+    }
+    return fs::temp_directory_path();
+}
+
 // Each test has a temporary folder of its own, which is also the data home,
 // so that nothing touches the user's real records.
 class RecordsFixture : public ::testing::Test
@@ -242,7 +255,7 @@ class RecordsFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        String pattern = (fs::temp_directory_path() / "bmi-records-XXXXXX").string();
+        String pattern = (sharedTemporaryFolder() / "bmi-records-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         path = folder + "/records/records.sqlite3";
