@@ -116,10 +116,13 @@ Panel ResultPanel(int height, int weight, const Entries &entries, Judged &judged
     const Optional years = ReadOptional(entries.years, 0, 130);
     const Optional months = ReadOptional(entries.months, 0, 11);
     const Optional waist = ReadOptional(entries.waist, 30, 250);
-    const QString problem = !years.readable               ? kBadYears
-                            : !months.readable             ? kBadMonths
+    const auto unreadable = [](const Optional &entry, const char *field, const QString &rule) {
+        return entry.tab ? QString("%1欄裡有看不見的控制字元（U+0009），請刪除它").arg(field) : rule;
+    };
+    const QString problem = !years.readable               ? unreadable(years, "年齡", kBadYears)
+                            : !months.readable             ? unreadable(months, "月數", kBadMonths)
                             : months.value && !years.value ? kMonthsWithoutYears
-                            : !waist.readable              ? kBadWaist
+                            : !waist.readable              ? unreadable(waist, "腰圍", kBadWaist)
                                                            : QString();
     judged = Judged::Problem;
     if (!problem.isEmpty()) {
@@ -249,6 +252,8 @@ Optional ReadOptional(const QString &text, int lowest, int highest)
         --end;
     if (begin == end)
         return {};
+    if (text.mid(begin, end - begin).contains(u'\t'))
+        return {false, {}, true};
     if (end - begin > 9)
         return {false, {}};
     int value = 0;

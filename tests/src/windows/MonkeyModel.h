@@ -75,6 +75,9 @@ struct Optional
 {
     bool readable = true;
     std::optional<int> value;
+    // A tab left inside once the blanks around the entry are taken off: the
+    // panel names it as the hidden character that made the entry unreadable.
+    bool tab = false;
 };
 
 Optional ReadOptional(const QString &text, int lowest, int highest);
