@@ -13,8 +13,9 @@ int TRecordStore::KeepMany(long long personId, std::vector<TRecord> &records)
     int kept = 0;
     Change(true, [&](SQLite::Database &db) {
         RequirePerson(db, personId, path_);
+        TSameResult same(db);
         for (std::size_t i = 0; i < records.size(); ++i)
-            if (!HasSameResult(db, personId, records[i])) {
+            if (!same.Found(personId, records[i])) {
                 ids[i] = InsertResult(db, personId, records[i]);
                 ++kept;
             }

@@ -56,17 +56,24 @@ void RequirePerson(SQLite::Database &db, long long personId, const String &path)
         throw ERecordError("這個人已不在紀錄檔「" + path + "」裡，可能已在另一個程式視窗中刪除或合併。請重新選擇對象。");
 }
 
-bool HasSameResult(SQLite::Database &db, long long personId, const TRecord &record)
+// The index on (person_id, taken_at) finds the results of the same moment;
+// those kept earlier in the same transaction are found too.
+TSameResult::TSameResult(SQLite::Database &db)
+    : same_(db, "SELECT 1 FROM results WHERE person_id = ?1 AND taken_at = ?2 AND height_tenths = ?3 "
+                "AND weight_tenths = ?4 LIMIT 1")
 {
-    // The index on (person_id, taken_at) finds the results of the same
-    // moment; those kept earlier in the same transaction are found too.
-    SQLite::Statement same(db, "SELECT 1 FROM results WHERE person_id = ?1 AND taken_at = ?2 AND height_tenths = ?3 "
-                               "AND weight_tenths = ?4 LIMIT 1");
-    BindInteger(same, 1, personId);
-    same.bind(2, record.TakenAt);
-    same.bind(3, record.HeightTenths);
-    same.bind(4, record.WeightTenths);
-    return same.executeStep();
+}
+
+bool TSameResult::Found(long long personId, const TRecord &record)
+{
+    BindInteger(same_, 1, personId);
+    same_.bind(2, record.TakenAt);
+    same_.bind(3, record.HeightTenths);
+    same_.bind(4, record.WeightTenths);
+    const bool found = same_.executeStep();
+    // Reset at once, so that no read stays open beside the inserts.
+    same_.reset();
+    return found;
 }
 
 long long InsertResult(SQLite::Database &db, long long personId, const TRecord &record, long long id)

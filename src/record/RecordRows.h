@@ -28,8 +28,17 @@ void BindResult(SQLite::Statement &statement, int first, const TRecord &record);
 void RequirePerson(SQLite::Database &db, long long personId, const String &path);
 
 // Whether the person has a result identical to record: the same TakenAt,
-// height and weight.
-bool HasSameResult(SQLite::Database &db, long long personId, const TRecord &record);
+// height and weight. The statement is prepared once, so that an import
+// asks it of every line without compiling it again.
+class TSameResult
+{
+public:
+    explicit TSameResult(SQLite::Database &db);
+    bool Found(long long personId, const TRecord &record);
+
+private:
+    SQLite::Statement same_;
+};
 
 // Inserts the person's result with the id given, or a new one when it is
 // 0; returns the id.
