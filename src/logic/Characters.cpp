@@ -69,13 +69,3 @@ char32_t FirstHidden(const String &text)
     }
     return 0;
 }
-
-std::size_t PreviousCharacter(const String &text, std::size_t at)
-{
-    Verify(at > 0 && at <= text.size(), "PreviousCharacter: pass a place after the first byte");
-    // A character is at most four bytes long.
-    for (std::size_t length = 2; length <= 4 && length <= at; ++length)
-        if (CodePointAt(text, at - length).Length == length)
-            return at - length;
-    return at - 1;
-}

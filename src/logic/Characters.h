@@ -42,6 +42,3 @@ inline bool IsHiddenCharacter(char32_t c)
 // UTF-8 are passed over: a rule that such text breaks says the rest.
 char32_t FirstHidden(const String &text);
 
-// Where the character before at begins, at ≦ text.size(): at less one
-// byte where the bytes before it are no UTF-8 character.
-std::size_t PreviousCharacter(const String &text, std::size_t at);

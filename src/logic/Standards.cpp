@@ -1,5 +1,7 @@
 #include "Standards.h"
 
+#include "Tenths.h"
+
 #include <sstream>
 #include <stdexcept>
 
@@ -124,9 +126,7 @@ const TStandard &ChildStandard(TSex sex, int halfYears)
 
 String CutOffText(long long hundredths)
 {
-    const String whole = std::to_string(hundredths / 100);
-    const long long tenths = hundredths % 100 / 10;
-    return tenths ? whole + "." + std::to_string(tenths) : whole;
+    return TenthsText(static_cast<int>(hundredths / 10));
 }
 
 int CategoryOf(const TStandard &standard, long long hundredths)

@@ -370,11 +370,6 @@ TEST(Characters, OneListOfHiddenCharacters)
     for (const char32_t c : {U' ', U'a', U'\u00A0', U'\u3000', U'\u4E2D', U'\u2010', U'\u206A', U'\uFFFD'})
         EXPECT_FALSE(IsHiddenCharacter(c)) << std::hex << unsigned(c);
     EXPECT_EQ(FirstHidden("ab\xFF" "c\u200Dd"), U'\u200D') << "bytes that are no UTF-8 are passed over";
-    const String text = "a中\xF0\x9F\x98\x80";
-    EXPECT_EQ(PreviousCharacter(text, text.size()), 4u);
-    EXPECT_EQ(PreviousCharacter(text, 4), 1u);
-    EXPECT_EQ(PreviousCharacter(text, 1), 0u);
-    EXPECT_EQ(PreviousCharacter("a\x80", 2), 1u) << "a stray continuation byte is one";
 }
 
 } // namespace
