@@ -5,7 +5,7 @@
 // own sources.
 #pragma once
 
-#include "SysUtils.h"
+#include "Records.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -35,13 +35,6 @@ int CheckSchema(SQLite::Database &db, const String &path);
 // The counters of ids stay where they were, so that an id deleted before
 // the upgrade is not given again after it.
 void UpgradeSchema(SQLite::Database &db, int version);
-
-// The key a person is found by: the name without the white space around
-// it (the full-width space and the no-break spaces too), in Unicode's
-// normalisation form C, so that 「林大華 」 and 「林大華」, or an é typed
-// as e and a combining accent and one typed as one character, are one
-// person.
-String NameKey(const String &name);
 
 // Raises ERecordError unless every page of the file reads back whole.
 void CheckWholeFile(SQLite::Database &db, const String &path);

@@ -222,5 +222,12 @@ String RecordsCsv(const String &name, const std::vector<TRecord> &records, const
 void ExportCsv(const String &path, const String &name, const std::vector<TRecord> &records,
                const std::vector<TJudgedWords> &words);
 
+// The key a person's name is found by: the name without the white space
+// around it (the full-width space and the no-break spaces too), in
+// Unicode's normalisation form C, so that 「林大華 」 and 「林大華」, or an é
+// typed as e and a combining accent and one typed as one character, are
+// one name. The windows tell apart people of one name by it too.
+String NameKey(const String &name);
+
 // The local date and time now, as TRecord::TakenAt writes it.
 String LocalTimeNow();

@@ -1,18 +1,10 @@
 #include "Person.h"
 
-#include "Texts.h"
-
 #include <map>
 
 namespace {
 
 const char *const kHeadings[] = {"姓名", "性別", "出生日期", "紀錄"};
-
-// Two names are one where the record would find one by the other.
-String sameNameKey(const String &name)
-{
-    return Composed(Trimmed(name));
-}
 
 } // namespace
 
@@ -98,12 +90,12 @@ std::vector<String> PeopleListed(const std::vector<TPersonEntry> &people)
     std::map<String, int> named;
     std::map<String, int> namedAndBorn;
     for (const TPersonEntry &person : people) {
-        ++named[sameNameKey(person.Name)];
-        ++namedAndBorn[sameNameKey(person.Name) + "\n" + BirthText(person.Facts)];
+        ++named[NameKey(person.Name)];
+        ++namedAndBorn[NameKey(person.Name) + "\n" + BirthText(person.Facts)];
     }
     std::vector<String> listed;
     for (const TPersonEntry &person : people) {
-        const String key = sameNameKey(person.Name);
+        const String key = NameKey(person.Name);
         if (named[key] < 2) {
             listed.push_back(person.Name);
             continue;
