@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include <pwd.h>
+
 const char *const kGoesOn = "計算機仍可照常使用，只是不能讀取或保存紀錄。";
 
 String UnreadableMessage(const String &path)
@@ -22,6 +24,33 @@ String NotWritableMessage(const String &path)
 {
     return "無法開啟或寫入紀錄檔「" + path + "」：檔案或所在的資料夾「" + FolderOf(path) +
            "」沒有讀寫權限，或在唯讀的磁碟上。請確認權限後再試，或把檔案移到別處以重新開始紀錄。" + kGoesOn;
+}
+
+String OwnerName(unsigned uid)
+{
+    const passwd *entry = getpwuid(uid);
+    return entry && entry->pw_name && *entry->pw_name ? String(entry->pw_name) : "編號 " + std::to_string(uid);
+}
+
+String NotOwnMessage(const String &path, const String &owner, const String &what, bool othersMayWrite)
+{
+    return what + "「" + path + "」屬於使用者「" + owner + "」，不是您的" +
+           (othersMayWrite ? "，而且其他使用者也能寫入" : "") +
+           "；它可能被別人改動過，所以紀錄沒有被讀取，檔案都保持原樣。請確認後把它移到別處，或把紀錄放在只有您能寫入的資料夾再試。" +
+           kGoesOn;
+}
+
+String ForeignLogMessage(const String &path, const String &owner)
+{
+    return "紀錄檔旁有預寫式日誌（WAL）的檔案「" + path + "」" + (owner.empty() ? "" : "，屬於使用者「" + owner + "」") +
+           "；本程式的紀錄只用回復日誌，不會留下這種檔案，它可能是別的程式或別人放的，所以紀錄沒有被讀取，檔案都保持原樣。" +
+           "請確認後把它移到別處再試。" + kGoesOn;
+}
+
+String SecondNameNotice(const String &path, unsigned long names)
+{
+    return "紀錄檔「" + path + "」另有 " + std::to_string(names - 1) +
+           " 個名稱（硬連結），從別的位置也能找到它，請刪除您不需要的名稱。";
 }
 
 ERecordError RecordErrorOf(const SQLite::Exception &error, sqlite3 *db, const String &path)
