@@ -19,6 +19,9 @@ extern const char *const kGoesOn;
 String UnreadableMessage(const String &path);
 String DiskFullMessage(const String &path);
 String NotWritableMessage(const String &path);
+// A read or write of the record that failed for why, which the rollback
+// left as it was.
+String FailedWriteMessage(const String &path, const String &why);
 
 // The user's name of uid, or its number where the system knows no name.
 String OwnerName(unsigned uid);
