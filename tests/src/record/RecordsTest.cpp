@@ -1321,6 +1321,24 @@ TEST_F(Records, AJournalThatIsNotAFileIsNamedAsSuch)
     }
 }
 
+// A FIFO hangs nothing: in place of the checked note the keep goes on (the
+// file is then read whole, as without a note), and in place of the record
+// it is refused at once, named for what it is.
+TEST_F(Records, AFifoBesideOrInPlaceOfTheRecordHangsNothing)
+{
+    fillWithResults(path, kChen, 1);
+    ASSERT_EQ(unlink((path + "-checked").c_str()), 0);
+    ASSERT_EQ(mkfifo((path + "-checked").c_str(), 0600), 0);
+    TRecord r = adultAt(1);
+    EXPECT_EQ(errorOf([&] { TByName(path).Keep(kChen, r); }), "no error");
+    EXPECT_EQ(TByName(path).Read(kChen).size(), 2u);
+
+    const String fifo = folder + "/fifo.sqlite3";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const String said = errorOf([&] { TByName(fifo).Read(kChen); });
+    EXPECT_NE(said.find("「" + fifo + "」是一個具名管道（FIFO）"), String::npos) << said;
+}
+
 TEST_F(Records, PathsThatCannotHoldARecordAreReported)
 {
     // A folder where the file should be, and a file where its folder should be.
