@@ -1,5 +1,6 @@
 #include "Dates.h"
 #include "Growth.h"
+#include "Judging.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,34 @@ TEST(Growth, BandsAndAgesAsTheWhoCountsThem)
     EXPECT_NEAR(MonthsOld(1827), 60.02, 0.005);
 
     EXPECT_NEAR(ExactBmi(1138, 187), 18.7 / (1.138 * 1.138), 1e-12);
+}
+
+// A kept result has z-scores only with an age in days, which a birth date
+// alone gives: an age typed in years and months is too coarse for them.
+TEST(Growth, KeptResultsScoredFromTheBirthDate)
+{
+    TKeptFacts kept;
+    kept.TakenAt = "2025-03-01 08:00:00";
+    kept.HeightTenths = 1300;
+    kept.WeightTenths = 280;
+    kept.AgeYears = 9;
+    kept.Sex = kGirl;
+
+    const TVerdict typed = JudgeKept({}, kept);
+    EXPECT_FALSE(typed.AgeDays);
+    EXPECT_FALSE(typed.Growth.Bmi || typed.Growth.Height || typed.Growth.Weight);
+
+    // The result's own sex stands in where the person has none.
+    const TVerdict born = JudgeKept({TSex::None, TDate{2016, 2, 1}}, kept);
+    ASSERT_TRUE(born.AgeDays);
+    EXPECT_EQ(*born.AgeDays, 3316);
+    ASSERT_TRUE(born.Growth.Bmi && born.Growth.Height && born.Growth.Weight);
+    EXPECT_DOUBLE_EQ(born.Growth.Height->Z, GrowthScore(kHeight, kGirl, 3316, 130.0)->Z);
+    EXPECT_DOUBLE_EQ(born.Growth.Bmi->Z, GrowthScore(kBmi, kGirl, 3316, 28.0 / 1.69)->Z);
+
+    // At 20 the tables have ended; a result before the birth date has no age.
+    EXPECT_FALSE(JudgeKept({kGirl, TDate{2005, 1, 1}}, kept).Growth.Bmi);
+    EXPECT_FALSE(JudgeKept({kGirl, TDate{2025, 3, 2}}, kept).AgeDays);
 }
 
 } // namespace
