@@ -113,3 +113,10 @@ TAge AgeMoved(const TAge &age, bool monthsKnown, const TDate &from, const TDate 
         return {};
     return {total / 12, monthsKnown ? total % 12 : 0};
 }
+
+std::optional<int> DaysOld(const TDate &birth, const TDate &day)
+{
+    if (day < birth)
+        return std::nullopt;
+    return int((sys_days{calendar(day)} - sys_days{calendar(birth)}).count());
+}

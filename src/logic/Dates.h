@@ -54,3 +54,7 @@ std::optional<TAge> AgeOn(const TDate &birth, const TDate &day);
 // years and months from one day to the other, forward or back, and never
 // below nothing. Where the months are not known, by whole years alone.
 TAge AgeMoved(const TAge &age, bool monthsKnown, const TDate &from, const TDate &to);
+
+// The whole days from birth to day, as the WHO's growth software counts a
+// child's age; nullopt when day is before birth.
+std::optional<int> DaysOld(const TDate &birth, const TDate &day);
