@@ -557,6 +557,37 @@ TEST_F(Keeping, AnExportImportedBackGivesTheSameResults)
     }
 }
 
+// A result kept with an age, of a person without a birth date, moved four
+// years on is judged at the age moved with it: a girl of 8 is 12 there.
+TEST_F(Keeping, ACorrectedDayMovesTheAgeKeptWithTheResult)
+{
+    UserName = "林小美";
+    TRecordStore store(TRecordStore::DefaultPath());
+    TRecord eight = KeptResult("2020-05-01 00:00:00", 130, 26, 8, 3);
+    eight.Sex = TSex::Female;
+    store.Keep(store.AddPerson("林小美"), eight);
+    WhenModal([](QWidget *window) {
+        QTableView *table = tableOf(window);
+        ASSERT_EQ(rows(table), 1);
+        EXPECT_EQ(cell(table, 0, 1), "8 歲 3 個月");
+        table->selectRow(0);
+        WhenModal([](QWidget *entry) {
+            const QList<QLineEdit *> edits = entriesOf(entry);
+            ASSERT_EQ(edits.size(), 4);
+            edits[0]->setText("2024-05-01");
+            ClickButton(entry, "儲存");
+        });
+        ClickButton(window, "修改");
+        EXPECT_EQ(cell(table, 0, 1), "12 歲 3 個月");
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    const std::vector<TRecord> kept = keptOf("林小美");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].AgeYears, 12);
+    EXPECT_EQ(kept[0].AgeMonths, 3);
+}
+
 // A birth date and sex set in the record window fill the main window's
 // entries, and the panel says where the age came from until it is changed.
 TEST_F(Keeping, TheRecordsBirthDateFillsTheAgeAndThePanelSaysSo)
