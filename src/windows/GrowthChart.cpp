@@ -25,19 +25,24 @@ long long wholeBelow(long long hundredths)
     return hundredths >= 0 ? hundredths / 100 * 100 : -((-hundredths + 99) / 100 * 100);
 }
 
-// The years under the plot, a mark at each step wide enough for its words.
+// The ages under the plot in years, a mark at each half-year, year or
+// round number of years, the smallest step wide enough for its words.
 void drawAgeMarks(TCanvas &canvas, const TAgeSpan &span, const TRect &box, int width)
 {
-    const int years = (span.ToMonths - span.FromMonths) / 12;
-    const int step = MarkStep(years, box.Right - box.Left, canvas.TextWidth("00 歲") + 12);
+    const long long months = span.ToMonths - span.FromMonths;
+    const int pixels = box.Right - box.Left;
+    const int apart = canvas.TextWidth("00.5") + 12;
+    int step = 6;
+    if (pixels * 6LL < apart * months)
+        step = 12 * MarkStep((months + 11) / 12, pixels, apart);
     canvas.Pen = {clWindowText, 1};
     canvas.Brush.Style = TBrushStyle::Clear;
     canvas.Font.Color = clWindowText;
-    for (int year = (span.FromMonths / 12 + step - 1) / step * step; year * 12 <= span.ToMonths; year += step) {
-        const int x = AgeX(span, box, year * 12);
+    for (int month = (span.FromMonths + step - 1) / step * step; month <= span.ToMonths; month += step) {
+        const int x = AgeX(span, box, month);
         canvas.MoveTo(x, box.Bottom);
         canvas.LineTo(x, box.Bottom + 3);
-        const String label = std::to_string(year) + " 歲";
+        const String label = std::to_string(month / 12) + (month % 12 ? ".5" : "");
         const int labelWidth = canvas.TextWidth(label);
         canvas.TextOut(std::max(0, std::min(x - labelWidth / 2, width - labelWidth)), box.Bottom + 4, label);
     }
@@ -180,14 +185,11 @@ TGrowthLayout GrowthLayout(TCanvas &canvas, int width, int height, const std::ve
     layout.Columns = BandColumns(layout.Span, sex);
     layout.Chart.Plot = GrowthPlot(box, layout.Columns, figures);
 
-    const int dot = DotRadius(canvas.TextHeight("0"));
-    std::vector<int> xs;
-    for (const TAge &age : ages)
-        xs.push_back(PointX(layout.Span, box, age));
-    xs = SpreadApart(xs, PointGap(dot), box.Left + dot + 1, box.Right - dot - 2);
+    layout.Chart.Across = {layout.Span.FromMonths, layout.Span.ToMonths, box.Left, box.Right};
     for (std::size_t k = 0; k < drawn.size(); ++k)
-        layout.Chart.Points.push_back({{xs[k], FigureY(layout.Chart.Plot, figures[k])},
+        layout.Chart.Points.push_back({{PointX(layout.Span, box, ages[k]), FigureY(layout.Chart.Plot, figures[k])},
                                        PointColor(verdicts[drawn[k]], GrowthBandsAt(ages[k], sex))});
+    SizeDots(layout.Chart.Points, DotRadius(canvas.TextHeight("0")));
     return layout;
 }
 
@@ -213,5 +215,6 @@ void DrawGrowthChart(TCanvas &canvas, int width, int height, const std::vector<T
         DrawBandNames(canvas, plot, *layout.Columns.back().Standard);
     drawAgeMarks(canvas, span, plot.Box, width);
     drawFigureMarks(canvas, plot);
+    DrawAxisTitles(canvas, plot.Box, "年齡（歲）", "BMI（kg/m²）");
     DrawChartPoints(canvas, plot, layout.Chart.Points, FigureText(verdicts[layout.Chart.Drawn.back()].Assessment.Hundredths));
 }

@@ -25,6 +25,11 @@ String unitOf(THistoryMeasure measure)
     return measure == THistoryMeasure::Weight ? "公斤" : "公分";
 }
 
+String axisTitleOf(THistoryMeasure measure)
+{
+    return measure == THistoryMeasure::Weight ? "體重（公斤）" : "腰圍（公分）";
+}
+
 TColor healthyColor()
 {
     return CategoryColor(TCategory::Healthy);
@@ -187,7 +192,9 @@ TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::
     const long long room = std::max(20LL, (highest - lowest) / 6);
     chart.Plot = {box, (lowest - room) * 10, (highest + room) * 10};
 
-    const std::vector<int> xs = TimeXs(records, chart.Drawn, box, DotRadius(canvas.TextHeight("0")));
+    const int dot = DotRadius(canvas.TextHeight("0"));
+    chart.Across = TimeAxis(records, chart.Drawn, box, dot);
+    const std::vector<int> xs = TimeXs(records, chart.Drawn, chart.Across);
     for (std::size_t k = 0; k < chart.Drawn.size(); ++k) {
         const std::size_t i = chart.Drawn[k];
         const long long value = valueOf(records[i], measure);
@@ -198,6 +205,7 @@ TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::
             color = value >= layout.ThresholdTenths ? obeseColor() : healthyColor();
         chart.Points.push_back({{xs[k], FigureY(chart.Plot, value * 10)}, color});
     }
+    SizeDots(chart.Points, dot);
     return layout;
 }
 
@@ -244,7 +252,7 @@ void DrawMeasurePicture(TCanvas &canvas, int width, int height, const std::vecto
     drawScale(canvas, layout);
     const TRecord &latest = records[chart.Drawn.back()];
     DrawChartPoints(canvas, plot, chart.Points, TenthsText(int(valueOf(latest, measure))) + " " + unitOf(measure));
-    DrawTimeEnds(canvas, box, records[chart.Drawn.front()], latest);
+    DrawTimeAxis(canvas, width, box, chart.Across, axisTitleOf(measure));
 }
 
 String DescribeMeasurePicture(const std::vector<TRecord> &records, const std::vector<TVerdict> &verdicts,
