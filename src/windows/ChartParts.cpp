@@ -51,14 +51,11 @@ TColor Tint(TColor color)
     return RGBColor(pale(color & 0xFF), pale(color >> 8 & 0xFF), pale(color >> 16 & 0xFF));
 }
 
-TRect PlotBox(TCanvas &canvas, int width, int height, int notes)
+TRect PlotBox(TCanvas &canvas, int width, int height, int notes, const String &rightmost)
 {
     const int line = canvas.TextHeight("0");
-    // Every band's short name is two characters of the same width; a
-    // curve's name, P97, is as wide.
-    const int right = std::max(canvas.TextWidth("正常"), canvas.TextWidth("P97"));
-    return {canvas.TextWidth("000.0") + 10, (notes + 1) * line + line / 2 + 4, width - right - 10,
-            height - 2 * line - 8};
+    return {canvas.TextWidth("000.0") + 10, (notes + 1) * line + line / 2 + 6,
+            width - canvas.TextWidth(rightmost) - 10, height - 2 * line - 8};
 }
 
 void DrawBands(TCanvas &canvas, const TPlot &plot, int from, int to, const TStandard &standard,
@@ -89,7 +86,7 @@ void DrawBands(TCanvas &canvas, const TPlot &plot, int from, int to, const TStan
     }
 }
 
-void DrawBandNames(TCanvas &canvas, const TPlot &plot, const TStandard &standard)
+void DrawBandNames(TCanvas &canvas, const TPlot &plot, const TStandard &standard, int beyond)
 {
     const int line = canvas.TextHeight("正常");
     const std::size_t bands = standard.Categories.size();
@@ -101,7 +98,7 @@ void DrawBandNames(TCanvas &canvas, const TPlot &plot, const TStandard &standard
         if (bottom - top < line)
             continue;
         canvas.Font.Color = CategoryColor(standard.Categories[band]);
-        canvas.TextOut(plot.Box.Right + 6, (top + bottom) / 2 - line / 2, CategoryShortName(standard.Categories[band]));
+        canvas.TextOut(plot.Box.Right + beyond, (top + bottom) / 2 - line / 2, CategoryShortName(standard.Categories[band]));
     }
 }
 
@@ -250,7 +247,8 @@ void DrawAxisTitles(TCanvas &canvas, const TRect &box, const String &across, con
     canvas.Brush.Style = TBrushStyle::Clear;
     canvas.Font.Color = clWindowText;
     canvas.TextOut((box.Left + box.Right - canvas.TextWidth(across)) / 2, box.Bottom + 4 + line, across);
-    canvas.TextOut(2, box.Top - line - 2, up);
+    // Above the top mark's figure, which stands half a line above the plot.
+    canvas.TextOut(2, box.Top - line - line / 2 - 2, up);
 }
 
 void DrawCentred(TCanvas &canvas, const TRect &box, const String &text)

@@ -17,6 +17,10 @@
 #include <cstddef>
 #include <vector>
 
+// What a chart of the history window draws: the index, or one of the
+// measures; a child's height, an adult's waist.
+enum class THistoryMeasure { Bmi, Weight, Waist, Height };
+
 // The plot is drawn on paper of fixed colours whatever the desktop's
 // theme, as the bands are: the ink, the grey of a point without a
 // category, and the paper. The grey reads against the paper with a WCAG
@@ -57,11 +61,12 @@ int AxisX(const TAxis &axis, long long value);
 TColor Tint(TColor color);
 
 // Where the plot lies in a picture width by height: room at the left for
-// the index's figures, at the right for the band names, under it for the
+// the index's figures, at the right for rightmost (the band names, a
+// curve's name, or both), under it for the
 // axis's marks and its title, and above it for notes lines of text and the
 // vertical axis's title. Its Right is not beyond its Left where the
 // picture is too small for a plot.
-TRect PlotBox(TCanvas &canvas, int width, int height, int notes);
+TRect PlotBox(TCanvas &canvas, int width, int height, int notes, const String &rightmost = "正常");
 
 // Fills the bands of standard from x from to x to (excluded) over the plot's
 // height, and draws a line at each cut-off in the colour of the band above
@@ -69,9 +74,9 @@ TRect PlotBox(TCanvas &canvas, int width, int height, int notes);
 // each line steps up or down to its new height at from.
 void DrawBands(TCanvas &canvas, const TPlot &plot, int from, int to, const TStandard &standard,
                const TStandard *before = nullptr);
-// The short names of standard's bands right of the plot, each beside its
-// band where the band is tall enough for it.
-void DrawBandNames(TCanvas &canvas, const TPlot &plot, const TStandard &standard);
+// The short names of standard's bands right of the plot, beyond pixels from
+// it, each beside its band where the band is tall enough for it.
+void DrawBandNames(TCanvas &canvas, const TPlot &plot, const TStandard &standard, int beyond = 6);
 
 // The smallest of 1, 2, 5, 10, 20, 50, ... whose marks on a scale of units
 // across pixels lie at least apart pixels apart.

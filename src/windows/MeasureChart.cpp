@@ -209,12 +209,46 @@ TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::
     return layout;
 }
 
+std::vector<THistoryMeasure> MeasuresOffered(const std::vector<TVerdict> &verdicts)
+{
+    if (ChooseHistoryChart(verdicts) == THistoryChart::ByAge)
+        return {THistoryMeasure::Bmi, THistoryMeasure::Height, THistoryMeasure::Weight};
+    return {THistoryMeasure::Bmi, THistoryMeasure::Weight, THistoryMeasure::Waist};
+}
+
+String MeasureHeading(THistoryMeasure measure)
+{
+    const TResultColumn columns[] = {TResultColumn::Bmi, TResultColumn::Weight, TResultColumn::Waist,
+                                     TResultColumn::Height};
+    return ColumnHeading(columns[int(measure)]);
+}
+
+String MeasureTitle(THistoryMeasure measure, const std::vector<TVerdict> &verdicts)
+{
+    if (ChooseHistoryChart(verdicts) == THistoryChart::ByAge && measure != THistoryMeasure::Waist)
+        return MeasureHeading(measure) + "（依年齡）";
+    const char *const titles[] = {"BMI 趨勢", "體重變化", "腰圍變化", "身高變化"};
+    return titles[int(measure)];
+}
+
+namespace {
+
+// Whether measure is drawn by age on a growth chart: a child's height and
+// weight. The index is, by DrawHistoryPicture's choice.
+bool byAge(const std::vector<TVerdict> &verdicts, THistoryMeasure measure)
+{
+    return (measure == THistoryMeasure::Height || measure == THistoryMeasure::Weight)
+           && ChooseHistoryChart(verdicts) == THistoryChart::ByAge;
+}
+
+} // namespace
+
 void DrawMeasurePicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
                         const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex)
 {
     Verify(records.size() == verdicts.size(), "DrawMeasurePicture: pass one verdict for each record");
-    if (measure == THistoryMeasure::Bmi || records.empty()) {
-        DrawHistoryPicture(canvas, width, height, records, verdicts, sex);
+    if (measure == THistoryMeasure::Bmi || records.empty() || byAge(verdicts, measure)) {
+        DrawHistoryPicture(canvas, width, height, records, verdicts, sex, measure);
         return;
     }
     if (measured(records, measure).empty()) {
@@ -259,8 +293,8 @@ String DescribeMeasurePicture(const std::vector<TRecord> &records, const std::ve
                               THistoryMeasure measure, TSex sex, bool latestOnly)
 {
     Verify(records.size() == verdicts.size(), "DescribeMeasurePicture: pass one verdict for each record");
-    if (measure == THistoryMeasure::Bmi || records.empty())
-        return DescribeHistoryPicture(records, verdicts, sex, latestOnly);
+    if (measure == THistoryMeasure::Bmi || records.empty() || byAge(verdicts, measure))
+        return DescribeHistoryPicture(records, verdicts, sex, latestOnly, measure);
     const std::vector<std::size_t> places = measured(records, measure);
     if (places.empty())
         return "尚無腰圍紀錄";

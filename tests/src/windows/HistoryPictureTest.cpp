@@ -149,9 +149,11 @@ TEST(HistoryPicture, TheWordsTellEachPointsAgeAndCategoryAndWhichChart)
 {
     EXPECT_EQ(DescribeHistoryPicture({}, {}, TSex::None), "尚無紀錄");
     EXPECT_EQ(DescribeHistoryPicture(girl().Records, girl().Verdicts(), TSex::Female),
-              "BMI 趨勢（依年齡的生長曲線，女生），共 4 筆：2019-03-20，9 歲 0 個月，BMI 15.97（正常範圍）；"
-              "2021-04-01，11 歲 0 個月，BMI 18.90（正常範圍）；2023-09-20，13 歲 6 個月，BMI 18.90（正常範圍）；"
-              "2024-03-20，14 歲 0 個月，BMI 16.20（體重過輕）。最後一筆為最新。");
+              "BMI 趨勢（依年齡的生長曲線，女生），共 4 筆：2019-03-20，9 歲 0 個月，BMI 15.97（正常範圍），第 47 百分位；"
+              "2021-04-01，11 歲 0 個月，BMI 18.90（正常範圍），第 75 百分位；"
+              "2023-09-20，13 歲 6 個月，BMI 18.90（正常範圍），第 45 百分位；"
+              "2024-03-20，14 歲 0 個月，BMI 16.20（體重過輕），第 6 百分位。最後一筆為最新。"
+              "曲線為 WHO 的第 3、15、50、85、97 百分位。");
     EXPECT_EQ(DescribeHistoryPicture(adult().Records, adult().Verdicts(), TSex::None, true),
               "BMI 趨勢（依日期），最近 3 筆：2025-01-01，BMI 22.49（正常範圍）；2025-06-01，BMI 25.95（過重）；"
               "2026-01-01，BMI 25.60（過重）。最後一筆為最新。");
@@ -163,7 +165,8 @@ TEST(HistoryPicture, TheWordsTellEachPointsAgeAndCategoryAndWhichChart)
     const std::vector<TRecord> baby{kept("2025-06-01 08:00:00", 75, 10, 1, 0)};
     EXPECT_EQ(DescribeHistoryPicture(baby, JudgeRecords({TSex::Male, std::nullopt}, baby), TSex::Male),
               "BMI 趨勢（依年齡的生長曲線，男生），共 1 筆：2025-06-01，1 歲 0 個月，BMI 17.77（無分類）。"
-              "最後一筆為最新。未滿 2 歲的結果不以 BMI 分類。");
+              "最後一筆為最新。曲線為 WHO 的第 3、15、50、85、97 百分位。未滿 2 歲的結果不以 BMI 分類。")
+        << "an age given without a birth date is too coarse for a percentile";
 
     // Many points are summed up, each still with its age.
     std::vector<TRecord> many;
@@ -174,10 +177,10 @@ TEST(HistoryPicture, TheWordsTellEachPointsAgeAndCategoryAndWhichChart)
     many.push_back(kept("2024-12-20 08:00:00", 130, 24));
     const TPersonFacts born2016{TSex::Female, TDate{2016, 1, 1}};
     const String said = DescribeHistoryPicture(many, JudgeRecords(born2016, many), TSex::Female);
-    EXPECT_EQ(said.rfind("BMI 趨勢（依年齡的生長曲線，女生），共 13 筆：最早 2024-12-20，8 歲 11 個月，BMI 14.20（正常範圍），"
-                         "最新 2025-12-20，9 歲 11 個月，BMI 15.97（正常範圍），"
-                         "最低 2024-12-20，8 歲 11 個月，BMI 14.20（正常範圍），"
-                         "最高 2025-02-20，9 歲 1 個月，BMI 17.15（正常範圍）。最近三筆：",
+    EXPECT_EQ(said.rfind("BMI 趨勢（依年齡的生長曲線，女生），共 13 筆：最早 2024-12-20，8 歲 11 個月，BMI 14.20（正常範圍），第 12 百分位，"
+                         "最新 2025-12-20，9 歲 11 個月，BMI 15.97（正常範圍），第 37 百分位，"
+                         "最低 2024-12-20，8 歲 11 個月，BMI 14.20（正常範圍），第 12 百分位，"
+                         "最高 2025-02-20，9 歲 1 個月，BMI 17.15（正常範圍），第 68 百分位。最近三筆：",
                          0),
               0u)
         << said;
@@ -244,7 +247,7 @@ TEST(HistoryPicture, PointsLieAtTheirOwnTimeAndTheirDotsNeverRunTogether)
             const long long at = byAge ? verdicts[i].Age->TotalMonths() : TakenAtSeconds(person->Records[i].TakenAt);
             const TChartPoint &point = layout.Points[k];
             const int x = byAge ? PointX({int(layout.Across.Low), int(layout.Across.High)}, layout.Plot.Box,
-                                         *verdicts[i].Age)
+                                         *verdicts[i].Age, verdicts[i].AgeDays)
                                 : AxisX(layout.Across, at);
             EXPECT_EQ(point.At.X, x) << person->Records[i].TakenAt;
             if (point.Radius > 0) {
