@@ -198,7 +198,7 @@ String GrowthFigureText(const TRecord &record, const TVerdict &verdict, THistory
                                                 : FigureText(verdict.Assessment.Hundredths);
 }
 
-String PercentileText(const TVerdict &verdict, THistoryMeasure measure)
+String GrowthPercentileText(const TVerdict &verdict, THistoryMeasure measure)
 {
     const TGrowthScores &growth = verdict.Growth;
     const std::optional<TGrowthScore> &score = measure == THistoryMeasure::Height   ? growth.Height
@@ -206,14 +206,7 @@ String PercentileText(const TVerdict &verdict, THistoryMeasure measure)
                                                                                     : growth.Bmi;
     if (!score)
         return "";
-    if (score->Implausible)
-        return "請確認測量值";
-    const long percentile = std::lround(PercentileOf(score->Z));
-    if (percentile < 1)
-        return "低於第 1 百分位";
-    if (percentile > 99)
-        return "高於第 99 百分位";
-    return "第 " + std::to_string(percentile) + " 百分位";
+    return score->Implausible ? "請確認測量值" : PercentileText(score->Z);
 }
 
 TGrowthLayout GrowthLayout(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,

@@ -68,9 +68,9 @@ long long GrowthFigure(const TRecord &record, const TVerdict &verdict, THistoryM
 // "135.5 公分", "29 公斤".
 String GrowthFigureText(const TRecord &record, const TVerdict &verdict, THistoryMeasure measure);
 // A result's percentile on the chart of measure in words, "第 62 百分位",
-// "低於第 1 百分位", "請確認測量值" where the WHO flags it; empty where the
-// WHO's tables give none.
-String PercentileText(const TVerdict &verdict, THistoryMeasure measure);
+// "請確認測量值" where the WHO flags it; empty where the WHO's tables give
+// none.
+String GrowthPercentileText(const TVerdict &verdict, THistoryMeasure measure);
 
 // The whole chart's places for records (newest first, as the store reads
 // them), each judged by the verdict of the same place, for a person of sex,

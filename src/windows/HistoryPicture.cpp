@@ -37,7 +37,7 @@ String pointText(const TRecord &record, const TVerdict &verdict, THistoryChart c
     } else {
         text += "，" + measureName(measure) + " " + GrowthFigureText(record, verdict, measure);
     }
-    const String percentile = PercentileText(verdict, measure);
+    const String percentile = GrowthPercentileText(verdict, measure);
     return percentile.empty() ? text : text + "，" + percentile;
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -89,13 +90,21 @@ int drawLatest(TCanvas &canvas, int top, const TReport &report)
         lines.push_back(note);
     const TGrowthScores &growth = verdict.Growth;
     String who;
-    const std::pair<const char *, const std::optional<TGrowthScore> *> scores[] = {
-        {"BMI", &growth.Bmi}, {"身高", &growth.Height}, {"體重", &growth.Weight}};
-    for (const auto &[name, score] : scores)
-        if (*score)
-            who += String(who.empty() ? "" : "　") + name + " " + GrowthScoreText(*score);
+    const std::tuple<const char *, TIndicator, const std::optional<TGrowthScore> *> scores[] = {
+        {"BMI", TIndicator::BmiForAge, &growth.Bmi},
+        {"身高", TIndicator::HeightForAge, &growth.Height},
+        {"體重", TIndicator::WeightForAge, &growth.Weight}};
+    std::vector<String> bands;
+    for (const auto &[name, indicator, score] : scores)
+        if (*score) {
+            who += String(who.empty() ? "" : "　") + name + " " + GrowthScoreText(**score);
+            if (const String band = WhoBandText(indicator, **score); !band.empty())
+                bands.push_back(name + String(" ") + band);
+        }
     if (!who.empty())
         lines.push_back("WHO 同齡同性別：" + who);
+    for (const String &band : bands)
+        lines.push_back(band);
     lines.push_back("判斷標準：" + VerdictStandard(verdict));
     int y = top + 18;
     for (const String &line : lines) {
@@ -139,7 +148,7 @@ void drawTable(TCanvas &canvas, int top, int right, const TReport &report)
         for (std::size_t col = 0; col < std::size(columns); ++col)
             canvas.TextOut(kMargin + columns[col], y + 2, cells[col]);
         if (percentiles)
-            canvas.TextOut(kMargin + percentileColumn, y + 2, PercentileText(verdict, THistoryMeasure::Bmi));
+            canvas.TextOut(kMargin + percentileColumn, y + 2, GrowthPercentileText(verdict, THistoryMeasure::Bmi));
     }
 }
 
@@ -183,19 +192,6 @@ std::vector<THistoryMeasure> ReportCharts(const TReport &report)
     if (ResultsWithWaist(report.Records).empty())
         charts.erase(std::remove(charts.begin(), charts.end(), THistoryMeasure::Waist), charts.end());
     return charts;
-}
-
-String GrowthScoreText(const std::optional<TGrowthScore> &score)
-{
-    if (!score)
-        return "";
-    if (score->Implausible)
-        return "請確認測量值";
-    TVerdict verdict;
-    verdict.Growth.Bmi = score;
-    char z[32];
-    std::snprintf(z, sizeof z, "%.2f", score->Z);
-    return PercentileText(verdict, THistoryMeasure::Bmi) + "（Z " + z + "）";
 }
 
 void DrawHistoryReport(TPages &pages, const TReport &report)

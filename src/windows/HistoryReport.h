@@ -34,11 +34,6 @@ struct TReport
 // adult's BMI and weight, and waist where one was measured.
 std::vector<THistoryMeasure> ReportCharts(const TReport &report);
 
-// A result's percentile and z-score in words, 「第 62 百分位（Z 0.31）」, or
-// 「請確認測量值」 where the WHO flags it; empty where the WHO's tables give
-// none.
-String GrowthScoreText(const std::optional<TGrowthScore> &score);
-
 // Draws the report on pages, each of its own size, beginning on the page
 // being drawn: two pages.
 void DrawHistoryReport(TPages &pages, const TReport &report);

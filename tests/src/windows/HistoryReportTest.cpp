@@ -46,27 +46,6 @@ TEST(HistoryReport, EveryChartThatAppliesIsDrawn)
     EXPECT_EQ(ReportCharts(reportFor({})), (std::vector<M>{M::Bmi, M::Weight}));
 }
 
-// A percentile in whole numbers, never 0 or 100, with the z-score to two
-// decimals; a flagged value is to be checked, not read.
-TEST(HistoryReport, APercentileIsWrittenWithItsZ)
-{
-    const struct
-    {
-        std::optional<TGrowthScore> score;
-        const char *text;
-    } cases[] = {
-        {std::nullopt, ""},
-        {TGrowthScore{0.31, false}, "第 62 百分位（Z 0.31）"},
-        {TGrowthScore{0, false}, "第 50 百分位（Z 0.00）"},
-        {TGrowthScore{-1.88, false}, "第 3 百分位（Z -1.88）"},
-        {TGrowthScore{-3.5, false}, "低於第 1 百分位（Z -3.50）"},
-        {TGrowthScore{2.6, false}, "高於第 99 百分位（Z 2.60）"},
-        {TGrowthScore{5.4, true}, "請確認測量值"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(GrowthScoreText(c.score), c.text);
-}
-
 // The lowest row of a page that holds anything but paper.
 int lowestInkedRow(const QImage &page)
 {
