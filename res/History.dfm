@@ -252,7 +252,7 @@ object HistoryForm: THistoryForm
   object MeasureBox: TComboBox
     Left = 470
     Top = 348
-    Width = 130
+    Width = 92
     Height = 24
     TabOrder = 9
     OnChange = MeasureBoxChange
@@ -263,13 +263,27 @@ object HistoryForm: THistoryForm
     Font.Style = []
   end
   object PrintButton: TButton
-    Left = 636
+    Left = 566
     Top = 349
-    Width = 100
+    Width = 72
     Height = 26
-    Caption = '列印／PDF(&P)'
+    Caption = '列印(&P)…'
     TabOrder = 10
     OnClick = PrintButtonClick
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object PdfButton: TButton
+    Left = 642
+    Top = 349
+    Width = 94
+    Height = 26
+    Caption = '存成 PDF(&F)…'
+    TabOrder = 10
+    OnClick = PdfButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13

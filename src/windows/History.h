@@ -18,6 +18,8 @@
 
 #include <map>
 
+struct TReport;
+
 class THistoryForm : public TForm
 {
 public:
@@ -41,6 +43,7 @@ public:
     TLabel *MeasureLabel = nullptr;
     TComboBox *MeasureBox = nullptr;
     TButton *PrintButton = nullptr;
+    TButton *PdfButton = nullptr;
     TPaintBox *TrendPicture = nullptr;
     TLabel *StatusLabel = nullptr;
     TButton *DeleteButton = nullptr;
@@ -59,6 +62,7 @@ public:
     void MergeButtonClick(TObject *Sender);
     void MeasureBoxChange(TObject *Sender);
     void PrintButtonClick(TObject *Sender);
+    void PdfButtonClick(TObject *Sender);
     void FactsButtonClick(TObject *Sender);
     void DeleteButtonClick(TObject *Sender);
     void UndoButtonClick(TObject *Sender);
@@ -127,6 +131,8 @@ private:
     // folder; the path chosen, or nullopt when the user cancelled.
     std::optional<String> AskWhereToSave(const String &title, const String &kind, const String &file);
     void Tell(const String &line);
+    // The report of the person shown, as it is printed or saved.
+    TReport Report(const TDate &today) const;
     // Shows, once a run, the store's word that the record could not be made private.
     void TellNotice();
 
@@ -144,6 +150,7 @@ private:
     std::size_t drawn_ = 0;          // how many of the newest the picture draws
     bool latestOnly_ = false;        // the record holds older results than the picture draws
     THistoryMeasure measure_ = THistoryMeasure::Bmi;
+    std::vector<THistoryMeasure> offered_; // the charts MeasureBox offers, in its order
     long long newestSeen_ = 0;       // no result kept after the last reading has an id as small
     // The results deleted one by one while the window is open, with whose
     // they were, the latest last: 「復原」 puts them back in turn.

@@ -49,6 +49,11 @@ categories_listed() {
         = "$1" ]
 }
 
+# Whether the picture's description holds $1.
+chart_told() {
+    atspi descriptions "$APP_PID" | grep -qF "$1"
+}
+
 the_record_is_judged_by_each_age() {
     local win described
     GREETING_NAME=林小美 started || return 1
@@ -74,6 +79,18 @@ the_record_is_judged_by_each_age() {
     fi
     settle
     shot growth-chart "$win"
+    # Her height, then her weight, by age on the WHO's curves, each the next
+    # chart that 圖表 offers.
+    for chart in 身高 體重; do
+        click_at "$win" 516 360
+        xdotool key --clearmodifiers Down Return
+        within_ms 20000 0.5 chart_told "${chart}（依年齡的生長曲線，女生）" \
+            || { echo "圖表 did not show her ${chart} by age: $(atspi descriptions "$APP_PID")"; return 1; }
+        chart_told "曲線為 WHO 的第 3、15、50、85、97 百分位" && chart_told "百分位；" \
+            || { echo "the ${chart} chart does not tell its curves and each point's percentile"; return 1; }
+        settle
+        shot "growth-$([ "$chart" = 身高 ] && echo height || echo weight)" "$win"
+    done
     xdotool key --clearmodifiers Escape
     wait_gone 歷史紀錄 || { echo "Esc did not close the record window"; return 1; }
     ended
