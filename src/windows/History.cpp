@@ -13,7 +13,8 @@ namespace {
 
 // The table's columns, from the left.
 constexpr TResultColumn kColumns[] = {TResultColumn::TakenAt, TResultColumn::Age,      TResultColumn::Height,   TResultColumn::Weight,
-                                 TResultColumn::Waist,   TResultColumn::Bmi, TResultColumn::Category, TResultColumn::Standard};
+                                 TResultColumn::Waist,   TResultColumn::Bmi, TResultColumn::Category, TResultColumn::Standard,
+                                 TResultColumn::Growth};
 // The results read at a time: many screens of the table, and the most the
 // picture draws, so that opening the window costs the same for a record of
 // any length. A hundred results are years of monthly check-ups.
@@ -53,6 +54,7 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
         Field("EditButton", EditButton),
         Field("ImportButton", ImportButton),
         Field("ExportButton", ExportButton),
+        Field("BatchButton", BatchButton),
         Field("CloseButton", CloseButton),
         Handler("PeopleBoxChange", &THistoryForm::PeopleBoxChange),
         Handler("RenameButtonClick", &THistoryForm::RenameButtonClick),
@@ -68,6 +70,7 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
         Handler("EditButtonClick", &THistoryForm::EditButtonClick),
         Handler("ImportButtonClick", &THistoryForm::ImportButtonClick),
         Handler("ExportButtonClick", &THistoryForm::ExportButtonClick),
+        Handler("BatchButtonClick", &THistoryForm::BatchButtonClick),
         Handler("CloseButtonClick", &THistoryForm::CloseButtonClick),
         Handler("TrendPicturePaint", &THistoryForm::TrendPicturePaint),
         Handler("ResultsGridMoreRows", &THistoryForm::ResultsGridMoreRows),
@@ -91,7 +94,8 @@ void THistoryForm::ShowPerson(long long personId, const String &name)
 {
     // Read before anything is shown, so that a record that cannot be read
     // leaves the window showing whom it showed, whole.
-    const std::optional<TPersonEntry> person = personId ? store_.Person(personId, TResultCount::Skipped) : std::nullopt;
+    const std::optional<TPersonEntry> person =
+        personId ? store_.Person(personId, TResultCount::Skipped) : std::nullopt;
     const long long shownId = personId_;
     const String shownName = name_;
     const TPersonFacts shownFacts = facts_;
@@ -142,7 +146,7 @@ void THistoryForm::ListPeople()
     auto found = std::find_if(people_.begin(), people_.end(),
                               [&](const TPersonEntry &p) { return personId_ != 0 && p.Id == personId_; });
     if (found == people_.end())
-        found = people_.insert(people_.end(), TPersonEntry{personId_, name_, facts_, 0});
+        found = people_.insert(people_.end(), TPersonEntry{personId_, name_, facts_, 0, std::nullopt});
     const int shown = int(found - people_.begin());
     // People who share a name are told apart by their birth dates.
     PeopleBox->SetItems(PeopleListed(people_));
@@ -269,7 +273,8 @@ void THistoryForm::AddRows(std::vector<TRecord> page)
         const int row = first + int(i);
         const TResultCells cells = ResultCells(r, verdict);
         const String texts[] = {r.TakenAt.substr(0, 16), cells.Age,    cells.Height,   cells.Weight,
-                                cells.Waist,             cells.Figure, cells.Category, VerdictStandard(verdict)};
+                                cells.Waist,             cells.Figure, cells.Category, VerdictStandard(verdict),
+                                GrowthCell(verdict)};
         for (int col = 0; col < int(std::size(texts)); ++col)
             ResultsGrid->SetCell(col, row, texts[col]);
         verdicts_.push_back(verdict);
