@@ -93,7 +93,8 @@ void THistoryForm::ShowPerson(long long personId, const String &name)
 {
     // Read before anything is shown, so that a record that cannot be read
     // leaves the window showing whom it showed, whole.
-    const std::optional<TPersonEntry> person = personId ? store_.Person(personId) : std::nullopt;
+    const std::optional<TPersonEntry> person =
+        personId ? store_.Person(personId, TResultCount::Skipped) : std::nullopt;
     const long long shownId = personId_;
     const String shownName = name_;
     const TPersonFacts shownFacts = facts_;
@@ -140,7 +141,7 @@ void THistoryForm::ShowFacts()
 // the record holds them.
 void THistoryForm::ListPeople()
 {
-    people_ = store_.People();
+    people_ = store_.People(TResultCount::Skipped);
     auto found = std::find_if(people_.begin(), people_.end(),
                               [&](const TPersonEntry &p) { return personId_ != 0 && p.Id == personId_; });
     if (found == people_.end())

@@ -215,14 +215,8 @@ void THistoryForm::ImportButtonClick(TObject *)
         Tell("沒有匯入：檔案有 " + std::to_string(read.Errors.size()) + " 個問題");
         return;
     }
-    // Kept oldest first, so that results of the same second keep the order
-    // they were taken in among their ids: the export lists the newest first.
-    std::vector<TRecord> &records = read.Records;
-    const auto later = [](const TRecord &a, const TRecord &b) { return a.TakenAt > b.TakenAt; };
-    if (std::is_sorted(records.begin(), records.end(), later))
-        std::reverse(records.begin(), records.end());
-    std::stable_sort(records.begin(), records.end(),
-                     [](const TRecord &a, const TRecord &b) { return a.TakenAt < b.TakenAt; });
+    // Kept oldest first, though the export lists the newest first.
+    OrderForKeeping(read.Records);
     const std::size_t total = read.Records.size();
     const int kept = store_.KeepMany(PersonToChange(), read.Records);
     ListPeople();
