@@ -28,7 +28,8 @@ void BindResult(SQLite::Statement &statement, int first, const TRecord &record);
 void RequirePerson(SQLite::Database &db, long long personId, const String &path);
 
 // Whether the person has a result identical to record: the same TakenAt,
-// height and weight. The statement is prepared once, so that an import
+// height and weight, or the same day, height and weight where either has
+// no time of day (00:00:00). The statement is prepared once, so that an import
 // asks it of every line without compiling it again.
 class TSameResult
 {

@@ -11,6 +11,11 @@ bool isBlank(char c)
 
 } // namespace
 
+String ImportLineOf(int line)
+{
+    return "第 " + std::to_string(line) + " 行：";
+}
+
 String QuotedField(const String &text)
 {
     String shown;
@@ -74,6 +79,11 @@ TCsvRow TCsvReader::ReadRow()
             row.Fields.push_back(std::move(field));
             field.clear();
             ++at_;
+            if (row.Fields.size() >= mostFields_) {
+                row.Fault = "這一行超過 " + std::to_string(mostFields_) + " 欄，不像是紀錄表的一行";
+                SkipToLineEnd();
+                return row;
+            }
         } else if (c == '"' && TrimBlanks(field).empty()) {
             ReadQuoted(row, field);
             if (!row.Fault.empty())
