@@ -103,3 +103,10 @@ std::optional<TAge> AgeOn(const TDate &birth, const TDate &day)
         --months;
     return TAge{months / 12, months % 12};
 }
+
+std::optional<int> DaysOld(const TDate &birth, const TDate &day)
+{
+    if (day < birth)
+        return std::nullopt;
+    return int((sys_days{calendar(day)} - sys_days{calendar(birth)}).count());
+}

@@ -49,3 +49,6 @@ struct TAge
 // 29th of February), on the first day of the month after: born on 29
 // February, one turns 18 on 1 March of a common year.
 std::optional<TAge> AgeOn(const TDate &birth, const TDate &day);
+// The whole days from birth to day, as the WHO's growth software counts a
+// child's age; nullopt when day is before birth.
+std::optional<int> DaysOld(const TDate &birth, const TDate &day);

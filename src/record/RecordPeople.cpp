@@ -13,7 +13,8 @@ namespace {
 // number of results, counted from the index.
 String peopleWhere(const String &where)
 {
-    return "SELECT id, name, sex, birth_date, (SELECT count(*) FROM results WHERE person_id = people.id) FROM people " +
+    return "SELECT id, name, sex, birth_date, goal_weight_tenths, goal_date, "
+           "(SELECT count(*) FROM results WHERE person_id = people.id) FROM people " +
            where;
 }
 
@@ -27,7 +28,12 @@ TPersonEntry personIn(SQLite::Statement &row)
     // written, is no date known.
     if (!row.getColumn(3).isNull())
         person.Facts.BirthDate = ParseDate(row.getColumn(3).getString());
-    person.Results = row.getColumn(4).getInt();
+    if (const std::optional<int> goal = OptionalInt(row.getColumn(4)); goal && *goal > 0) {
+        person.Goal = TGoal{*goal, std::nullopt};
+        if (!row.getColumn(5).isNull())
+            person.Goal->Date = ParseDate(row.getColumn(5).getString());
+    }
+    person.Results = row.getColumn(6).getInt();
     return person;
 }
 
@@ -160,6 +166,22 @@ TFactsOutcome TRecordStore::SetFacts(long long personId, const TPersonFacts &fac
     return outcome;
 }
 
+void TRecordStore::SetGoal(long long personId, const std::optional<TGoal> &goal)
+{
+    Verify(!goal || goal->WeightTenths > 0, "TRecordStore::SetGoal: a goal weighs something");
+    Change(true, [&](SQLite::Database &db) {
+        RequirePerson(db, personId, path_);
+        SQLite::Statement update(db, "UPDATE people SET goal_weight_tenths = ?2, goal_date = ?3 WHERE id = ?1");
+        BindInteger(update, 1, personId);
+        BindOptional(update, 2, goal ? std::optional<int>(goal->WeightTenths) : std::nullopt);
+        if (goal && goal->Date)
+            update.bind(3, DateText(*goal->Date));
+        else
+            update.bind(3);
+        update.exec();
+    });
+}
+
 TMergeOutcome TRecordStore::Merge(long long fromId, long long intoId)
 {
     Verify(fromId != intoId, "TRecordStore::Merge merges one person into another, not into themselves");
@@ -192,6 +214,13 @@ TMergeOutcome TRecordStore::Merge(long long fromId, long long intoId)
         if (!facts.BirthDate && from.Facts.BirthDate && (!earliest || !(*earliest < *from.Facts.BirthDate)))
             facts.BirthDate = from.Facts.BirthDate;
         setFacts(db, intoId, facts);
+        // The goal is the person's own choice, kept whole: the other's where
+        // they have one, else the first person's.
+        SQLite::Statement goal(db, "UPDATE people SET (goal_weight_tenths, goal_date) = (SELECT goal_weight_tenths, "
+                                   "goal_date FROM people WHERE id = ?1) WHERE id = ?2 AND goal_weight_tenths IS NULL");
+        BindInteger(goal, 1, fromId);
+        BindInteger(goal, 2, intoId);
+        goal.exec();
         SQLite::Statement remove(db, "DELETE FROM people WHERE id = ?1");
         BindInteger(remove, 1, fromId);
         remove.exec();

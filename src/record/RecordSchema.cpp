@@ -12,7 +12,8 @@
 #include <unistd.h>
 
 // The people and their results: what was measured and what is known of the
-// person, and no verdict, which is judged afresh whenever it is shown. A
+// person, an adult's goal among it, and no verdict, which is judged afresh
+// whenever it is shown. A
 // person is an id of their own, found by the key of a name (the index, not
 // a unique one, as two people may share a name) and shown by the name as
 // typed. Heights, weights and waists are whole tenths, so that 87.5 kg is
@@ -20,14 +21,18 @@
 // given to another result or person: a window still showing the deleted
 // one cannot then change a newer one by mistake. The results' index ends,
 // as every index does, in the id, so that a person's results are read in
-// the order of time and id from it alone, without a sort.
+// the order of time and id from it alone, without a sort. Beside them, how
+// the columns of each file header imported before were read, so that the
+// same header is read the same way again without asking.
 const char *const kSchema = R"(
 CREATE TABLE people (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     name_key TEXT NOT NULL,
     name TEXT NOT NULL,
     sex TEXT CHECK (sex IN ('M', 'F')),
-    birth_date TEXT
+    birth_date TEXT,
+    goal_weight_tenths INTEGER CHECK (goal_weight_tenths > 0),
+    goal_date TEXT CHECK (goal_date IS NULL OR goal_weight_tenths IS NOT NULL)
 );
 CREATE INDEX people_by_name ON people (name_key);
 CREATE TABLE results (
@@ -42,7 +47,11 @@ CREATE TABLE results (
     waist_tenths INTEGER
 );
 CREATE INDEX results_by_person ON results (person_id, taken_at);
-PRAGMA user_version = 3;
+CREATE TABLE import_headers (
+    header TEXT PRIMARY KEY,
+    mapping TEXT NOT NULL
+);
+PRAGMA user_version = 4;
 )";
 
 String NameKey(const String &name)
@@ -52,7 +61,7 @@ String NameKey(const String &name)
 
 // The cheap read that comes before anything else: the schema version, and
 // whether an unversioned file is empty. Returns 0 for an empty database,
-// which the first keep fills, 1 or 2 for an earlier version, and
+// which the first keep fills, 1 to 3 for an earlier version, and
 // kSchemaVersion for ours; anything else, another program's database or
 // one of a newer version of this program, is refused without a byte of it
 // written.

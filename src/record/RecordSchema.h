@@ -11,14 +11,15 @@
 
 // The version this program writes. Version 1 kept a name on each result
 // and had no people; version 2 found a person by the key of a name alone,
-// and kept whole numbers and each result's verdict.
-constexpr int kSchemaVersion = 3;
+// and kept whole numbers and each result's verdict; version 3 had no goal
+// and did not remember the headers of imported files.
+constexpr int kSchemaVersion = 4;
 
 // The statements that make an empty database a record.
 extern const char *const kSchema;
 
 // The schema version of the file: 0 for an empty database, which the first
-// keep fills, 1 or 2 for a file of an earlier version, which the store
+// keep fills, 1 to 3 for a file of an earlier version, which the store
 // upgrades once the file has passed its checks, or kSchemaVersion. Raises
 // ERecordError, without a byte written, for another program's database or
 // one of a newer version of this program.
@@ -31,7 +32,8 @@ int CheckSchema(SQLite::Database &db, const String &path);
 // shown by the name kept first. A name is shown without the white space
 // around it. A person without a sex whose results that give one all give
 // the same, as a daughter's kept with 女, is given that sex. A person of
-// version 2 who held nothing (no result, sex or birth date) is left out.
+// version 2 who held nothing (no result, sex or birth date) is left out;
+// everyone of version 3 stays as they were. Nobody has a goal yet.
 // The counters of ids stay where they were, so that an id deleted before
 // the upgrade is not given again after it.
 void UpgradeSchema(SQLite::Database &db, int version);

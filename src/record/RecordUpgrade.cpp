@@ -1,7 +1,8 @@
 // The upgrade of a record file of an earlier version to this one: from
-// version 1, where each result held its name, or from version 2, where a
+// version 1, where each result held its name, from version 2, where a
 // person was a name's key and each result held whole numbers and its
-// verdict. It runs inside the store's write transaction, so that a kill or
+// verdict, or from version 3, which had no goals and no remembered import
+// headers. It runs inside the store's write transaction, so that a kill or
 // a failure at any point leaves the earlier file as it was.
 #include "RecordSchema.h"
 
@@ -94,6 +95,17 @@ void fromVersion2(SQLite::Database &db)
     db.exec(copyResults("person_id", ""));
 }
 
+// Version 3: every person and result as they were, column for column; a
+// person has no goal yet.
+void fromVersion3(SQLite::Database &db)
+{
+    db.exec("INSERT INTO people (id, name_key, name, sex, birth_date) "
+            "SELECT id, name_key, name, sex, birth_date FROM people_before");
+    db.exec("INSERT INTO results (id, person_id, taken_at, height_tenths, weight_tenths, age_years, age_months, sex, "
+            "waist_tenths) SELECT id, person_id, taken_at, height_tenths, weight_tenths, age_years, age_months, sex, "
+            "waist_tenths FROM results_before");
+}
+
 } // namespace
 
 void UpgradeSchema(SQLite::Database &db, int version)
@@ -102,20 +114,23 @@ void UpgradeSchema(SQLite::Database &db, int version)
     // made were deleted; the new tables must go on from there.
     const long long results = counterOf(db, "results");
     const long long people = counterOf(db, "people");
-    // The old tables step aside, the index whose name the new schema takes
-    // dropped, and the new schema
-    // is made as a new file gets it, so that both are the same to the
-    // letter.
+    // The old tables step aside, the indexes whose names the new schema
+    // takes dropped, and the new schema is made as a new file gets it, so
+    // that both are the same to the letter.
     if (version >= 2)
         db.exec("DROP INDEX results_by_person");
+    if (version >= 3)
+        db.exec("DROP INDEX people_by_name");
     db.exec("ALTER TABLE results RENAME TO results_before");
     if (version >= 2)
         db.exec("ALTER TABLE people RENAME TO people_before");
     db.exec(kSchema);
     if (version == 1)
         fromVersion1(db);
-    else
+    else if (version == 2)
         fromVersion2(db);
+    else
+        fromVersion3(db);
     db.exec("DROP TABLE results_before");
     if (version >= 2)
         db.exec("DROP TABLE people_before");
@@ -124,6 +139,8 @@ void UpgradeSchema(SQLite::Database &db, int version)
 
     // A person's sex, where none is set and their results that give one
     // agree on it: the first version kept the sex chosen with each result.
-    db.exec("UPDATE people SET sex = (SELECT min(sex) FROM results WHERE person_id = people.id) WHERE sex IS NULL "
-            "AND (SELECT count(DISTINCT sex) FROM results WHERE person_id = people.id) = 1");
+    // From version 3 on, a sex left unset is the user's own choice.
+    if (version < 3)
+        db.exec("UPDATE people SET sex = (SELECT min(sex) FROM results WHERE person_id = people.id) WHERE sex IS NULL "
+                "AND (SELECT count(DISTINCT sex) FROM results WHERE person_id = people.id) = 1");
 }

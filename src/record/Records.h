@@ -8,6 +8,7 @@
 // file can disagree with what the program shows.
 #pragma once
 
+#include "Goal.h"
 #include "Judging.h"
 
 #include <functional>
@@ -31,14 +32,15 @@ struct TRecord
 };
 
 // A person as the record knows them: their id, the name shown (as typed,
-// without the white space around it), what is known of them, and how many
-// results they have.
+// without the white space around it), what is known of them, how many
+// results they have, and their goal where they have one.
 struct TPersonEntry
 {
     long long Id = 0;
     String Name;
     TPersonFacts Facts;
     int Results = 0;
+    std::optional<TGoal> Goal;
 };
 
 // What became of SetFacts: done, or refused because the birth date is
@@ -114,9 +116,10 @@ public:
     bool DeletePerson(long long personId);
     // Moves every result of one person to another and removes the first, in
     // one transaction. A result identical to one the other has (TakenAt,
-    // height and weight) is dropped, and counted; the other's sex and birth
-    // date stay, and where one is unknown it is taken from the first
-    // person where that agrees with every result the other then has. Refused,
+    // height and weight) is dropped, and counted; the other's sex, birth
+    // date and goal stay, and where one is unknown it is taken from the
+    // first person (a birth date only where that agrees with every result
+    // the other then has). Refused,
     // with nothing changed, where a moved result would be dated before the
     // other's birth date. Merging a person into themselves is a
     // programming error.
@@ -125,6 +128,19 @@ public:
     // birth date is after today or after the day of the person's earliest
     // result; then nothing is changed and the outcome says why.
     TFactsOutcome SetFacts(long long personId, const TPersonFacts &facts);
+    // Sets the person's goal, or takes it away with nullopt, in one
+    // transaction. Whether a goal may be set is the caller's to check
+    // (CheckGoal); a weight of no tenths at all is a programming error.
+    void SetGoal(long long personId, const std::optional<TGoal> &goal);
+
+    // How the columns of a file's header row were read the last time a
+    // file with that header was imported, as the import wrote it (the
+    // store keeps the text as given); nullopt for a header not seen
+    // before, or when there is no file.
+    std::optional<String> RememberedMapping(const String &header);
+    // Keeps the mapping of the header, in place of one kept before, in one
+    // transaction; makes the file on the first change.
+    void RememberMapping(const String &header, const String &mapping);
 
     // Keeps a result of the person in one transaction and sets its Id, or
     // keeps nothing and returns false when the person has a result

@@ -142,7 +142,7 @@ void THistoryForm::ListPeople()
     auto found = std::find_if(people_.begin(), people_.end(),
                               [&](const TPersonEntry &p) { return personId_ != 0 && p.Id == personId_; });
     if (found == people_.end())
-        found = people_.insert(people_.end(), TPersonEntry{personId_, name_, facts_, 0});
+        found = people_.insert(people_.end(), TPersonEntry{personId_, name_, facts_, 0, std::nullopt});
     const int shown = int(found - people_.begin());
     // People who share a name are told apart by their birth dates.
     PeopleBox->SetItems(PeopleListed(people_));

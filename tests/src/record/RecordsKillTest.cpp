@@ -4,7 +4,7 @@
 // was written, every result that the child saw kept, and of the keep it was
 // killed in either all or nothing.
 //
-// Then, a quarter as many times for each earlier schema version (1 and 2),
+// Then, a quarter as many times for each earlier schema version (1 to 3),
 // a child opens a copy of a record file of that version, large enough that
 // its upgrade takes a while, and is killed at a random moment before,
 // during or after the upgrade: the file must then be of the earlier version
@@ -168,15 +168,26 @@ String integrity(const String &path)
     return result.empty() ? result : result.substr(0, result.size() - 1);
 }
 
-// Every result with what both versions hold of it, in the order of the
-// ids, in this version's tenths: what an upgrade must leave as it was.
-const char *const kEarlierResults = "SELECT id, taken_at, height_cm * 10, weight_kg * 10, age_years, age_months, "
-                                    "sex, waist_cm * 10 FROM results ORDER BY id";
+// Every result with what every version holds of it, in the order of the
+// ids, in tenths: what an upgrade must leave as it was. Versions 1 and 2
+// kept whole numbers.
+const char *const kWholeResults = "SELECT id, taken_at, height_cm * 10, weight_kg * 10, age_years, age_months, "
+                                  "sex, waist_cm * 10 FROM results ORDER BY id";
 const char *const kResults = "SELECT id, taken_at, height_tenths, weight_tenths, age_years, age_months, sex, "
                              "waist_tenths FROM results ORDER BY id";
+
+const char *earlierResults(int version)
+{
+    return version < 3 ? kWholeResults : kResults;
+}
 // Each result's id and the key of the person it belongs to.
 const char *const kVersion1Owners = "SELECT id, name FROM results ORDER BY id";
 const char *const kOwners = "SELECT r.id, p.name_key FROM results r JOIN people p ON p.id = r.person_id ORDER BY r.id";
+// From version 2 on, a person keeps their id, and from version 3 on,
+// everything of theirs.
+const char *const kPersonOwners = "SELECT r.id, p.id, p.name_key FROM results r JOIN people p ON p.id = r.person_id "
+                                  "ORDER BY r.id";
+const char *const kPeople = "SELECT id, name_key, name, sex, birth_date FROM people ORDER BY id";
 
 // The statements that grow each earlier version's fixture into a record of
 // thousands of results of dozens of people (in version 1, several names of
@@ -206,15 +217,27 @@ const char *const kGrowVersion2 =
     "CASE WHEN i % 3 > 0 THEN i % 18 END, CASE WHEN i % 3 = 1 THEN i % 12 END, "
     "CASE i % 3 WHEN 1 THEN 'M' WHEN 2 THEN 'F' END, CASE WHEN i % 2 = 0 THEN 50 + i % 100 END "
     "FROM n; DELETE FROM results WHERE id % 97 = 0 OR id = (SELECT max(id) FROM results)";
+const char *const kGrowVersion3 =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+    "INSERT INTO people (name_key, name, sex, birth_date) SELECT '王' || (i % 30), '王' || (i % 30), "
+    "CASE i % 3 WHEN 1 THEN 'M' WHEN 2 THEN 'F' END, CASE WHEN i % 4 = 0 THEN '2001-02-03' END FROM n; "
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+    "INSERT INTO results (person_id, taken_at, height_tenths, weight_tenths, age_years, age_months, sex, "
+    "waist_tenths) SELECT 1 + i % 44, datetime('2020-01-01', '+' || (i * 5) || ' hours'), "
+    "1000 + i % 1000, 200 + i % 1200, CASE WHEN i % 3 > 0 THEN i % 18 END, "
+    "CASE WHEN i % 3 = 1 THEN i % 12 END, CASE i % 3 WHEN 1 THEN 'M' WHEN 2 THEN 'F' END, "
+    "CASE WHEN i % 2 = 0 THEN 500 + i % 1000 END "
+    "FROM n; DELETE FROM results WHERE id % 97 = 0 OR id = (SELECT max(id) FROM results)";
 
 // The fixture of an earlier version, grown as above.
 void makeLarge(int version, const String &path)
 {
-    std::filesystem::copy_file(version == 1 ? BMI_RECORD_V1_FIXTURE : BMI_RECORD_V2_FIXTURE, path);
+    const char *const fixtures[] = {BMI_RECORD_V1_FIXTURE, BMI_RECORD_V2_FIXTURE, BMI_RECORD_V3_FIXTURE};
+    const char *const grow[] = {kGrowVersion1, kGrowVersion2, kGrowVersion3};
+    std::filesystem::copy_file(fixtures[version - 1], path);
     sqlite3 *db = nullptr;
     const bool made = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-                      sqlite3_exec(db, version == 1 ? kGrowVersion1 : kGrowVersion2, nullptr, nullptr, nullptr) ==
-                          SQLITE_OK;
+                      sqlite3_exec(db, grow[version - 1], nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!made)
         std::fprintf(stderr, "the version-%d file could not be made: %s\n", version, sqlite3_errmsg(db));
     sqlite3_close(db);
@@ -241,7 +264,7 @@ void makeLarge(int version, const String &path)
 }
 
 // The earlier file as it was: its schema, results, whose each result is,
-// and the counter of ids.
+// the counter of ids and, from version 3 on, its people.
 struct TEarlier
 {
     int Version = 0;
@@ -249,14 +272,20 @@ struct TEarlier
     String Results;
     String Owners;
     String Counter;
+    String People;
 };
+
+const char *ownersOf(int version)
+{
+    return version == 1 ? kOwners : kPersonOwners;
+}
 
 TEarlier earlierOf(int version, const String &path)
 {
     TEarlier earlier;
     earlier.Version = version;
     earlier.Schema = rows(path, "SELECT type, name, sql FROM sqlite_schema ORDER BY name");
-    earlier.Results = rows(path, kEarlierResults);
+    earlier.Results = rows(path, earlierResults(version));
     if (version == 1) {
         // Each name as the key of the person it becomes.
         const String names = rows(path, kVersion1Owners);
@@ -266,16 +295,18 @@ TEarlier earlierOf(int version, const String &path)
             earlier.Owners += line.substr(0, cut + 1) + Composed(Trimmed(line.substr(cut + 1))) + "\n";
         }
     } else {
-        earlier.Owners = rows(path, kOwners);
+        earlier.Owners = rows(path, kPersonOwners);
     }
     earlier.Counter = rows(path, "SELECT seq FROM sqlite_sequence WHERE name = 'results'");
+    if (version >= 3)
+        earlier.People = rows(path, kPeople);
     return earlier;
 }
 
 // What is wrong with the file after a kill, or "" when it is whole: of the
-// earlier version exactly as before, or of version 3 with every result as
-// before, each of the person it was. An upgrade seen done must have left
-// version 3.
+// earlier version exactly as before, or of this version with every result
+// as before, each of the person it was. An upgrade seen done must have left
+// this version.
 String upgradeFault(const String &path, const TEarlier &earlier, bool done)
 {
     const String check = integrity(path);
@@ -285,18 +316,23 @@ String upgradeFault(const String &path, const TEarlier &earlier, bool done)
     if (version == std::to_string(earlier.Version) + "\n") {
         if (done)
             return "the upgrade was done, and the file is of version " + version;
-        if (rows(path, kEarlierResults) != earlier.Results)
+        if (rows(path, earlierResults(earlier.Version)) != earlier.Results)
             return "the results are not as they were, at version " + version;
         return rows(path, "SELECT type, name, sql FROM sqlite_schema ORDER BY name") != earlier.Schema
                    ? "an earlier file with its schema changed"
                    : "";
     }
-    if (version != "3\n")
+    if (version != "4\n")
         return "version " + version;
     if (rows(path, kResults) != earlier.Results)
-        return "the results are not as they were, at version 3";
-    if (rows(path, kOwners) != earlier.Owners)
+        return "the results are not as they were, at version 4";
+    if (rows(path, ownersOf(earlier.Version)) != earlier.Owners)
         return "a result is under another person";
+    if (earlier.Version >= 3 && rows(path, kPeople) != earlier.People)
+        return "the people are not as they were";
+    if (rows(path, "SELECT count(*) FROM people WHERE goal_weight_tenths IS NOT NULL OR goal_date IS NOT NULL") !=
+        "0\n")
+        return "someone has a goal they never set";
     if (rows(path, "SELECT seq FROM sqlite_sequence WHERE name = 'results'") != earlier.Counter)
         return "the id counter moved";
     if (earlier.Version == 1 &&
@@ -460,7 +496,7 @@ int main(int argc, char **argv)
         std::printf("FAILED: no kill landed inside a keep\n");
         ++failures;
     }
-    for (const int version : {1, 2})
+    for (const int version : {1, 2, 3})
         if (failures == 0)
             failures += killUpgrades(version, folder, std::max(1, runs / 4), random);
     std::error_code ignored;

@@ -99,6 +99,17 @@ TRecord makeRecord(const String &takenAt, int height, int weight, std::optional<
     return r;
 }
 
+// A result as it is kept, in tenths.
+TRecord makeTenths(const String &takenAt, int heightTenths, int weightTenths, std::optional<int> years = {},
+                   std::optional<int> months = {}, TSex sex = TSex::None, std::optional<int> waistTenths = {})
+{
+    TRecord r = makeRecord(takenAt, 0, 0, years, months, sex);
+    r.HeightTenths = heightTenths;
+    r.WeightTenths = weightTenths;
+    r.WaistTenths = waistTenths;
+    return r;
+}
+
 // An adult with nothing optional, a girl with age, months and sex, and a man
 // with age, sex and waist kept at the same second as the girl.
 const TRecord kAdult = makeRecord("2026-01-05 08:00:00", 170, 65);
@@ -665,6 +676,57 @@ TEST_F(Records, MergeMovesEveryResultIntoTheOtherPerson)
     EXPECT_EQ(errorOf([&] { store.Merge(late, adult); }).find(path) != String::npos, true);
 }
 
+// A goal is kept with the person's facts, with or without its date, and
+// taken away again; it goes when the person goes. A merge leaves the goal
+// of the person merged into as theirs, and gives them the other's only
+// where they had none.
+TEST_F(Records, AGoalIsKeptWithThePersonAndMovedSensiblyByMerge)
+{
+    TRecordStore store(path);
+    const long long chen = store.AddPerson(kChen);
+    EXPECT_EQ(store.Person(chen)->Goal, std::nullopt);
+    const std::optional<TGoal> goals[] = {TGoal{725, TDate{2027, 6, 30}}, TGoal{680, std::nullopt}, std::nullopt};
+    for (const std::optional<TGoal> &goal : goals) {
+        store.SetGoal(chen, goal);
+        EXPECT_EQ(store.Person(chen)->Goal, goal);
+        EXPECT_EQ(store.People().front().Goal, goal);
+    }
+    EXPECT_EQ(rawText(path, "SELECT quote(goal_weight_tenths) || quote(goal_date) FROM people"), "NULLNULL");
+
+    const long long mei = store.AddPerson("林小美"), wen = store.AddPerson("陳小文");
+    store.SetGoal(chen, TGoal{725, TDate{2027, 6, 30}});
+    store.SetGoal(mei, TGoal{560, std::nullopt});
+    store.SetGoal(wen, TGoal{800, TDate{2028, 1, 1}});
+    EXPECT_EQ(store.Merge(chen, mei).Status, TMergeStatus::Done);
+    EXPECT_EQ(store.Person(mei)->Goal, (TGoal{560, std::nullopt})) << "the person merged into keeps their own goal";
+    store.SetGoal(mei, std::nullopt);
+    EXPECT_EQ(store.Merge(wen, mei).Status, TMergeStatus::Done);
+    EXPECT_EQ(store.Person(mei)->Goal, (TGoal{800, TDate{2028, 1, 1}})) << "without one, they take the other's";
+
+    EXPECT_TRUE(store.DeletePerson(mei));
+    EXPECT_EQ(rawNumber(path, "SELECT count(*) FROM people WHERE goal_weight_tenths IS NOT NULL"), 0);
+    const String message = errorOf([&] { store.SetGoal(mei, TGoal{600, std::nullopt}); });
+    EXPECT_NE(message.find("已不在"), String::npos) << message;
+}
+
+// The mapping of a file header is remembered as given, replaced by a later
+// one, and told apart from every other header to the byte; asking makes no
+// file.
+TEST_F(Records, TheMappingOfAHeaderIsRememberedAsGiven)
+{
+    TRecordStore store(path);
+    EXPECT_EQ(store.RememberedMapping("日期,身高,體重"), std::nullopt);
+    EXPECT_FALSE(fs::exists(path));
+    store.RememberMapping("日期,身高,體重", "date=0;height=1;weight=2");
+    store.RememberMapping("日期,身高,體重 ", "date=0");
+    EXPECT_EQ(store.RememberedMapping("日期,身高,體重"), "date=0;height=1;weight=2");
+    store.RememberMapping("日期,身高,體重", "date=0;weight=1;height=2");
+    EXPECT_EQ(store.RememberedMapping("日期,身高,體重"), "date=0;weight=1;height=2");
+    EXPECT_EQ(store.RememberedMapping("日期,身高,體重 "), "date=0");
+    EXPECT_EQ(store.RememberedMapping("日期,身高"), std::nullopt);
+    EXPECT_EQ(rawNumber(path, "SELECT count(*) FROM import_headers"), 2);
+}
+
 // A result changed in place keeps its id and takes every other field; one
 // that is gone, or another person's, is not changed, and says so.
 TEST_F(Records, UpdateChangesEveryFieldButTheIdOfTheResultStillThere)
@@ -967,9 +1029,9 @@ TEST_F(Records, SchemaVersionIsWrittenAndANewerOneIsRefusedUntouched)
     TByName store(path);
     TRecord r = kAdult;
     store.Keep(kChen, r);
-    EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 3);
+    EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 4);
 
-    rawExecute(path, "PRAGMA user_version = 4");
+    rawExecute(path, "PRAGMA user_version = 5");
     const String before = fileBytes(path);
     TByName newer(path);
     for (const auto &action : std::vector<std::function<void()>>{
@@ -1035,6 +1097,41 @@ std::vector<String> peopleIn(TRecordStore &store)
     return people;
 }
 
+// Places the fixture of an earlier version where the store looks.
+void placeFixture(const String &path, const char *fixture, int version)
+{
+    fs::create_directories(folderOf(path));
+    fs::copy_file(fixture, path);
+    ASSERT_EQ(rawNumber(path, "PRAGMA user_version"), version);
+}
+
+// Adds a failure unless the file at path is of this version, whole, with
+// the schema to the letter that a new file in folder gets.
+void expectUpgraded(const String &path, const String &folder)
+{
+    EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 4);
+    EXPECT_EQ(rawNumber(path, "SELECT integrity_check = 'ok' FROM pragma_integrity_check"), 1);
+    const String fresh = folder + "/fresh.sqlite3";
+    TRecordStore(fresh).AddPerson(kChen);
+    EXPECT_EQ(rawText(path, kSchemaOf), rawText(fresh, kSchemaOf));
+}
+
+// A result of a person, with its id.
+struct TPersonResult
+{
+    long long person;
+    long long id;
+    TRecord record;
+};
+
+// Adds a failure unless the store holds these results and no other.
+void expectResults(TRecordStore &store, const String &path, const std::vector<TPersonResult> &results)
+{
+    EXPECT_EQ(rawNumber(path, "SELECT count(*) FROM results"), long(results.size()));
+    for (const TPersonResult &kept : results)
+        expectAmong(store.Read(kept.person), kept.id, kept.record);
+}
+
 // The version-1 file is upgraded by its first use, a read, straight to
 // this version in one transaction: every result is there with its id and
 // its figures, the names of one key are one person shown by the name kept
@@ -1043,14 +1140,11 @@ std::vector<String> peopleIn(TRecordStore &store)
 // counter still stands above the last id deleted.
 TEST_F(Records, AFileOfVersion1IsUpgradedLosingNothing)
 {
-    fs::create_directories(folderOf(path));
-    fs::copy_file(kVersion1File, path);
-    EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 1);
+    placeFixture(path, kVersion1File, 1);
     TByName store(path);
     EXPECT_EQ(peopleIn(store.Store), (std::vector<String>{"4|Rene\u0301|M|-|2", "1|林大華|M|-|3", "5|王小明|-|-|1",
                                                           "3|王美玲|F|-|2", "2|陳小美|F|-|4"}));
-    EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 3);
-    EXPECT_EQ(rawNumber(path, "SELECT integrity_check = 'ok' FROM pragma_integrity_check"), 1);
+    expectUpgraded(path, folder);
 
     for (const TKeptResult &kept : kVersion1Results)
         expectAmong(store.Read(kept.name), kept.id, kept.record);
@@ -1063,11 +1157,6 @@ TEST_F(Records, AFileOfVersion1IsUpgradedLosingNothing)
     TRecord next = kAdult;
     store.Keep("林大華\u3000", next);
     EXPECT_EQ(next.Id, 15) << "id 14 was deleted before the upgrade and is not given again";
-
-    const String fresh = folder + "/fresh.sqlite3";
-    TRecord r = kAdult;
-    TByName(fresh).Keep(kChen, r);
-    EXPECT_EQ(rawText(path, kSchemaOf), rawText(fresh, kSchemaOf));
 }
 
 // The file of schema version 2 in tests/src/record, as the store of that
@@ -1083,22 +1172,13 @@ const char *const kVersion2File = BMI_RECORD_V2_FIXTURE;
 // it, so that every result of hers is judged by the girls' table again.
 TEST_F(Records, AFileOfVersion2IsUpgradedLosingNothing)
 {
-    fs::create_directories(folderOf(path));
-    fs::copy_file(kVersion2File, path);
-    ASSERT_EQ(rawNumber(path, "PRAGMA user_version"), 2);
+    placeFixture(path, kVersion2File, 2);
     TRecordStore store(path);
     EXPECT_EQ(peopleIn(store), (std::vector<String>{"8|Rene\u0301|M|-|2", "4|周知|M|-|0", "7|李四|-|2021-01-01|1",
                                                     "1|林大華|M|1984-05-01|3", "5|王小明|-|-|3",
                                                     "3|王美玲|F|1990-01-02|1", "2|陳小美|F|-|4"}));
-    EXPECT_EQ(rawNumber(path, "PRAGMA user_version"), 3);
-    EXPECT_EQ(rawNumber(path, "SELECT integrity_check = 'ok' FROM pragma_integrity_check"), 1);
-
-    const struct
-    {
-        long long person;
-        long long id;
-        TRecord record;
-    } results[] = {
+    expectUpgraded(path, folder);
+    expectResults(store, path, {
         {1, 1, makeRecord("2024-03-01 09:00:00", 172, 70, 40, {}, TSex::Male, 88)},
         {1, 2, makeRecord("2024-06-15 18:20:00", 172, 75, 40, {}, TSex::Male, 92)},
         {1, 3, makeRecord("2024-09-01 12:00:00", 172, 68, 41)},
@@ -1113,10 +1193,7 @@ TEST_F(Records, AFileOfVersion2IsUpgradedLosingNothing)
         {8, 13, makeRecord("2024-02-02 07:15:00", 181, 90, 52, {}, TSex::Male, 101)},
         {8, 14, makeRecord("2024-05-05 07:15:00", 181, 88, {}, {}, TSex::Male)},
         {3, 17, makeRecord("2026-02-02 10:00:00", 160, 52, 36, {}, TSex::Female, 78)},
-    };
-    EXPECT_EQ(rawNumber(path, "SELECT count(*) FROM results"), long(std::size(results)));
-    for (const auto &kept : results)
-        expectAmong(store.Read(kept.person), kept.id, kept.record);
+    });
 
     // The daughter's results at 9, 11, 13.5 and 14, by the girls' table.
     const TPersonFacts daughter = store.Person(2)->Facts;
@@ -1135,9 +1212,40 @@ TEST_F(Records, AFileOfVersion2IsUpgradedLosingNothing)
     store.Keep(1, next);
     EXPECT_EQ(next.Id, 19) << "ids up to 18 were given before the upgrade";
     EXPECT_EQ(store.AddPerson("張空"), 9) << "the person who held nothing had id 6, and 8 was the last";
-    const String fresh = folder + "/fresh.sqlite3";
-    TRecordStore(fresh).AddPerson(kChen);
-    EXPECT_EQ(rawText(path, kSchemaOf), rawText(fresh, kSchemaOf));
+}
+
+// The file of schema version 3 in tests/src/record, as the store of that
+// version wrote it: five people made (two of one name, one without results,
+// the fifth deleted), seven results kept, the seventh deleted and the sixth
+// gone with its person.
+const char *const kVersion3File = BMI_RECORD_V3_FIXTURE;
+
+// The version-3 file is upgraded by its first use in one transaction,
+// losing nothing: every person with their id, name and facts (a sex left
+// unset stays unset, whatever their results say), every result with its id,
+// person and tenths, the counters where they stood; nobody has a goal, and
+// the schema is the one a new file gets.
+TEST_F(Records, AFileOfVersion3IsUpgradedLosingNothing)
+{
+    placeFixture(path, kVersion3File, 3);
+    TRecordStore store(path);
+    EXPECT_EQ(peopleIn(store), (std::vector<String>{"4|周知|M|-|0", "1|林大華|M|1984-05-01|2", "3|林大華|-|-|1",
+                                                    "2|陳小美|F|2014-02-01|2"}));
+    expectUpgraded(path, folder);
+    for (const TPersonEntry &person : store.People())
+        EXPECT_EQ(person.Goal, std::nullopt) << person.Name;
+    expectResults(store, path, {
+        {1, 1, makeTenths("2024-03-01 09:00:00", 1720, 705, 39, {}, TSex::Male, 885)},
+        {1, 2, makeTenths("2024-06-15 18:20:00", 1723, 698)},
+        {2, 3, makeTenths("2023-09-01 08:30:00", 1285, 262, 9, 7, TSex::Female)},
+        {2, 4, makeTenths("2024-09-01 08:30:00", 1331, 298, 10, 7, TSex::Female, 584)},
+        {3, 5, makeTenths("2025-01-05 07:00:00", 1800, 955)},
+    });
+
+    TRecord next = kAdult;
+    store.Keep(3, next);
+    EXPECT_EQ(next.Id, 8) << "ids up to 7 were given before the upgrade";
+    EXPECT_EQ(store.AddPerson("張空"), 6) << "the person deleted before the upgrade had id 5";
 }
 
 // Each kind of file that the store cannot read: it says so, naming the file,
