@@ -5,6 +5,7 @@
 #include "RecordsImport.h"
 
 #include "Assessment.h"
+#include "RecordsColumns.h"
 #include "RecordsImportCsv.h"
 #include "RecordsImportDates.h"
 #include "Tenths.h"
@@ -178,11 +179,10 @@ private:
     {
         const TNumberRole &kind = *std::find_if(std::begin(kNumberRoles), std::end(kNumberRoles),
                                                 [role](const TNumberRole &c) { return c.Role == role; });
-        const String name = ImportRoleName(role);
         const String text = Field(role);
         if (text.empty()) {
             if (needed)
-                Fail(line_, "沒有填" + name);
+                Fail(line_, "沒有填" + ImportRoleName(role));
             return std::nullopt;
         }
         // Tenths are the logic's reading, as every entry of them is read;
@@ -197,11 +197,12 @@ private:
             return 0;
         const bool inRange = value && kind.Range.Holds(*value);
         const TRange shown = kind.Tenths ? WholeOf(kind.Range) : kind.Range;
+        const auto name = [role] { return ImportRoleName(role); };
         if (!value)
-            Fail(line_, name + QuotedField(text) + (kind.Tenths ? "不是數字（" : "不是整數（") + kind.Unit +
+            Fail(line_, name() + QuotedField(text) + (kind.Tenths ? "不是數字（" : "不是整數（") + kind.Unit +
                             (kind.Tenths ? "，用半形數字，可有一位小數）" : "，用半形數字）"));
         else if (!inRange)
-            Fail(line_, name + QuotedField(text) + "不在 " + std::to_string(shown.Lowest) + "～" +
+            Fail(line_, name() + QuotedField(text) + "不在 " + std::to_string(shown.Lowest) + "～" +
                             std::to_string(shown.Highest) + " " + kind.Unit + "之間");
         else if (tenths.Rounded)
             ++rounded_;
@@ -217,28 +218,29 @@ private:
             return std::nullopt;
         }
         const TTakenAt read = ReadTakenAt(text);
-        const String quoted = QuotedField(text);
+        // Quoted only for a fault: most dates are right.
+        const auto quoted = [&text] { return QuotedField(text); };
         switch (read.Fault) {
         case TTakenAtFault::None:
             break;
         case TTakenAtFault::NotADate:
-            Fail(line_, "日期" + quoted + "不是有效的日期（" + kTakenAtForms + "）");
+            Fail(line_, "日期" + quoted() + "不是有效的日期（" + kTakenAtForms + "）");
             return std::nullopt;
         case TTakenAtFault::Ambiguous:
-            Fail(line_, "日期" + quoted + "分不出是日在前還是月在前，請把年寫在最前面（" + kTakenAtForms + "）");
+            Fail(line_, "日期" + quoted() + "分不出是日在前還是月在前，請把年寫在最前面（" + kTakenAtForms + "）");
             return std::nullopt;
         case TTakenAtFault::NotATime:
-            Fail(line_, "日期" + quoted + "的時間不是有效的時間（07:30、07:30:15 或「上午 7:30」）");
+            Fail(line_, "日期" + quoted() + "的時間不是有效的時間（07:30、07:30:15 或「上午 7:30」）");
             return std::nullopt;
         }
         if (today_ < read.Day || (read.Day == today_ && read.Time > now_)) {
             const bool laterToday = read.Day == today_;
-            Fail(line_, (laterToday ? "時間" : "日期") + quoted + "在" +
+            Fail(line_, (laterToday ? "時間" : "日期") + quoted() + "在" +
                             (laterToday ? "現在（" + now_ : "今天（" + DateText(today_)) + "）之後");
             return std::nullopt;
         }
         if (birth_ && read.Day < *birth_) {
-            Fail(line_, "日期" + quoted + "在出生日期（" + DateText(*birth_) + "）之前");
+            Fail(line_, "日期" + quoted() + "在出生日期（" + DateText(*birth_) + "）之前");
             return std::nullopt;
         }
         takenAt = DateText(read.Day) + " " + read.Time;
@@ -297,7 +299,9 @@ TRecordsImport ReadImportTable(const TImportTable &table, const TImportChoice &c
         const String name = TrimBlanks(table.Header[i]);
         if (choice.Roles[i] == TImportRole::Skip && name.empty())
             import.Unnamed(i);
-        else if (choice.Roles[i] == TImportRole::Skip)
+        // The export's own name, BMI and category are passed over by
+        // design, and not worth a word.
+        else if (choice.Roles[i] == TImportRole::Skip && !CsvColumnNamed(name))
             passedOver.push_back(name);
     }
     TCsvReader reader(table.Text, table.Separator, kMostImportColumns);

@@ -37,7 +37,7 @@ class TCsvReader
 {
 public:
     TCsvReader(const String &text, char separator, std::size_t mostFields)
-        : text_(text), separator_(separator), mostFields_(mostFields)
+        : text_(text), separator_(separator), mostFields_(mostFields), specials_{separator, '"', '\r', '\n'}
     {
     }
 
@@ -46,7 +46,7 @@ public:
     bool Next(TCsvRow &row);
 
 private:
-    TCsvRow ReadRow();
+    void ReadRow(TCsvRow &row);
     // Reads a quoted field from its opening quote to the end of the field.
     void ReadQuoted(TCsvRow &row, String &field);
     // Past a line break at the reading place, if there is one: true when
@@ -57,6 +57,7 @@ private:
     const String &text_;
     char separator_;
     std::size_t mostFields_;
+    const String specials_; // the characters that end a run of a field's text
     std::size_t at_ = 0;
     int line_ = 1;
 };

@@ -3,9 +3,8 @@
 // fault says which half is wrong.
 #include "RecordsImportDates.h"
 
-#include <cstdio>
+#include <array>
 #include <utility>
-#include <vector>
 
 const char *const kTakenAtForms = "2025-01-05 或 2025/1/5，可加上時間 07:30、07:30:15 或「上午 7:30」";
 
@@ -17,30 +16,45 @@ bool isDigit(char c)
 }
 
 // The runs of digits between single separators: "2025/1/5" is {2025, 1, 5}
-// with each run's length; nullopt where anything else is there.
+// with each run's length; nullopt where anything else is there, or more
+// than three runs. Held in place, as every line of a file asks it.
 struct TDigitRun
 {
     int Value = 0;
     std::size_t Length = 0;
 };
-std::optional<std::vector<TDigitRun>> digitRuns(const String &text, char separator)
+struct TDigitRuns
 {
-    std::vector<TDigitRun> runs(1);
+    std::array<TDigitRun, 3> Runs{};
+    std::size_t Count = 1;
+    const TDigitRun &operator[](std::size_t i) const { return Runs[i]; }
+    std::size_t size() const { return Count; }
+};
+std::optional<TDigitRuns> digitRuns(const String &text, char separator)
+{
+    TDigitRuns runs;
     for (const char c : text) {
+        TDigitRun &last = runs.Runs[runs.Count - 1];
         if (c == separator) {
-            if (runs.back().Length == 0)
+            if (last.Length == 0 || runs.Count == runs.Runs.size())
                 return std::nullopt;
-            runs.emplace_back();
-        } else if (isDigit(c) && runs.back().Length < 6) {
-            runs.back().Value = runs.back().Value * 10 + (c - '0');
-            ++runs.back().Length;
+            ++runs.Count;
+        } else if (isDigit(c) && last.Length < 6) {
+            last.Value = last.Value * 10 + (c - '0');
+            ++last.Length;
         } else {
             return std::nullopt;
         }
     }
-    if (runs.back().Length == 0)
+    if (runs.Runs[runs.Count - 1].Length == 0)
         return std::nullopt;
     return runs;
+}
+
+// 0-99 as two digits, "07".
+String twoDigits(int value)
+{
+    return {char('0' + value / 10), char('0' + value % 10)};
 }
 
 // The day of a date's half; Ambiguous where three numbers do not begin
@@ -48,7 +62,7 @@ std::optional<std::vector<TDigitRun>> digitRuns(const String &text, char separat
 TTakenAtFault readDay(const String &text, TDate &day)
 {
     for (const char separator : {'-', '/', '.'}) {
-        const std::optional<std::vector<TDigitRun>> runs = digitRuns(text, separator);
+        const std::optional<TDigitRuns> runs = digitRuns(text, separator);
         if (!runs || runs->size() != 3)
             continue;
         const TDigitRun &year = (*runs)[0], &month = (*runs)[1], &date = (*runs)[2];
@@ -59,9 +73,7 @@ TTakenAtFault readDay(const String &text, TDate &day)
         if (separator == '.' || month.Length > 2 || date.Length > 2 ||
             (strict && (month.Length != 2 || date.Length != 2)))
             return TTakenAtFault::NotADate;
-        char iso[16];
-        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year.Value, month.Value, date.Value);
-        const std::optional<TDate> parsed = ParseDate(iso);
+        const std::optional<TDate> parsed = CalendarDay(year.Value, month.Value, date.Value);
         if (!parsed)
             return TTakenAtFault::NotADate;
         day = *parsed;
@@ -81,9 +93,7 @@ std::optional<String> twelveHour(const String &text, bool afternoon)
     if (hour < 1 || hour > 12)
         return std::nullopt;
     const int hour24 = hour % 12 + (afternoon ? 12 : 0);
-    char shown[4];
-    std::snprintf(shown, sizeof shown, "%02d", hour24);
-    return shown + time->substr(2);
+    return twoDigits(hour24) + time->substr(2);
 }
 
 std::optional<String> readTime(const String &text)
@@ -102,19 +112,17 @@ std::optional<String> readTime(const String &text)
 
 std::optional<String> ReadTimeOfDay(const String &text)
 {
-    const std::optional<std::vector<TDigitRun>> runs = digitRuns(text, ':');
+    const std::optional<TDigitRuns> runs = digitRuns(text, ':');
     if (!runs || runs->size() < 2 || runs->size() > 3 || (*runs)[0].Length > 2)
         return std::nullopt;
     const int limits[3] = {24, 60, 60};
-    char shown[16];
     int parts[3] = {0, 0, 0};
     for (std::size_t i = 0; i < runs->size(); ++i) {
         if ((i > 0 && (*runs)[i].Length != 2) || (*runs)[i].Value >= limits[i])
             return std::nullopt;
         parts[i] = (*runs)[i].Value;
     }
-    std::snprintf(shown, sizeof shown, "%02d:%02d:%02d", parts[0], parts[1], parts[2]);
-    return String(shown);
+    return twoDigits(parts[0]) + ":" + twoDigits(parts[1]) + ":" + twoDigits(parts[2]);
 }
 
 TTakenAt ReadTakenAt(const String &text)

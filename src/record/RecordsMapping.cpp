@@ -39,7 +39,9 @@ String compared(const String &name)
     const String text = TrimBlanks(name);
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
-        if (text.compare(at, 3, "（") == 0 || text.compare(at, 3, "）") == 0) {
+        // 「（」 and 「）」 are EF BC 88 and EF BC 89.
+        if (c == '\xEF' && at + 2 < text.size() && text[at + 1] == '\xBC' &&
+            (text[at + 2] == '\x88' || text[at + 2] == '\x89')) {
             key += text[at + 2] == '\x88' ? '(' : ')';
             at += 2;
         } else if (c == '[' || c == ']') {

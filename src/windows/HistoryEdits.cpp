@@ -191,8 +191,10 @@ void THistoryForm::ImportButtonClick(TObject *)
         Tell("無法讀取「" + dialog.FileName + "」：" + why);
         return;
     }
-    const String now = LocalTimeNow();
-    TRecordsImport read = ParseRecordsCsv(bytes, Today(), now.substr(11), facts_.BirthDate);
+    std::optional<TRecordsImport> chosen = ReadImport(dialog.FileName, bytes);
+    if (!chosen)
+        return;
+    TRecordsImport &read = *chosen;
     if (!read.Errors.empty()) {
         String lines;
         for (const String &error : read.Errors)
@@ -209,14 +211,10 @@ void THistoryForm::ImportButtonClick(TObject *)
         std::reverse(records.begin(), records.end());
     std::stable_sort(records.begin(), records.end(),
                      [](const TRecord &a, const TRecord &b) { return a.TakenAt < b.TakenAt; });
-    const std::size_t total = read.Records.size();
     const int kept = store_.KeepMany(PersonToChange(), read.Records);
     ListPeople();
     ReadRecords(true);
-    const std::size_t skipped = total - std::size_t(kept);
-    Tell("已匯入 " + std::to_string(kept) + " 筆紀錄" +
-         (skipped ? "，略過已有的 " + std::to_string(skipped) + " 筆" : "") +
-         (read.Rounded ? "；" + std::to_string(read.Rounded) + " 個數值的小數已四捨五入到一位" : ""));
+    Tell(ImportReport(read, kept));
     TellNotice();
 }
 
