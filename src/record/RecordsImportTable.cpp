@@ -118,6 +118,11 @@ TRecordsImport ParseRecordsCsv(const String &bytes, const TDate &today, const St
             errors.push_back(line + "欄位" + QuotedField(name) + "與前面的" + QuotedField(TrimBlanks(*same)) + "重複");
         }
     }
+    if (errors.size() > kMostImportErrors) {
+        const std::size_t more = errors.size() - kMostImportErrors;
+        errors.resize(kMostImportErrors);
+        errors.push_back("另有 " + std::to_string(more) + " 個錯誤沒有列出");
+    }
     if (!errors.empty())
         return TRecordsImport::Refused(errors);
     for (const TImportRole needed : {TImportRole::Date, TImportRole::Height, TImportRole::Weight})

@@ -229,6 +229,14 @@ TEST(RecordsImport, TellsEveryFaultOnceWithItsLine)
     ASSERT_EQ(many.Errors.size(), kMostImportErrors + 1);
     EXPECT_EQ(many.Errors[kMostImportErrors - 1], "第 21 行：體重" + quotedText("0") + "不在 2～650 公斤之間");
     EXPECT_EQ(many.Errors.back(), "另有 10 個錯誤沒有列出");
+
+    // A header of many names it does not know is told the same way.
+    String names = "日期,身高,體重";
+    for (int i = 0; i < 25; ++i)
+        names += ",x" + std::to_string(i);
+    const TRecordsImport header = ParseRecordsCsv(names + "\n2026-03-01,170,65\n", kToday, kNow);
+    ASSERT_EQ(header.Errors.size(), kMostImportErrors + 1);
+    EXPECT_EQ(header.Errors.back(), "另有 5 個錯誤沒有列出");
 }
 
 // A file that is not UTF-8, has no header that names the columns needed, or
