@@ -16,6 +16,8 @@
 #include <limits>
 #include <set>
 
+static_assert(kMostImportColumns == kMostCsvFields, "the import's limit of columns is the reader's");
+
 namespace {
 
 // The number roles: its unit, the range the main window takes it in,

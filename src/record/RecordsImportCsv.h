@@ -33,10 +33,11 @@ struct TCsvRow
 // are the field's own. Lines end in CR LF, LF or CR alone. A row of more
 // than mostFields fields is a fault, found as it is read, so that a line
 // of millions of separators costs no more than its reading.
+constexpr std::size_t kMostCsvFields = 200;
 class TCsvReader
 {
 public:
-    TCsvReader(const String &text, char separator, std::size_t mostFields)
+    TCsvReader(const String &text, char separator, std::size_t mostFields = kMostCsvFields)
         : text_(text), separator_(separator), mostFields_(mostFields), specials_{separator, '"', '\r', '\n'}
     {
     }
