@@ -102,12 +102,15 @@ long long insertBound(SQLite::Database &db, SQLite::Statement &insert, long long
 
 } // namespace
 
-// The index on (person_id, taken_at) finds the results of the same moment;
-// those kept earlier in the same transaction are found too.
+// The index on (person_id, taken_at) finds the results of the same day;
+// those kept earlier in the same transaction are found too. A result of a
+// day alone is kept at 00:00:00, so a time of 00:00:00 on either side is
+// one not known: a spreadsheet that dropped the time has the same result.
 TNewResults::TNewResults(SQLite::Database &db, long long personId)
     : db_(db), personId_(personId),
-      same_(db, "SELECT 1 FROM results WHERE person_id = ?1 AND taken_at = ?2 AND height_tenths = ?3 "
-                "AND weight_tenths = ?4 LIMIT 1"),
+      same_(db, "SELECT 1 FROM results WHERE person_id = ?1 AND taken_at >= substr(?2, 1, 10) "
+                "AND taken_at < substr(?2, 1, 10) || '~' AND height_tenths = ?3 AND weight_tenths = ?4 "
+                "AND (taken_at = ?2 OR substr(taken_at, 12) = '00:00:00' OR substr(?2, 12) = '00:00:00') LIMIT 1"),
       between_(db, "SELECT 1 FROM results WHERE person_id = ?1 AND taken_at BETWEEN ?2 AND ?3 LIMIT 1"),
       one_(db, kInsert)
 {

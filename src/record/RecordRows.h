@@ -42,8 +42,9 @@ public:
     // there already.
     bool AnyBetween(const String &first, const String &last);
     // Inserts record unless the person has a result identical to it (the
-    // same TakenAt, height and weight), one inserted earlier through this
-    // object too; returns the new id, or 0 when it was there.
+    // same TakenAt, height and weight, or the same day, height and weight
+    // where either has no time of day, 00:00:00), one inserted earlier
+    // through this object too; returns the new id, or 0 when it was there.
     long long Keep(const TRecord &record);
     // Inserts, without asking whether they are there, the results whose
     // ids are not 0, in their order, and gives each its id. Many rows go

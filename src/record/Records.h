@@ -157,7 +157,9 @@ public:
     bool Keep(long long personId, TRecord &record);
     // Keeps many results of the person in one transaction, as an import
     // does: all of them or, on a failure, none. A result identical to one
-    // the person has already, or to one earlier in records, is skipped.
+    // the person has already, or to one earlier in records, is skipped;
+    // so is one of the same day, height and weight where either has no
+    // time of day (00:00:00), as a spreadsheet that dropped the time writes.
     // Sets the Id of each one kept and 0 on each skipped; returns how many
     // were kept.
     int KeepMany(long long personId, std::vector<TRecord> &records);

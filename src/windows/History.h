@@ -14,6 +14,7 @@
 #include "MeasureChart.h"
 #include "PastEntries.h"
 #include "Records.h"
+#include "RecordsImport.h"
 #include "StdCtrls.h"
 
 #include <map>
@@ -133,6 +134,12 @@ private:
     void Tell(const String &line);
     // The report of the person shown, as it is printed or saved.
     TReport Report(const TDate &today) const;
+    // Reads bytes, the file to import named file, by what its columns hold:
+    // a header of the program's own names at once, any other through the
+    // mapping step, which starts from the choice made before for the same
+    // header and remembers the one made now; nullopt where the user left
+    // the step.
+    std::optional<TRecordsImport> ReadImport(const String &file, const String &bytes);
     // Shows, once a run, the store's word that the record could not be made private.
     void TellNotice();
 
@@ -162,3 +169,8 @@ private:
     };
     std::vector<TDeleted> deleted_;
 };
+
+// The report of an import of which kept results were kept: how many, those
+// skipped as kept already, the encoding where it was not UTF-8, the columns
+// passed over, where heights came from, and the figures rounded.
+String ImportReport(const TRecordsImport &read, int kept);

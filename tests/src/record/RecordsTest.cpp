@@ -964,6 +964,37 @@ TEST(RecordsOrder, OldestFirstKeepingTheOrderOfEachMoment)
     }
 }
 
+// A result of a day alone (kept at 00:00:00) and one of the same day with
+// its time, the same height and weight, are one result, whichever came
+// first: a spreadsheet drops the time of a cell that shows a date. Two
+// times of one day are two results, and so is a day alone on another day.
+TEST_F(Records, KeepManyTakesADayAloneForTheSameResultThatDay)
+{
+    const struct
+    {
+        const char *kept, *imported;
+        bool same;
+    } cases[] = {
+        {"2026-01-05 08:00:00", "2026-01-05 00:00:00", true},
+        {"2026-01-05 00:00:00", "2026-01-05 23:59:59", true},
+        {"2026-01-05 00:00:00", "2026-01-05 00:00:00", true},
+        {"2026-01-05 08:00:00", "2026-01-05 08:00:00", true},
+        {"2026-01-05 08:00:00", "2026-01-05 09:00:00", false},
+        {"2026-01-05 08:00:00", "2026-01-06 00:00:00", false},
+        {"2026-01-05 00:00:00", "2026-01-04 23:59:59", false},
+    };
+    TByName store(path);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(String(c.kept) + " / " + c.imported);
+        // Each case a person of its own, whose results no other case touches.
+        const String name = String("受測") + c.kept + c.imported;
+        std::vector<TRecord> first = {makeRecord(c.kept, 170, 65)};
+        store.KeepMany(name, first);
+        std::vector<TRecord> batch = {makeRecord(c.imported, 170, 65), makeRecord(c.imported, 170, 66)};
+        EXPECT_EQ(store.KeepMany(name, batch), c.same ? 1 : 2) << "a changed weight is another result";
+    }
+}
+
 // A batch that fails part of the way keeps none of it and gives out no
 // ids: one of a moment, one out of order, and one in order long enough to
 // be inserted many rows at once, failing in its second statement. The

@@ -595,6 +595,82 @@ TEST_F(Keeping, ACorrectedDayMovesTheAgeKeptWithTheResult)
     EXPECT_EQ(kept[0].AgeMonths, 3);
 }
 
+// A scale app's export goes through the mapping step, which opens on the
+// guess with the file's first lines; Enter takes it with the height given
+// for results that the record has none for, and the report names what was
+// passed over. The same header again opens on the choice made before; a
+// step left with Esc keeps nothing. A Big5 file of the program's own names
+// needs no step, and the report names its encoding.
+TEST_F(Keeping, AScaleExportAndABig5FileImportThroughTheMappingStep)
+{
+    QTemporaryDir out;
+    const QString scale = out.filePath("openScale.csv");
+    const QString big5 = out.filePath("excel.csv");
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(scale, "\"comment\",\"dateTime\",\"fat\",\"waist\",\"weight\"\n"
+                 "\"\",\"2025-01-03 07:12\",\"22.4\",\"0.0\",\"78.12\"\n"
+                 "\"run\",\"2025-02-10 06:58\",\"22.1\",\"84.5\",\"77.65\"\n");
+    write(big5, "\xa4\xe9\xb4\xc1,\xa8\xad\xb0\xaa,\xc5\xe9\xad\xab\r\n2025/1/5 \xa4\x57\xa4\xc8 07:30,170,65\r\n");
+    Keep("170", "65");
+    QStringList boxes, preview;
+    QString report, again, big5Report;
+    WhenModal([&](QWidget *window) {
+        QTableView *table = tableOf(window);
+        WhenModal([&](QWidget *dialog) {
+            WhenModal([&](QWidget *step) {
+                for (QComboBox *box : step->findChildren<QComboBox *>())
+                    boxes << box->currentText();
+                auto *grid = step->findChild<QTableView *>();
+                for (int col = 0; grid && col < grid->model()->columnCount(); ++col)
+                    preview << grid->model()->index(0, col).data().toString();
+                TypeText(EditOf(step), "165");
+                QTest::keyClick(EditOf(step), Qt::Key_Return);
+            });
+            TypeFileName(dialog, scale);
+        });
+        ClickButton(window, "匯入 CSV…");
+        report = labelText(window, "已匯入");
+        EXPECT_EQ(rows(table), 3);
+
+        WhenModal([&](QWidget *dialog) {
+            WhenModal([&](QWidget *step) {
+                again = step->findChildren<QComboBox *>().value(3)->currentText();
+                QTest::keyClick(step, Qt::Key_Escape);
+            });
+            TypeFileName(dialog, scale);
+        });
+        ClickButton(window, "匯入 CSV…");
+        ProcessEventsUntilIdle();
+        EXPECT_EQ(rows(table), 3) << "a step left keeps nothing";
+
+        WhenModal([&](QWidget *dialog) { TypeFileName(dialog, big5); });
+        ClickButton(window, "匯入 CSV…");
+        big5Report = labelText(window, "已匯入");
+        EXPECT_EQ(rows(table), 4);
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    EXPECT_EQ(boxes, (QStringList{"第 2 欄：dateTime", "（沒有這一欄）", "第 5 欄：weight", "第 4 欄：waist"}));
+    EXPECT_EQ(preview, (QStringList{"", "2025-01-03 07:12", "22.4", "0.0", "78.12"}));
+    EXPECT_EQ(report, "已匯入 2 筆紀錄；未匯入的欄位：「\u2068comment\u2069」、「\u2068fat\u2069」；"
+                      "2 筆用所填的身高；2 個數值的小數已四捨五入到一位");
+    EXPECT_EQ(again, "第 4 欄：waist");
+    EXPECT_EQ(big5Report, "已匯入 1 筆紀錄（Big5 編碼）");
+    const std::vector<TRecord> kept = keptOf("陳大文");
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_EQ(kept[1].TakenAt, "2025-02-10 06:58:00");
+    EXPECT_EQ(kept[1].HeightTenths, 1650);
+    EXPECT_EQ(kept[1].WeightTenths, 777);
+    EXPECT_EQ(kept[1].WaistTenths, 845);
+    EXPECT_EQ(kept[2].TakenAt, "2025-01-05 07:30:00");
+    EXPECT_EQ(kept[3].TakenAt, "2025-01-03 07:12:00");
+    EXPECT_EQ(kept[3].WaistTenths, std::nullopt) << "a waist of 0.0 is none";
+}
+
 // A birth date and sex set in the record window fill the main window's
 // entries, and the panel says where the age came from until it is changed.
 TEST_F(Keeping, TheRecordsBirthDateFillsTheAgeAndThePanelSaysSo)
