@@ -2,6 +2,8 @@
 
 #include "Assessment.h"
 #include "RecordsColumns.h"
+#include "RecordsDecode.h"
+#include "RecordsImportDates.h"
 #include "RecordsImportCsv.h"
 #include "Tenths.h"
 
@@ -64,12 +66,14 @@ std::optional<TSex> readSex(const String &text)
     return std::nullopt;
 }
 
-// A date as the import takes one: YYYY-MM-DD, a time after it passed over.
+// A date in any form the import takes (a time after it passed over): a
+// class list comes from the same spreadsheets as a record does.
 std::optional<TDate> readDay(const String &text)
 {
-    if (text.size() > 10 && text[10] != ' ')
+    const TTakenAt read = ReadTakenAt(text);
+    if (read.Fault != TTakenAtFault::None)
         return std::nullopt;
-    return ParseDate(text.substr(0, 10));
+    return read.Day;
 }
 
 // A line's values, each fault said for its column.
@@ -92,7 +96,7 @@ void readLine(const TIndex &index, TClassLine &line)
         std::optional<TDate> &date = column == TClassColumn::Birth ? line.Birth : line.Day;
         date = readDay(field(column));
         if (!date)
-            fault(column, "不是有效的日期（YYYY-MM-DD）");
+            fault(column, String("不是有效的日期（") + kTakenAtForms + "）");
     }
     if (line.Birth && line.Day && *line.Day < *line.Birth) {
         line.Faults.push_back("日期" + QuotedField(field(TClassColumn::Day)) + "在出生日期之前");
@@ -125,12 +129,12 @@ void readLine(const TIndex &index, TClassLine &line)
 TClassSheet ReadClassCsv(const String &bytes)
 {
     TClassSheet sheet;
-    const String bom = "\xEF\xBB\xBF";
-    const String text = bytes.compare(0, bom.size(), bom) == 0 ? bytes.substr(bom.size()) : bytes;
-    if (!IsUtf8(text)) {
-        sheet.Refusal = "這個檔案不是 UTF-8 編碼的文字；請在試算表裡另存為「CSV UTF-8」";
+    const std::optional<TDecodedText> decoded = DecodeImportText(bytes);
+    if (!decoded) {
+        sheet.Refusal = String("這個檔案不是可讀的文字（試過 ") + kEncodingsTried + "）；請在試算表裡另存為「CSV UTF-8」";
         return sheet;
     }
+    const String &text = decoded->Text;
     // The separator is the one that makes the first line name the most
     // columns, the comma before the semicolon before the tab.
     char separator = ',';
