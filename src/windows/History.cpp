@@ -38,6 +38,13 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
         Field("BirthDateEdit", BirthDateEdit),
         Field("FactsButton", FactsButton),
         Field("BirthProblem", BirthProblem),
+        Field("GoalLabel", GoalLabel),
+        Field("GoalEdit", GoalEdit),
+        Field("GoalUnitBox", GoalUnitBox),
+        Field("GoalDateLabel", GoalDateLabel),
+        Field("GoalDateEdit", GoalDateEdit),
+        Field("GoalButton", GoalButton),
+        Field("GoalProblem", GoalProblem),
         Field("TableLabel", TableLabel),
         Field("ResultsGrid", ResultsGrid),
         Field("TrendLabel", TrendLabel),
@@ -45,6 +52,7 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
         Field("MeasureBox", MeasureBox),
         Field("PrintButton", PrintButton),
         Field("TrendPicture", TrendPicture),
+        Field("FiguresLabel", FiguresLabel),
         Field("StatusLabel", StatusLabel),
         Field("DeleteButton", DeleteButton),
         Field("UndoButton", UndoButton),
@@ -61,6 +69,7 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
         Handler("MeasureBoxChange", &THistoryForm::MeasureBoxChange),
         Handler("PrintButtonClick", &THistoryForm::PrintButtonClick),
         Handler("FactsButtonClick", &THistoryForm::FactsButtonClick),
+        Handler("GoalButtonClick", &THistoryForm::GoalButtonClick),
         Handler("DeleteButtonClick", &THistoryForm::DeleteButtonClick),
         Handler("UndoButtonClick", &THistoryForm::UndoButtonClick),
         Handler("DeleteAllButtonClick", &THistoryForm::DeleteAllButtonClick),
@@ -81,6 +90,8 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
     MeasureBox->SetItems(
         {ColumnHeading(TResultColumn::Bmi), ColumnHeading(TResultColumn::Weight), ColumnHeading(TResultColumn::Waist)});
     MeasureBox->SetItemIndex(0);
+    GoalUnitBox->SetItems({"公斤", "BMI"});
+    GoalUnitBox->SetItemIndex(0);
     ResultsGrid->OnKeyDown = [this](TObject *sender, WORD &key, TShiftState shift) {
         ResultsGridKeyDown(sender, key, shift);
     };
@@ -98,12 +109,15 @@ void THistoryForm::ShowPerson(long long personId, const String &name)
     personId_ = person ? person->Id : 0;
     name_ = person ? person->Name : name;
     facts_ = person ? person->Facts : TPersonFacts{};
+    const std::optional<TGoal> shownGoal = goal_;
+    goal_ = person ? person->Goal : std::nullopt;
     try {
         ReadRecords(true);
     } catch (...) {
         personId_ = shownId;
         name_ = shownName;
         facts_ = shownFacts;
+        goal_ = shownGoal;
         const auto shown = std::find_if(people_.begin(), people_.end(),
                                         [&](const TPersonEntry &p) { return p.Id == personId_ && p.Name == name_; });
         PeopleBox->SetItemIndex(shown == people_.end() ? -1 : int(shown - people_.begin()));
@@ -114,6 +128,7 @@ void THistoryForm::ShowPerson(long long personId, const String &name)
     HeadingLabel->SetCaption(Isolated(name_) + " 的 BMI 紀錄");
     HeadingLabel->SetHint(name_);
     ShowFacts();
+    ShowGoal();
     ListPeople();
 }
 
@@ -244,8 +259,11 @@ void THistoryForm::ShowPicture()
     const char *const titles[] = {"BMI 趨勢", "體重變化", "腰圍變化"};
     const String title = titles[int(measure_)];
     TrendLabel->SetCaption(latestOnly ? title + "（最近 " + std::to_string(kPage) + " 筆）" : title);
-    TrendPicture->SetHint(DescribeMeasurePicture(drawn, verdicts, measure_, ChartSex(facts_, verdicts), latestOnly));
+    TrendPicture->SetHint(
+        DescribeMeasurePicture(drawn, verdicts, measure_, ChartSex(facts_, verdicts), latestOnly, goal_));
     TrendPicture->Invalidate();
+    OfferGoal();
+    ShowFigures();
 }
 
 void THistoryForm::MeasureBoxChange(TObject *)
@@ -318,5 +336,5 @@ void THistoryForm::TrendPicturePaint(TObject *)
     const std::vector<TRecord> drawn(records_.begin(), records_.begin() + std::ptrdiff_t(drawn_));
     const std::vector<TVerdict> verdicts(verdicts_.begin(), verdicts_.begin() + std::ptrdiff_t(drawn_));
     DrawMeasurePicture(TrendPicture->Canvas(), TrendPicture->Width(), TrendPicture->Height(), drawn, verdicts, measure_,
-                       ChartSex(facts_, verdicts));
+                       ChartSex(facts_, verdicts), goal_);
 }

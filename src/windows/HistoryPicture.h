@@ -36,7 +36,8 @@ TSex ChartSex(const TPersonFacts &person, const std::vector<TVerdict> &verdicts)
 // age among a child's cannot be placed on the age axis: it is left off the
 // growth chart, which says how many are left off.
 void DrawHistoryPicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
-                        const std::vector<TVerdict> &verdicts, TSex sex);
+                        const std::vector<TVerdict> &verdicts, TSex sex,
+                        const std::optional<TGoal> &goal = std::nullopt);
 
 // What the picture shows, in words: which chart it is, then each point with
 // its date, its age and its category while they are few, else how many,

@@ -4,6 +4,7 @@
 
 #include "Characters.h"
 #include "Files.h"
+#include "GoalFigures.h"
 #include "History.h"
 #include "HistoryPicture.h"
 #include "PdfPage.h"
@@ -113,9 +114,13 @@ void DrawHistoryReport(TCanvas &canvas, int width, int, const TReport &report)
     useFont(canvas, 9);
     canvas.SetOrigin(kMargin, chartTitle + 18);
     DrawMeasurePicture(canvas, right - kMargin, kChartHeight, report.Records, report.Verdicts, report.Measure,
-                       ChartSex(report.Facts, report.Verdicts));
+                       ChartSex(report.Facts, report.Verdicts), report.Goal);
     canvas.SetOrigin(0, 0);
-    drawTable(canvas, chartTitle + 18 + kChartHeight + 20, right, report);
+    const int tableTop = chartTitle + 18 + kChartHeight + 20;
+    drawTable(canvas, tableTop, right, report);
+    useFont(canvas, 9);
+    DrawFiguresColumns(canvas, kMargin, tableTop + 20 + int(std::min(kReportRows, report.Records.size()) + 2) * kRowHeight,
+                       right - kMargin, FiguresPanelLines(report.Records, ReadAsAdult(report.Verdicts), report.Goal));
 }
 
 String ReportFileName(const String &name, const TDate &today)
@@ -133,7 +138,7 @@ void THistoryForm::PrintButtonClick(TObject *)
         return;
     TReport report{name_, facts_, {records_.begin(), records_.begin() + std::ptrdiff_t(drawn_)},
                    {verdicts_.begin(), verdicts_.begin() + std::ptrdiff_t(drawn_)}, measure_, TrendLabel->Caption(),
-                   Today()};
+                   Today(), goal_};
     TPdfPage page(name_ + " 的 BMI 紀錄");
     DrawHistoryReport(page.Canvas(), TPdfPage::Width, TPdfPage::Height, report);
     try {

@@ -23,11 +23,13 @@ struct TReport
     THistoryMeasure Measure = THistoryMeasure::Bmi;
     String ChartTitle; // as the window names the chart: 「BMI 趨勢」
     TDate Today;
+    std::optional<TGoal> Goal;
 };
 
 // Draws the page, width by height points: a heading with the name, the
 // sex and birth date where known; the latest result and the standard it
-// was judged by; the chart; and the latest kReportRows results as a table.
+// was judged by; the chart; the latest kReportRows results as a table; and
+// an adult's figures over time (GoalFigures.h).
 void DrawHistoryReport(TCanvas &canvas, int width, int height, const TReport &report);
 
 // The name the save dialog suggests: the export's (ExportFileName), ending .pdf.

@@ -1,6 +1,7 @@
 #include "MeasureChart.h"
 
 #include "Assessment.h"
+#include "GoalFigures.h"
 #include "HistoryPicture.h"
 #include "TrendPicture.h"
 #include "Words.h"
@@ -146,7 +147,8 @@ int WaistThreshold(const std::vector<TVerdict> &verdicts, TSex sex)
 }
 
 TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
-                             const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex)
+                             const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex,
+                             const std::optional<TGoal> &goal)
 {
     Verify(records.size() == verdicts.size(), "MeasureLayout: pass one verdict for each record");
     Verify(measure != THistoryMeasure::Bmi, "MeasureLayout: the index's chart is HistoryPicture's");
@@ -184,10 +186,15 @@ TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::
     }
     if (layout.ThresholdTenths)
         cover(layout.ThresholdTenths);
+    if (goal && measure == THistoryMeasure::Weight && ReadAsAdult(verdicts))
+        cover(goal->WeightTenths);
     const long long room = std::max(20LL, (highest - lowest) / 6);
     chart.Plot = {box, (lowest - room) * 10, (highest + room) * 10};
 
-    const std::vector<int> xs = TimeXs(records, chart.Drawn, box, DotRadius(canvas.TextHeight("0")));
+    const int dot = DotRadius(canvas.TextHeight("0"));
+    const std::vector<int> xs = TimeXs(records, chart.Drawn, box, dot);
+    layout.Scale = {TakenAtSeconds(records[chart.Drawn.front()].TakenAt),
+                    TakenAtSeconds(records[chart.Drawn.back()].TakenAt), box.Left + dot + 1, box.Right - dot - 2};
     for (std::size_t k = 0; k < chart.Drawn.size(); ++k) {
         const std::size_t i = chart.Drawn[k];
         const long long value = valueOf(records[i], measure);
@@ -202,18 +209,19 @@ TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::
 }
 
 void DrawMeasurePicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
-                        const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex)
+                        const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex,
+                        const std::optional<TGoal> &goal)
 {
     Verify(records.size() == verdicts.size(), "DrawMeasurePicture: pass one verdict for each record");
     if (measure == THistoryMeasure::Bmi || records.empty()) {
-        DrawHistoryPicture(canvas, width, height, records, verdicts, sex);
+        DrawHistoryPicture(canvas, width, height, records, verdicts, sex, goal);
         return;
     }
     if (measured(records, measure).empty()) {
         DrawNothingToShow(canvas, width, height, "尚無腰圍紀錄");
         return;
     }
-    const TMeasureLayout layout = MeasureLayout(canvas, width, height, records, verdicts, measure, sex);
+    const TMeasureLayout layout = MeasureLayout(canvas, width, height, records, verdicts, measure, sex, goal);
     const TChartLayout &chart = layout.Chart;
     if (chart.Drawn.empty())
         return;
@@ -242,13 +250,15 @@ void DrawMeasurePicture(TCanvas &canvas, int width, int height, const std::vecto
         across(layout.ThresholdTenths);
     }
     drawScale(canvas, layout);
+    if (measure == THistoryMeasure::Weight && ReadAsAdult(verdicts))
+        DrawWeightGoalLines(canvas, plot, layout.Scale, records, goal);
     const TRecord &latest = records[chart.Drawn.back()];
     DrawChartPoints(canvas, plot, chart.Points, TenthsText(int(valueOf(latest, measure))) + " " + unitOf(measure));
     DrawTimeEnds(canvas, box, records[chart.Drawn.front()], latest);
 }
 
 String DescribeMeasurePicture(const std::vector<TRecord> &records, const std::vector<TVerdict> &verdicts,
-                              THistoryMeasure measure, TSex sex, bool latestOnly)
+                              THistoryMeasure measure, TSex sex, bool latestOnly, const std::optional<TGoal> &goal)
 {
     Verify(records.size() == verdicts.size(), "DescribeMeasurePicture: pass one verdict for each record");
     if (measure == THistoryMeasure::Bmi || records.empty())
@@ -276,5 +286,7 @@ String DescribeMeasurePicture(const std::vector<TRecord> &records, const std::ve
     text += TellPoints(count, told, [&](std::size_t k) { return valueOf(records[at(k)], measure); });
     for (const String &note : notesOf(records, verdicts, measure, sex, count))
         text += note + "。";
+    if (measure == THistoryMeasure::Weight && ReadAsAdult(verdicts))
+        text += TrendSentences(records, goal);
     return text;
 }

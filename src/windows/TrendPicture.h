@@ -25,9 +25,10 @@ std::vector<int> TimeXs(const std::vector<TRecord> &records, const std::vector<s
 void DrawTimeEnds(TCanvas &canvas, const TRect &box, const TRecord &first, const TRecord &latest);
 
 // Draws records (newest first, as the store reads them), each judged by
-// the verdict of the same place, across a canvas width by height.
+// the verdict of the same place, across a canvas width by height, with the
+// goal's line where one is given.
 void DrawTrendPicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
-                      const std::vector<TVerdict> &verdicts);
+                      const std::vector<TVerdict> &verdicts, const std::optional<TGoal> &goal = std::nullopt);
 
 // The seconds since 1970 of a time as TRecord::TakenAt writes it, taken as
 // if it were universal time, which keeps the distances between times.
