@@ -16,7 +16,8 @@ bool within(const TPlot &plot, int y)
     return y >= plot.Box.Top && y < plot.Box.Bottom;
 }
 
-// The goal's line across the plot at y, its words above its right end.
+// The goal's line across the plot at y, its words above its left end: the
+// latest point, ringed with its figure, is always at the right.
 void drawGoalAt(TCanvas &canvas, const TPlot &plot, int y, const String &words)
 {
     const TRect &box = plot.Box;
@@ -30,7 +31,7 @@ void drawGoalAt(TCanvas &canvas, const TPlot &plot, int y, const String &words)
     canvas.Font.Color = kGoalColor;
     const int line = canvas.TextHeight(words);
     const int top = y - line - 1 >= box.Top ? y - line - 1 : y + 2;
-    canvas.TextOut(box.Right - 4 - canvas.TextWidth(words), top, words);
+    canvas.TextOut(box.Left + 4, top, words);
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 #include "GoalLines.h"
 
 #include "GoalFigures.h"
+#include "HistoryReport.h"
 #include "MeasureChart.h"
 
 #include "KeptHistory.h"
 #include "PictureImage.h"
 #include "Pixels.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 // Named, as the unity build puts this file beside the other pictures' tests.
 namespace goal_lines_test {
@@ -151,6 +156,27 @@ TEST(GoalLines, TheFiguresPanelTellsTheChangesOverTime)
     EXPECT_EQ(FiguresPanelLines(man.Records, false, std::nullopt),
               (std::vector<String>{"兒童及青少年的體重請對照生長曲線，此處不列趨勢"}));
     EXPECT_TRUE(FiguresPanelLines({}, true, std::nullopt).empty());
+}
+
+// The weight chart with its trend and goal, the index's chart with the
+// goal, and the printed page with the figures, to look at
+// (BMI_PICTURES=folder, --gtest_also_run_disabled_tests).
+TEST(GoalLines, DISABLED_WritesPicturesToLookAt)
+{
+    const char *folder = std::getenv("BMI_PICTURES");
+    const QDir out(folder ? folder : QDir::tempPath());
+    const TKeptHistory man = losing();
+    const TGoal goal{800, TDate{2026, 6, 30}};
+    for (const THistoryMeasure measure : {THistoryMeasure::Weight, THistoryMeasure::Bmi}) {
+        const QImage image = PictureImage(kWidth, kHeight, 1.5, [&](TCanvas &canvas) {
+            DrawMeasurePicture(canvas, kWidth, kHeight, man.Records, man.Verdicts(), measure, TSex::Male, goal);
+        });
+        EXPECT_TRUE(image.save(out.filePath(measure == THistoryMeasure::Weight ? "goal-weight.png" : "goal-bmi.png")));
+    }
+    const TReport report{"陳大文", man.Facts, man.Records, man.Verdicts(), THistoryMeasure::Weight, "體重變化",
+                         TDate{2026, 3, 24}, goal};
+    const QImage page = PictureImage(595, 842, 1.5, [&](TCanvas &canvas) { DrawHistoryReport(canvas, 595, 842, report); });
+    EXPECT_TRUE(page.save(out.filePath("goal-report.png")));
 }
 
 } // namespace
