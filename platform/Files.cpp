@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -90,44 +91,6 @@ String FolderOf(const String &path)
     if (slash == String::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-String ReasonOf(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return "沒有權限";
-    case ENOSPC:
-    case EDQUOT:
-        return "磁碟空間已滿";
-    case EROFS:
-        return "磁碟是唯讀的";
-    case ENOTDIR:
-        return "路徑中有一段不是資料夾";
-    case EISDIR:
-        return "這是一個資料夾";
-    case ENAMETOOLONG:
-        return "檔名太長";
-    case EFBIG:
-        return "檔案太大";
-    case EIO:
-        return "磁碟讀寫時發生錯誤";
-    case ENOMEM:
-        return "記憶體不足";
-    default:
-        return std::strerror(error);
-    }
-}
-
-String SaveFailureReason(const EFileError &error, const String &path)
-{
-    if (error.Error == ENOENT)
-        return "資料夾「" + FolderOf(path) + "」不存在。請選擇別的位置。";
-    if (error.Error == EISDIR)
-        return "這是一個資料夾。請選擇別的檔名。";
-    return (error.Error ? ReasonOf(error.Error) : error.Message) + "。" +
-           (error.FileKept ? "原來的檔案保持原樣；" : "") + "請選擇別的位置，或清出磁碟空間後再試。";
 }
 
 namespace {
@@ -227,15 +190,36 @@ bool writeWhole(int fd, const String &bytes)
 
 } // namespace
 
-void SaveFileWhole(const String &path, const String &bytes)
+namespace {
+
+// A file whose temporary, named from the start on a file system without
+// O_TMPFILE, is still the one this save opened once it holds the lock: the
+// clean-up of another save may have taken and removed it in the moment
+// between its naming and its lock.
+bool stillNamed(const TFileDescriptor &folder, const String &name, const TFileDescriptor &file)
 {
-    // The file is written with no name at all (O_TMPFILE), so that a kill
-    // while it is written leaves nothing of it; once it is whole it is given
-    // a hidden name beside the target and renamed over it in the same
-    // folder, so that the target is replaced whole or not at all. Qt's
-    // save-file did the same, but a save of it killed midway left its
-    // hidden temporary beside the target now and then (3 kills in 110), and
-    // nothing removed it; here the next save removes what a kill left.
+    struct stat named, opened;
+    return fstatat(folder.Get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && fstat(file.Get(), &opened) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// A temporary named from the start, locked, and still named so.
+TFileDescriptor namedTemporary(const TFileDescriptor &folder, const String &stem, String &temporary)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = "." + stem + "." + randomPart() + kTemporaryEnd;
+        TFileDescriptor file(openat(folder.Get(), temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+        if (!file.IsOpen() && errno != EEXIST)
+            break;
+        if (file.IsOpen() && flock(file.Get(), LOCK_EX) == 0 && stillNamed(folder, temporary, file))
+            return file;
+    }
+    temporary.clear();
+    return TFileDescriptor();
+}
+
+void saveWhole(const String &path, const String &bytes, bool throughLink)
+{
     const String folderPath = FolderOf(path);
     const std::size_t slash = path.rfind('/');
     const String name = slash == String::npos ? path : path.substr(slash + 1);
@@ -246,28 +230,39 @@ void SaveFileWhole(const String &path, const String &bytes)
     if (!folder.IsOpen())
         fail(errno, "Cannot open the folder", folderPath, false);
     struct stat target;
-    const bool existed = !name.empty() && fstatat(folder.Get(), name.c_str(), &target, 0) == 0;
+    const bool existed = !name.empty() && fstatat(folder.Get(), name.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0;
+    if (existed && S_ISLNK(target.st_mode)) {
+        // The link is the user's way to the file: the file it names is
+        // saved, once, and a link that names nothing is not made a file.
+        char resolved[PATH_MAX];
+        if (!throughLink || !realpath(path.c_str(), resolved))
+            throw EFileError("這是一個符號連結，但它指向的檔案不存在", 0, true);
+        return saveWhole(resolved, bytes, false);
+    }
     if (name.empty() || (existed && S_ISDIR(target.st_mode)))
         fail(EISDIR, "Cannot save over a folder", path, existed);
+    // A rename over a device, a FIFO or a socket would put a file in its
+    // place (as root, /dev/full itself): it is refused and left as it is.
+    if (existed && !S_ISREG(target.st_mode))
+        throw EFileError("這不是一般的檔案，而是" + FileKindOf(target.st_mode) + "，不能存成檔案", 0, true);
     removeStaleTemporaries(folder);
 
     String temporary;
     TFileDescriptor file(openat(folder.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     const bool unnamed = file.IsOpen();
-    if (!unnamed && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        // A file system that has no files without names: the temporary is
-        // named from the start, and the next save removes it if a kill
-        // leaves it.
-        for (int attempt = 0; attempt < 100 && !file.IsOpen(); ++attempt) {
-            temporary = "." + stem + "." + randomPart() + kTemporaryEnd;
-            file = TFileDescriptor(
-                openat(folder.Get(), temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
-            if (!file.IsOpen() && errno != EEXIST)
-                break;
-        }
+    // A file system that has no files without names: the temporary is
+    // named from the start, and the next save removes it if a kill leaves
+    // it.
+    if (!unnamed && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+        file = namedTemporary(folder, stem, temporary);
+    if (!file.IsOpen()) {
+        const int error = errno;
+        // The folder is there; what cannot hold a file is a folder of the
+        // system's own, such as /proc.
+        if (error == ENOENT || error == EOPNOTSUPP || error == EINVAL)
+            throw EFileError("資料夾「" + folderPath + "」存在，但不能存放檔案", 0, existed);
+        fail(error, "Cannot create a file in", folderPath, existed);
     }
-    if (!file.IsOpen())
-        fail(errno, "Cannot create a file in", folderPath, existed);
     // A failure from here on takes the temporary away, if it has a name yet,
     // and leaves the target as it was.
     const auto failed = [&](const char *what) {
@@ -301,29 +296,22 @@ void SaveFileWhole(const String &path, const String &bytes)
     // The rename itself is made lasting with the folder's sync. A file
     // system that cannot sync a folder says EINVAL, and has nothing to
     // make lasting that way.
-    if (fsync(folder.Get()) != 0 && errno != EINVAL)
-        fail(errno, "Cannot make lasting the replacement of", path, false);
+    if (fsync(folder.Get()) != 0 && errno != EINVAL) {
+        const int error = errno;
+        throw EFileError(std::strerror(error), error, false, true);
+    }
 }
 
-String ReadFileWhole(const String &path, std::size_t limit)
+} // namespace
+
+void SaveFileWhole(const String &path, const String &bytes)
 {
-    const TFileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.IsOpen()) {
-        const int error = errno;
-        throw EFileError(std::strerror(error), error);
-    }
-    String bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(file.Get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 || bytes.size() + std::size_t(got) > limit) {
-            const int error = got < 0 ? errno : EFBIG;
-            throw EFileError(std::strerror(error), error);
-        }
-        if (got == 0)
-            return bytes;
-        bytes.append(buffer, std::size_t(got));
-    }
+    // The file is written with no name at all (O_TMPFILE), so that a kill
+    // while it is written leaves nothing of it; once it is whole it is given
+    // a hidden name beside the target and renamed over it in the same
+    // folder, so that the target is replaced whole or not at all. Qt's
+    // save-file did the same, but a save of it killed midway left its
+    // hidden temporary beside the target now and then (3 kills in 110), and
+    // nothing removed it; here the next save removes what a kill left.
+    saveWhole(path, bytes, true);
 }

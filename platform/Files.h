@@ -10,21 +10,25 @@
 #include <optional>
 #include <utility>
 
-// Raised when a file cannot be read or saved. Message is the system's own
-// reason, and Error the errno that the failing call left, so that the
-// caller can say the reason in the user's words (SaveFailureReason).
-// FileKept is true where a file stood at the path and a failed save left
-// it as it was.
+// Raised when a file cannot be read or saved. Error is the errno that the
+// failing call left, so that the caller can say the reason in the user's
+// words (ReasonOf), and Message the system's own words for it; where the
+// refusal is this layer's own (a file that is not a regular one, one that
+// changed while it was read), Error is 0 and Message the reason in the
+// user's words. FileKept is true where a file stood at the path and a
+// failed save left it as it was; Replaced where the file was replaced but
+// the folder could not make that lasting.
 class EFileError : public Exception
 {
 public:
-    EFileError(String message, int error, bool fileKept = false)
-        : Exception(std::move(message)), Error(error), FileKept(fileKept)
+    EFileError(String message, int error, bool fileKept = false, bool replaced = false)
+        : Exception(std::move(message)), Error(error), FileKept(fileKept), Replaced(replaced)
     {
     }
 
     int Error;
     bool FileKept;
+    bool Replaced;
 };
 
 // An open file descriptor of the system, closed when it goes, so that a
@@ -55,9 +59,16 @@ private:
 // The folder of a path: "." for a bare name, "/" for one in the root.
 String FolderOf(const String &path);
 
-// Why a system call failed, in the user's words (Traditional Chinese) for
-// the reasons people meet, and in the system's own for the rest.
+// Why a system call failed, in the user's words (Traditional Chinese),
+// with the error's number for one that people do not meet.
 String ReasonOf(int error);
+
+// What a file of the mode that stat gives is, for a sentence that refuses
+// it: 「一個資料夾」, 「一個具名管道（FIFO）」, 「一個裝置」 and so on.
+String FileKindOf(unsigned mode);
+
+// Why the file at path could not be read, in the user's words.
+String ReadFailureReason(const EFileError &error);
 
 // Why the file that the user chose could not be saved at path, for a
 // message that names the file before it: what happened, whether a file
@@ -84,14 +95,25 @@ std::optional<String> UserDocumentsFolder();
 // and a kill leaves nothing behind; a temporary that a kill in the moment
 // between its naming and its rename left is removed by the next save into
 // the folder. The file is readable by the user alone, as personal data
-// should be. Raises EFileError, leaving nothing behind: Error is ENOENT
-// when the folder does not exist, EISDIR when path is a folder. A folder
-// that cannot make the rename lasting (its sync fails) raises it too,
-// though the file is then replaced, as a crash could still undo that.
+// should be. A symbolic link at path is written through: the file it names
+// is replaced, and the link stays; a link that names nothing is refused.
+// Something at path that is not a regular file (a device such as
+// /dev/full, a FIFO, a socket) is refused and left as it is, as a rename
+// over it would replace the device itself. Raises EFileError, leaving
+// nothing behind: Error is ENOENT when the folder does not exist, EISDIR
+// when path is a folder, 0 for this layer's own refusals. A folder that
+// cannot make the rename lasting (its sync fails) raises it with Replaced,
+// as the file is then replaced but a crash could still undo that.
 void SaveFileWhole(const String &path, const String &bytes);
 
-// The bytes of the file at path, at most limit of them. Raises EFileError
-// with the system's reason when it cannot be read, and with EFBIG when it
-// is longer than limit, so that a file chosen by mistake (a film, a disk
-// image) is refused rather than read into memory whole.
+// The bytes of the regular file at path, at most limit of them, read
+// without blocking: a FIFO, a device, a socket or a folder is refused at
+// once, naming what it is, and so is a file of the system's own (/proc,
+// /sys), which is made as it is read. A file that changed while it was
+// read (its length, or its time of change) is refused rather than taken
+// half-written, so a last line without its line break is read only when
+// the file did not change. Raises EFileError with the system's reason when
+// it cannot be read, with EFBIG when it is longer than limit, so that a
+// file chosen by mistake (a film, a disk image) is refused rather than read
+// into memory whole, and with 0 for the refusals above.
 String ReadFileWhole(const String &path, std::size_t limit);

@@ -507,6 +507,21 @@ object HistoryForm: THistoryForm
     TabOrder = 21
     OnClick = ExportButtonClick
   end
+  object BatchButton: TButton
+    Left = 616
+    Top = 150
+    Width = 120
+    Height = 24
+    Caption = '批次評估(&B)…'
+    Hint = '評估一整班：讀入性別、出生日期、日期、身高、體重的 CSV 檔，寫出加上 WHO Z 分數的檔案'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+    TabOrder = 19
+    OnClick = BatchButtonClick
+  end
   object CloseButton: TButton
     Left = 636
     Top = 654

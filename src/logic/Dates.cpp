@@ -114,3 +114,20 @@ std::optional<TAge> AgeOn(const TDate &birth, const TDate &day)
         --months;
     return TAge{months / 12, months % 12};
 }
+
+TAge AgeMoved(const TAge &age, bool monthsKnown, const TDate &from, const TDate &to)
+{
+    const bool forward = from <= to;
+    const int span = (forward ? AgeOn(from, to) : AgeOn(to, from))->TotalMonths() * (forward ? 1 : -1);
+    const int total = monthsKnown ? age.TotalMonths() + span : (age.Years + span / 12) * 12;
+    if (total <= 0)
+        return {};
+    return {total / 12, monthsKnown ? total % 12 : 0};
+}
+
+std::optional<int> DaysOld(const TDate &birth, const TDate &day)
+{
+    if (day < birth)
+        return std::nullopt;
+    return int((sys_days{calendar(day)} - sys_days{calendar(birth)}).count());
+}

@@ -54,3 +54,12 @@ struct TAge
 // 29th of February), on the first day of the month after: born on 29
 // February, one turns 18 on 1 March of a common year.
 std::optional<TAge> AgeOn(const TDate &birth, const TDate &day);
+
+// The age on to of someone who was age old on from: moved by the completed
+// years and months from one day to the other, forward or back, and never
+// below nothing. Where the months are not known, by whole years alone.
+TAge AgeMoved(const TAge &age, bool monthsKnown, const TDate &from, const TDate &to);
+
+// The whole days from birth to day, as the WHO's growth software counts a
+// child's age; nullopt when day is before birth.
+std::optional<int> DaysOld(const TDate &birth, const TDate &day);

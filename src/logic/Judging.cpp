@@ -20,6 +20,10 @@ TVerdict JudgeKept(const TPersonFacts &person, const TKeptFacts &kept)
     facts.Sex = verdict.Sex;
     facts.WaistTenths = kept.WaistTenths;
     verdict.Assessment = Assess(kept.HeightTenths, kept.WeightTenths, facts);
+    if (verdict.AgeFromBirthDate) {
+        verdict.AgeDays = DaysOld(*person.BirthDate, *day);
+        verdict.Growth = GrowthScoresOf(verdict.Sex, *verdict.AgeDays, kept.HeightTenths, kept.WeightTenths);
+    }
     return verdict;
 }
 

@@ -9,6 +9,7 @@
 
 #include "Assessment.h"
 #include "Dates.h"
+#include "Growth.h"
 
 // What is known of a person across all their results.
 struct TPersonFacts
@@ -39,6 +40,12 @@ struct TVerdict
     // Its Standard is nullptr where none applies (under 2, a child
     // without a sex): then its Reason says why.
     TAssessment Assessment;
+    // The age in days on the result's day, from the birth date alone: the
+    // WHO's tables are read by the exact age, which an age given in years
+    // and months does not say.
+    std::optional<int> AgeDays;
+    // The WHO's z-scores for that age and Sex, where the tables reach it.
+    TGrowthScores Growth;
 };
 
 // Height and weight must be greater than zero. A result dated before the

@@ -4,6 +4,9 @@
 
 #include <cerrno>
 
+#include <pwd.h>
+#include <sys/stat.h>
+
 const char *const kGoesOn = "計算機仍可照常使用，只是不能讀取或保存紀錄。";
 
 String UnreadableMessage(const String &path)
@@ -24,6 +27,43 @@ String NotWritableMessage(const String &path)
            "」沒有讀寫權限，或在唯讀的磁碟上。請確認權限後再試，或把檔案移到別處以重新開始紀錄。" + kGoesOn;
 }
 
+String OwnerName(unsigned uid)
+{
+    const passwd *entry = getpwuid(uid);
+    return entry && entry->pw_name && *entry->pw_name ? String(entry->pw_name) : "編號 " + std::to_string(uid);
+}
+
+String NotOwnMessage(const String &path, const String &owner, const String &what, bool othersMayWrite)
+{
+    return what + "「" + path + "」屬於使用者「" + owner + "」，不是您的" +
+           (othersMayWrite ? "，而且其他使用者也能寫入" : "") +
+           "；它可能被別人改動過，所以紀錄沒有被讀取，檔案都保持原樣。請確認後把它移到別處，或把紀錄放在只有您能寫入的資料夾再試。" +
+           kGoesOn;
+}
+
+String ForeignLogMessage(const String &path, const String &owner)
+{
+    return "紀錄檔旁有預寫式日誌（WAL）的檔案「" + path + "」" + (owner.empty() ? "" : "，屬於使用者「" + owner + "」") +
+           "；本程式的紀錄只用回復日誌，不會留下這種檔案，它可能是別的程式或別人放的，所以紀錄沒有被讀取，檔案都保持原樣。" +
+           "請確認後把它移到別處再試。" + kGoesOn;
+}
+
+String SecondNameNotice(const String &path, unsigned long names)
+{
+    return "紀錄檔「" + path + "」另有 " + std::to_string(names - 1) +
+           " 個名稱（硬連結），從別的位置也能找到它，請刪除您不需要的名稱。";
+}
+
+String FailedWriteMessage(const String &path, const String &why)
+{
+    // A journal that cannot be read fails as a disk does: it is named too.
+    struct stat status;
+    const String journal = path + "-journal";
+    const String which = lstat(journal.c_str(), &status) == 0 ? "紀錄檔「" + path + "」或它的日誌「" + journal + "」"
+                                                               : "紀錄檔「" + path + "」";
+    return "讀寫" + which + "時發生錯誤：" + why + "。沒有完成的變更不會留在紀錄裡；請確認磁碟正常後再試。" + kGoesOn;
+}
+
 ERecordError RecordErrorOf(const SQLite::Exception &error, sqlite3 *db, const String &path)
 {
     switch (error.getErrorCode() & 0xff) {
@@ -42,13 +82,17 @@ ERecordError RecordErrorOf(const SQLite::Exception &error, sqlite3 *db, const St
     case SQLITE_AUTH:
         return ERecordError(NotWritableMessage(path));
     case SQLITE_IOERR:
+        // SQLite keeps the errno of the moment it reports the failure, which
+        // later calls may have changed: a full disk or a failing one is
+        // named where it is known, and both are said possible where not.
         if (db && (sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == EDQUOT))
             return ERecordError(DiskFullMessage(path));
-        break;
+        return ERecordError(FailedWriteMessage(path, db && sqlite3_system_errno(db) == EIO
+                                                         ? ReasonOf(EIO)
+                                                         : "磁碟讀寫失敗（可能是空間已滿，或磁碟、隨身碟、網路磁碟機有問題）"));
     default:
         break;
     }
-    const String detail = error.what();
-    return ERecordError("讀寫紀錄檔「" + path + "」時發生錯誤（SQLite：" + detail + "）。請確認磁碟正常後再試。" +
-                        kGoesOn);
+    // The cause in the user's words, never SQLite's English.
+    return ERecordError(FailedWriteMessage(path, "SQLite 回報錯誤（代碼 " + std::to_string(error.getExtendedErrorCode()) + "）"));
 }

@@ -19,6 +19,21 @@ extern const char *const kGoesOn;
 String UnreadableMessage(const String &path);
 String DiskFullMessage(const String &path);
 String NotWritableMessage(const String &path);
+// A read or write of the record that failed for why, which the rollback
+// left as it was.
+String FailedWriteMessage(const String &path, const String &why);
+
+// The user's name of uid, or its number where the system knows no name.
+String OwnerName(unsigned uid);
+// Something beside the record, what (「紀錄檔的日誌」), at path, that owner
+// owns and the user does not, and that others may write where
+// othersMayWrite: not read.
+String NotOwnMessage(const String &path, const String &owner, const String &what, bool othersMayWrite);
+// A write-ahead log or its shared memory at path beside a record that keeps
+// a rollback journal; owner is empty where it is the user's own.
+String ForeignLogMessage(const String &path, const String &owner);
+// The sentence, once a run, about a record file with more than one name.
+String SecondNameNotice(const String &path, unsigned long names);
 
 // What the user is told when SQLite fails on the database at path; db is
 // the connection it failed on, while it is still open, for the system's

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,8 +35,11 @@ void MakeFolder(const String &path)
     if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         throw ERecordError("無法建立紀錄檔「" + path + "」：「" + folder + "」不是資料夾。" + kGoesOn);
     // The mask of the process can take bits from mkdir's mode, so the mode
-    // is set whole.
-    if ((status.st_mode & 07777) != 0700 && status.st_uid == geteuid() && chmod(folder.c_str(), 0700) != 0)
+    // is set whole. A folder reached through a link is the user's choice,
+    // and CheckRecordFiles closes it to others as it does a linked file's.
+    struct stat named;
+    const bool linked = lstat(folder.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+    if (!linked && (status.st_mode & 07777) != 0700 && status.st_uid == geteuid() && chmod(folder.c_str(), 0700) != 0)
         throw ERecordError("無法設定紀錄檔「" + path + "」所在資料夾的權限：" + ReasonOf(errno) + "。" + kGoesOn);
 }
 
@@ -60,57 +64,84 @@ void MakeRecordFile(const String &path)
 
 namespace {
 
-// Takes from others every right to the file or folder at path, leaving the
-// owner's as they are: a folder or file the user made read-only stays so,
-// and the keep says it cannot write rather than the program quietly
-// undoing the user's choice. False only when the user is not the owner.
-// Anything else that fails here fails again, and is told, when SQLite opens
-// or writes the file.
-bool takeFromOthers(const String &path)
-{
-    struct stat status;
-    if (lstat(path.c_str(), &status) != 0 || (status.st_mode & 07077) == 0)
-        return true;
-    return chmod(path.c_str(), status.st_mode & 0700) == 0 || errno != EPERM;
-}
-
-} // namespace
-
-namespace {
-
 // The file itself, through any link: realpath names the file SQLite opens,
-// and SQLite keeps the journal beside that file, not beside the link.
+// and SQLite keeps the journal beside that file, not beside the link. A file
+// not made yet is named through its folder's real path.
 String resolvedFile(const String &path)
 {
     char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? String(resolved) : path;
+    if (realpath(path.c_str(), resolved))
+        return resolved;
+    const std::size_t slash = path.rfind('/');
+    if (realpath(FolderOf(path).c_str(), resolved))
+        return String(resolved) + "/" + (slash == String::npos ? path : path.substr(slash + 1));
+    return path;
+}
+
+bool isLink(const String &path)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// Takes the rights in mask from others where the user owns what is at
+// path; status is what lstat saw there. Raises ERecordError, naming it and
+// its owner, where another user owns it and others may write it, or, with
+// strict, where another user owns it at all.
+void makeOwn(const String &path, const struct stat &status, mode_t mask, bool strict, const char *what)
+{
+    const bool others = (status.st_mode & 022) != 0;
+    if (status.st_uid != geteuid()) {
+        // The system's own folders (root's, closed to others' writing) are
+        // as safe as the user's.
+        if (strict || others || status.st_uid != 0)
+            throw ERecordError(NotOwnMessage(path, OwnerName(status.st_uid), what, others));
+        return;
+    }
+    if ((status.st_mode & mask) != 0 && chmod(path.c_str(), status.st_mode & 07777 & ~mask) != 0)
+        throw ERecordError("無法設定「" + path + "」的權限：" + ReasonOf(errno) + "。" + kGoesOn);
 }
 
 } // namespace
 
-void CheckJournal(const String &path)
+TRecordFilesCheck CheckRecordFiles(const String &path)
 {
-    const String journal = resolvedFile(path) + "-journal";
-    struct stat status;
-    if (lstat(journal.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-        throw ERecordError("紀錄檔的日誌「" + journal + "」不是一般的檔案（" +
-                           (S_ISLNK(status.st_mode)  ? "是一個符號連結"
-                            : S_ISDIR(status.st_mode) ? "是一個資料夾"
-                                                      : "是特殊檔案") +
-                           "），所以無法讀寫紀錄。請把它移到別處或刪除後再試。" + kGoesOn);
-}
-
-bool MakeRecordPrivate(const String &path)
-{
-    CheckJournal(path);
     const String file = resolvedFile(path);
+    const String folder = FolderOf(file);
+    struct stat status;
+    // The folder first, so that once it is closed to others nothing can be
+    // planted in it between these checks and SQLite's first read. The
+    // store's own folder is made 0700; a folder reached through a link, of
+    // the file or of the folder itself, is the user's choice, and only
+    // others' writing is taken from it.
+    const bool linked = isLink(path) || isLink(FolderOf(path));
+    if (lstat(folder.c_str(), &status) != 0)
+        return {};
+    makeOwn(folder, status, linked ? 022 : 077, false, "紀錄檔所在的資料夾");
+    if (isLink(path) && lstat(FolderOf(path).c_str(), &status) == 0)
+        makeOwn(FolderOf(path), status, 077, false, "紀錄檔的連結所在的資料夾");
+
+    TRecordFilesCheck found;
+    if (lstat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        makeOwn(file, status, 077, true, "紀錄檔");
+        found.Names = status.st_nlink;
+    }
     const String journal = file + "-journal";
-    // The folder made here is the store's own; a folder the user chose by
-    // linking the file elsewhere is theirs, and its mode is left to them.
-    bool all = takeFromOthers(FolderOf(path));
-    all = takeFromOthers(file) && all;
-    all = takeFromOthers(journal) && all;
-    return all;
+    if (lstat(journal.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode))
+            throw ERecordError("紀錄檔的日誌「" + journal + "」不是一般的檔案（是" + FileKindOf(status.st_mode) +
+                               "），所以無法讀寫紀錄。請把它移到別處或刪除後再試。" + kGoesOn);
+        makeOwn(journal, status, 077, true, "紀錄檔的日誌");
+    }
+    // SQLite applies a write-ahead log wherever it finds one, though this
+    // record never writes one: what is there was put there by something
+    // else, and is not read.
+    for (const char *end : {"-wal", "-shm"}) {
+        const String log = file + end;
+        if (lstat(log.c_str(), &status) == 0)
+            throw ERecordError(ForeignLogMessage(log, status.st_uid == geteuid() ? "" : OwnerName(status.st_uid)));
+    }
+    return found;
 }
 
 String TRecordStore::DefaultPath()

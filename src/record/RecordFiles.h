@@ -11,16 +11,23 @@ void MakeFolder(const String &path);
 // The database file, made empty (0600) when it does not exist yet.
 void MakeRecordFile(const String &path);
 
-// Makes the record private before a change: every right of others to its
-// folder, its file and any journal left beside it taken away, whatever a
-// restore or a copy left (a 0755 folder becomes 0700, a 0644 file 0600).
-// A record reached through a symbolic link is where the user chose to keep
-// it; the link is followed and the file it names made private, with its
-// journal. False when a mode could not be set because the user does not
-// own the file or folder. Raises ERecordError as CheckJournal does.
-bool MakeRecordPrivate(const String &path);
+// What the check before the first read found that the user should hear
+// of, though it does not stop the record: the file's other names.
+struct TRecordFilesCheck
+{
+    // How many names the record file has, more than one where a hard link
+    // elsewhere reaches it too; 0 when there is no file yet.
+    unsigned long Names = 0;
+};
 
-// Raises ERecordError, naming it, when the name of the record's journal is
-// taken by something that is not a file (a stray link, a folder), which
-// SQLite could neither read nor write through.
-void CheckJournal(const String &path);
+// Checks the record's folder, its file and any -journal, -wal or -shm
+// beside it before SQLite reads a byte of them, and makes what is the
+// user's own private there and then: the store's folder 0700, a folder the
+// user chose by linking the file or the folder elsewhere kept as they set
+// it but closed to others' writing, the file and its journal 0600. Raises
+// ERecordError, naming it and its owner, for what another user owns or may
+// write and the user cannot change (a journal planted in a shared folder
+// would otherwise be rolled back into the record), for a -wal or -shm
+// (the record keeps a rollback journal, so one of those is never its own),
+// and for a journal that is not a regular file.
+TRecordFilesCheck CheckRecordFiles(const String &path);

@@ -126,8 +126,11 @@ String stampOf(const String &path)
 bool StampMatches(const String &path)
 {
     const String now = stampOf(path);
-    const TFileDescriptor stamp(open(stampPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (!stamp.IsOpen())
+    // Without blocking, and only a regular file: a FIFO in its place must
+    // not hang the keep.
+    const TFileDescriptor stamp(open(stampPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat status;
+    if (!stamp.IsOpen() || fstat(stamp.Get(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     char kept[256];
     const ssize_t length = read(stamp.Get(), kept, sizeof kept);
@@ -139,8 +142,11 @@ void Stamp(const String &path)
     // Written in place: a stamp cut short matches no file, and a stamp that
     // cannot be written at all only means a whole read next time.
     const String now = stampOf(path);
-    const TFileDescriptor stamp(open(stampPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!stamp.IsOpen())
+    const TFileDescriptor stamp(
+        open(stampPath(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    struct stat status;
+    if (!stamp.IsOpen() || fstat(stamp.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        ftruncate(stamp.Get(), 0) != 0)
         return;
     if (now.empty() || write(stamp.Get(), now.data(), now.size()) != ssize_t(now.size()))
         unlink(stampPath(path).c_str());

@@ -116,21 +116,22 @@ bool TRecordStore::Connect(bool create)
                                kGoesOn);
         if (!create)
             return false;
+        // A folder that others may write is refused before a file is made
+        // in it.
+        CheckFiles();
         MakeRecordFile(path_);
         if (stat(path_.c_str(), &status) != 0)
             throw ERecordError("無法開啟紀錄檔「" + path_ + "」：" + ReasonOf(errno) + "。" + kGoesOn);
     }
-    if (S_ISDIR(status.st_mode))
-        throw ERecordError("「" + path_ + "」是一個資料夾，不是紀錄檔，所以無法讀取或保存紀錄。請把這個資料夾移到別處。" +
-                           kGoesOn);
     if (!S_ISREG(status.st_mode))
-        throw ERecordError(UnreadableMessage(path_));
+        throw ERecordError("「" + path_ + "」是" + FileKindOf(status.st_mode) +
+                           "，不是紀錄檔，所以無法讀取或保存紀錄。請把它移到別處。" + kGoesOn);
     if (connection_ && connection_->Device == status.st_dev && connection_->Inode == status.st_ino)
         return true;
     connection_.reset();
-    // A journal that is not a file would fail SQLite's first read, which
-    // looks for a journal to roll back, with a reason that is not the cause.
-    CheckJournal(path_);
+    // Before SQLite's first read, which would roll back a journal it finds
+    // and apply a write-ahead log: whose they are is checked first.
+    CheckFiles();
     auto connection = std::make_unique<TConnection>(path_, status);
     const int version = CheckSchema(connection->Db, path_);
     connection_ = std::move(connection);
@@ -140,6 +141,15 @@ bool TRecordStore::Connect(bool create)
     if (version != 0 && version < kSchemaVersion)
         Write(false, [](SQLite::Database &) {});
     return true;
+}
+
+void TRecordStore::CheckFiles()
+{
+    const TRecordFilesCheck found = CheckRecordFiles(path_);
+    if (found.Names > 1 && !toldSecondName_) {
+        toldSecondName_ = true;
+        notice_ = SecondNameNotice(path_, found.Names);
+    }
 }
 
 void TRecordStore::Query(const TAction &action)
@@ -160,13 +170,9 @@ void TRecordStore::Change(bool create, const TAction &action)
 
 void TRecordStore::Write(bool create, const TAction &action)
 {
-    // Whatever modes a restore or a copy left, the record is the user's
-    // alone again before anything is written into it; where that cannot be
-    // done, the user hears of it once a run.
-    if (!MakeRecordPrivate(path_) && !toldNotPrivate_) {
-        toldNotPrivate_ = true;
-        notice_ = "紀錄檔「" + path_ + "」或它的資料夾不屬於您，無法設為只有您能讀取，其他使用者可能看得到您的紀錄。";
-    }
+    // Whatever modes a restore or a copy left since it was opened, the
+    // record is the user's alone again before anything is written into it.
+    CheckFiles();
     SQLite::Database &db = connection_->Db;
     // IMMEDIATE takes the write lock at once, so that another copy of the
     // program writing now is waited for here, and the schema is checked

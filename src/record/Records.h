@@ -184,9 +184,9 @@ public:
     // stays. Ids only grow, so the results kept later have larger ones.
     int DeleteAll(long long personId, long long upToId = std::numeric_limits<long long>::max());
 
-    // A sentence for the user, once a run, when the last change could not
-    // make the record readable by the user alone (its file or folder is
-    // another user's); empty otherwise, and after it has been taken.
+    // A sentence for the user, once a run, when the record file has another
+    // name (a hard link) through which it can be found elsewhere; empty
+    // otherwise, and after it has been taken.
     String TakeNotice();
 
 private:
@@ -200,6 +200,9 @@ private:
     // still the same file, upgrading a file of the previous version; false
     // when there is no file and create is false.
     bool Connect(bool create);
+    // Checks the record's files before a read or a change
+    // (CheckRecordFiles), and notes the sentence about a second name.
+    void CheckFiles();
     // Runs action on the file unless there is no file or it is still empty.
     void Query(const TAction &action);
     // Connects and runs action in one write transaction after the file has
@@ -215,7 +218,7 @@ private:
 
     String path_;
     String notice_;
-    bool toldNotPrivate_ = false;
+    bool toldSecondName_ = false;
     struct TConnection;
     std::unique_ptr<TConnection> connection_;
 };

@@ -33,3 +33,10 @@ const char *PlainColumnName(TCsvColumn column);
 std::optional<TCsvColumn> CsvColumnNamed(const String &name);
 // The columns an import takes, by their plain names: 「日期、身高、…」.
 String ImportedColumnNames();
+
+// A field of a CSV file the program writes: the user's text kept from
+// running as a formula in a spreadsheet, and quoted where it must be.
+String CsvText(const String &text);
+// A field of the program's own words and numbers, quoted where it must be
+// and otherwise as it is, so that a negative number stays a number.
+String CsvQuoted(const String &field);

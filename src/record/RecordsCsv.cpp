@@ -21,15 +21,7 @@ String csvText(const String &text)
     String field = text;
     if (!field.empty() && String("=+-@\t\r").find(field[0]) != String::npos)
         field.insert(0, "'");
-    if (field.find_first_of(",;\t\"\r\n") == String::npos)
-        return field;
-    String quoted = "\"";
-    for (const char c : field) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
+    return CsvQuoted(field);
 }
 
 String csvNumber(const std::optional<int> &value)
@@ -73,6 +65,24 @@ String csvField(TCsvColumn column, const String &name, const TRecord &record, co
 }
 
 } // namespace
+
+String CsvQuoted(const String &field)
+{
+    if (field.find_first_of(",;\t\"\r\n") == String::npos)
+        return field;
+    String quoted = "\"";
+    for (const char c : field) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+String CsvText(const String &text)
+{
+    return csvText(text);
+}
 
 String RecordsCsv(const String &name, const std::vector<TRecord> &records, const std::vector<TJudgedWords> &words)
 {

@@ -13,7 +13,8 @@ namespace {
 
 // The table's columns, from the left.
 constexpr TResultColumn kColumns[] = {TResultColumn::TakenAt, TResultColumn::Age,      TResultColumn::Height,   TResultColumn::Weight,
-                                 TResultColumn::Waist,   TResultColumn::Bmi, TResultColumn::Category, TResultColumn::Standard};
+                                 TResultColumn::Waist,   TResultColumn::Bmi, TResultColumn::Category, TResultColumn::Standard,
+                                 TResultColumn::Growth};
 // The results read at a time: many screens of the table, and the most the
 // picture draws, so that opening the window costs the same for a record of
 // any length. A hundred results are years of monthly check-ups.
@@ -61,6 +62,7 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
         Field("EditButton", EditButton),
         Field("ImportButton", ImportButton),
         Field("ExportButton", ExportButton),
+        Field("BatchButton", BatchButton),
         Field("CloseButton", CloseButton),
         Handler("PeopleBoxChange", &THistoryForm::PeopleBoxChange),
         Handler("RenameButtonClick", &THistoryForm::RenameButtonClick),
@@ -77,6 +79,7 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
         Handler("EditButtonClick", &THistoryForm::EditButtonClick),
         Handler("ImportButtonClick", &THistoryForm::ImportButtonClick),
         Handler("ExportButtonClick", &THistoryForm::ExportButtonClick),
+        Handler("BatchButtonClick", &THistoryForm::BatchButtonClick),
         Handler("CloseButtonClick", &THistoryForm::CloseButtonClick),
         Handler("TrendPicturePaint", &THistoryForm::TrendPicturePaint),
         Handler("ResultsGridMoreRows", &THistoryForm::ResultsGridMoreRows),
@@ -287,7 +290,8 @@ void THistoryForm::AddRows(std::vector<TRecord> page)
         const int row = first + int(i);
         const TResultCells cells = ResultCells(r, verdict);
         const String texts[] = {r.TakenAt.substr(0, 16), cells.Age,    cells.Height,   cells.Weight,
-                                cells.Waist,             cells.Figure, cells.Category, VerdictStandard(verdict)};
+                                cells.Waist,             cells.Figure, cells.Category, VerdictStandard(verdict),
+                                GrowthCell(verdict)};
         for (int col = 0; col < int(std::size(texts)); ++col)
             ResultsGrid->SetCell(col, row, texts[col]);
         verdicts_.push_back(verdict);

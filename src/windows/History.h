@@ -58,6 +58,7 @@ public:
     TButton *EditButton = nullptr;
     TButton *ImportButton = nullptr;
     TButton *ExportButton = nullptr;
+    TButton *BatchButton = nullptr;
     TButton *CloseButton = nullptr;
 
     void PeopleBoxChange(TObject *Sender);
@@ -75,6 +76,8 @@ public:
     void EditButtonClick(TObject *Sender);
     void ImportButtonClick(TObject *Sender);
     void ExportButtonClick(TObject *Sender);
+    // Assesses a class's CSV file into another (HistoryBatch.cpp).
+    void BatchButtonClick(TObject *Sender);
     void CloseButtonClick(TObject *Sender);
     void TrendPicturePaint(TObject *Sender);
     void ResultsGridMoreRows(TObject *Sender);

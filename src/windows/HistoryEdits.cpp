@@ -45,12 +45,24 @@ TRecord THistoryForm::FromEntries(const TPastEntries &entries, const TRecord *ex
 {
     TRecord record = existing ? *existing : TRecord{};
     const String day = DateText(entries.Date);
-    // A past day's time is not known; today's is now. A corrected result
-    // keeps its time while its day stays.
+    // A past day's time is not known; today's is now, read once. A
+    // corrected result keeps its time while its day stays.
+    const String now = LocalTimeNow();
     if (existing && existing->TakenAt.substr(0, 10) == day)
         record.TakenAt = existing->TakenAt;
     else
-        record.TakenAt = entries.Date == Today() ? LocalTimeNow() : day + " 00:00:00";
+        record.TakenAt = entries.Date == *DayOf(now) ? now : day + " 00:00:00";
+    // The age kept with a result is the person's on its day: a day moved
+    // moves it by the same span, so that a child's result moved four years
+    // on is not judged at the age it had before.
+    const std::optional<TDate> keptDay = existing ? DayOf(existing->TakenAt) : std::nullopt;
+    if (keptDay && existing->AgeYears && *keptDay != entries.Date) {
+        const TAge moved = AgeMoved({*existing->AgeYears, existing->AgeMonths.value_or(0)},
+                                    existing->AgeMonths.has_value(), *keptDay, entries.Date);
+        record.AgeYears = moved.Years;
+        if (existing->AgeMonths)
+            record.AgeMonths = moved.Months;
+    }
     record.HeightTenths = *entries.Height.Tenths;
     record.WeightTenths = *entries.Weight.Tenths;
     record.WaistTenths = entries.Waist.Tenths;
@@ -187,12 +199,14 @@ void THistoryForm::ImportButtonClick(TObject *)
     try {
         bytes = ReadFileWhole(dialog.FileName, kMostImportBytes);
     } catch (const EFileError &e) {
-        const String why = e.Error == EFBIG ? "檔案太大，不像是紀錄表" : ReasonOf(e.Error);
+        const String why = e.Error == EFBIG ? "檔案太大，不像是紀錄表" : ReadFailureReason(e);
         Tell("無法讀取「" + dialog.FileName + "」：" + why);
         return;
     }
+    // The clock is read once, so that near midnight the day and the time
+    // that every line is checked against are of one moment.
     const String now = LocalTimeNow();
-    TRecordsImport read = ParseRecordsCsv(bytes, Today(), now.substr(11), facts_.BirthDate);
+    TRecordsImport read = ParseRecordsCsv(bytes, *DayOf(now), now.substr(11), facts_.BirthDate);
     if (!read.Errors.empty()) {
         String lines;
         for (const String &error : read.Errors)

@@ -133,12 +133,14 @@ String ReportFileName(const String &name, const TDate &today)
 // file that the user chooses, to print or to take along.
 void THistoryForm::PrintButtonClick(TObject *)
 {
-    const std::optional<String> path = AskWhereToSave("列印／PDF", "PDF", ReportFileName(name_, Today()));
+    // One day for the file's name and the page, however long the dialog stays.
+    const TDate today = Today();
+    const std::optional<String> path = AskWhereToSave("列印／PDF", "PDF", ReportFileName(name_, today));
     if (!path)
         return;
     TReport report{name_, facts_, {records_.begin(), records_.begin() + std::ptrdiff_t(drawn_)},
                    {verdicts_.begin(), verdicts_.begin() + std::ptrdiff_t(drawn_)}, measure_, TrendLabel->Caption(),
-                   Today(), goal_};
+                   today, goal_};
     TPdfPage page(name_ + " 的 BMI 紀錄");
     DrawHistoryReport(page.Canvas(), TPdfPage::Width, TPdfPage::Height, report);
     try {

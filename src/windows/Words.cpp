@@ -294,6 +294,6 @@ String RoundedText(const TMeasureEntry &entry)
 
 String ColumnHeading(TResultColumn column)
 {
-    const char *const headings[] = {"日期時間", "日期", "年齡", "身高", "體重", "腰圍", "BMI", "分類", "標準"};
+    const char *const headings[] = {"日期時間", "日期", "年齡", "身高", "體重", "腰圍", "BMI", "分類", "標準", "WHO 百分位"};
     return headings[int(column)];
 }

@@ -59,10 +59,27 @@ String WaistProblemText(const TMeasureEntry &entry);
 String RoundedText(const TMeasureEntry &entry);
 
 // The columns of a person's results, as the table, the printed page and
-// the choice of chart head them.
-enum class TResultColumn { TakenAt, Day, Age, Height, Weight, Waist, Bmi, Category, Standard };
+// the choice of chart head them; Growth is the WHO's percentile of the BMI.
+enum class TResultColumn { TakenAt, Day, Age, Height, Weight, Waist, Bmi, Category, Standard, Growth };
 String ColumnHeading(TResultColumn column);
 
+// The WHO's growth z-scores in words (WordsGrowth.cpp).
+// "0.31", "-1.20": a z-score with the two decimals the WHO reports.
+String ZText(double z);
+// "第 62 百分位": the percentile of a z-score, whole, but to a tenth (from
+// 0.1 to 99.9) where a whole number would be 0 or 100, read as none or all.
+String PercentileText(double z);
+// "第 62 百分位（Z 0.31）", or 「請確認測量值」 for a value the WHO flags as
+// implausible, which is not a result to be read.
+String GrowthScoreText(const TGrowthScore &score);
+// The WHO's words for a young child's z-score of the indicator beyond ±2
+// or ±3 SD, attributed to the WHO: "WHO：過重（Z > +2）"; empty within
+// them, and for a flagged score.
+String WhoBandText(TIndicator indicator, const TGrowthScore &score);
+// The table's cell for a result: the BMI's percentile and z-score, and
+// under 2 years, where Taiwan's table gives no category, the WHO's words;
+// empty where there is no z-score.
+String GrowthCell(const TVerdict &verdict);
 // The goal and the trend toward it (WordsGoal.cpp). Why a goal is refused
 // or not offered, lowest being the lightest goal for the latest height.
 String GoalRefusalText(TGoalRefusal refusal, int lowestTenths);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -10,10 +11,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
 #include <regex>
+#include <thread>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -44,6 +47,17 @@ private:
     const char *name_;
     std::optional<String> old_;
 };
+
+// The EFileError that action raises; nullopt where it raises none.
+std::optional<EFileError> failureOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const EFileError &e) {
+        return e;
+    }
+    return std::nullopt;
+}
 
 TEST(Files, TheDataFolderFollowsTheXdgRulesAndThePasswordDatabase)
 {
@@ -123,6 +137,47 @@ TEST_F(SavedFile, AFailureSaysWhyAndLeavesNothingBehind)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
 }
 
+// A symbolic link is saved through: the file it names is replaced and the
+// link stays a link. A link that names nothing, a device (as root, a rename
+// would put a file in place of /dev/full), a FIFO and a folder that cannot
+// hold files are refused, each for what it is, and left as they were.
+TEST_F(SavedFile, ALinkIsSavedThroughAndWhatIsNotAFileIsRefused)
+{
+    const String target = folder + "/真的.csv", link = folder + "/連結.csv";
+    SaveFileWhole(target, "old");
+    fs::create_symlink(target, link);
+    SaveFileWhole(link, "new");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(bytesOf(target), "new");
+
+    const String fifo = folder + "/管道.csv", dangling = folder + "/斷了.csv";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(folder + "/沒有", dangling);
+    const struct
+    {
+        String path;
+        const char *said;
+    } cases[] = {
+        {dangling, "指向的檔案不存在"},
+        {"/dev/full", "一個裝置"},
+        {fifo, "具名管道"},
+        {"/proc/紀錄.csv", "資料夾「/proc」存在，但不能存放檔案"},
+    };
+    for (const auto &c : cases) {
+        const std::optional<EFileError> e = failureOf([&] { SaveFileWhole(c.path, "bytes"); });
+        ASSERT_TRUE(e) << c.path << " was saved";
+        const String reason = SaveFailureReason(*e, c.path);
+        EXPECT_NE(reason.find(c.said), String::npos) << c.path << ": " << reason;
+        EXPECT_EQ(reason.find("不存在。請選擇"), String::npos) << "no folder is missing: " << reason;
+    }
+    struct stat status;
+    ASSERT_EQ(stat("/dev/full", &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode)) << "the device is still a device";
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_FALSE(fs::exists(folder + "/沒有"));
+}
+
 // A file is read whole up to the limit; past it, or where it cannot be
 // read, the reason is told.
 TEST_F(SavedFile, IsReadWholeUpToALimit)
@@ -131,7 +186,7 @@ TEST_F(SavedFile, IsReadWholeUpToALimit)
     const String bytes = String("\xEF\xBB\xBF日期,身高,體重\r\n") + String(70000, 'x');
     std::ofstream(path, std::ios::binary) << bytes;
     EXPECT_EQ(ReadFileWhole(path, bytes.size()), bytes);
-    const std::pair<String, int> cases[] = {{path, EFBIG}, {folder + "/missing.csv", ENOENT}, {folder, EISDIR}};
+    const std::pair<String, int> cases[] = {{path, EFBIG}, {folder + "/missing.csv", ENOENT}};
     for (const auto &[what, error] : cases) {
         try {
             ReadFileWhole(what, bytes.size() - 1);
@@ -140,6 +195,67 @@ TEST_F(SavedFile, IsReadWholeUpToALimit)
             EXPECT_EQ(e.Error, error) << what << ": " << e.Message;
         }
     }
+}
+
+// What is not a regular file is refused at once, naming what it is: a FIFO
+// with no writer would hang a blocking open, and a device or a file of the
+// system's own would pour into memory or fail midway.
+TEST_F(SavedFile, OnlyARegularFileIsReadAndAtOnce)
+{
+    const String fifo = folder + "/管道.csv";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct
+    {
+        String path;
+        const char *said;
+    } cases[] = {
+        {fifo, "具名管道"},
+        {"/dev/zero", "裝置"},
+        {folder, "資料夾"},
+        {"/proc/self/mem", "系統的虛擬檔案"},
+    };
+    for (const auto &c : cases) {
+        const std::optional<EFileError> e = failureOf([&] { ReadFileWhole(c.path, 1 << 20); });
+        ASSERT_TRUE(e) << c.path << " was read";
+        EXPECT_EQ(e->Error, 0) << c.path;
+        EXPECT_NE(ReadFailureReason(*e).find(c.said), String::npos) << c.path << ": " << e->Message;
+    }
+}
+
+// A file that grows while it is read is refused rather than taken with a
+// cut last line; whatever is read is the file whole. Here another thread
+// appends lines without a pause until every read has ended.
+TEST_F(SavedFile, AFileThatChangesWhileItIsReadIsRefused)
+{
+    const String path = folder + "/寫入中.csv";
+    const String line = "2026-01-01,170.0,65.0\n";
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 200000; ++i)
+            out << line;
+    }
+    std::atomic<bool> reading{true};
+    std::thread writer([&] {
+        const TFileDescriptor fd(open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        while (reading)
+            if (write(fd.Get(), line.data(), line.size()) != ssize_t(line.size()))
+                break;
+    });
+    int refused = 0;
+    for (int i = 0; i < 20; ++i) {
+        try {
+            const String bytes = ReadFileWhole(path, 64 << 20);
+            EXPECT_EQ(bytes.size() % line.size(), 0u) << "a cut line was read";
+        } catch (const EFileError &e) {
+            EXPECT_NE(ReadFailureReason(e).find("在讀取時被改變了"), String::npos) << e.Message;
+            ++refused;
+        }
+    }
+    reading = false;
+    writer.join();
+    EXPECT_GT(refused, 0);
+    // Once it holds still, it is read.
+    EXPECT_EQ(ReadFileWhole(path, 64 << 20).size() % line.size(), 0u);
 }
 
 // The same temporary folder, here the home folder.
@@ -272,7 +388,7 @@ TEST(FileDescriptor, ClosesWhenItGoesAndHasOneOwner)
 
 // The reasons a save failed, in the words the user reads after 「無法儲存
 // 「…」：」: the folder named where it is missing, a file said to be kept
-// only where there was one.
+// only where there was one, advice that fits the reason, and no English.
 TEST(Files, AFailedSaveIsToldInTheUsersWords)
 {
     const struct
@@ -282,15 +398,21 @@ TEST(Files, AFailedSaveIsToldInTheUsersWords)
     } cases[] = {
         {{"", ENOENT}, "資料夾「/home/陳/沒有」不存在。請選擇別的位置。"},
         {{"", EISDIR, true}, "這是一個資料夾。請選擇別的檔名。"},
-        {{"", ENOSPC, true}, "磁碟空間已滿。原來的檔案保持原樣；請選擇別的位置，或清出磁碟空間後再試。"},
-        {{"", EACCES}, "沒有權限。請選擇別的位置，或清出磁碟空間後再試。"},
-        {{"", ENOMEM}, "記憶體不足。請選擇別的位置，或清出磁碟空間後再試。"},
-        {{"Some reason", 0}, "Some reason。請選擇別的位置，或清出磁碟空間後再試。"},
+        {{"", ENOSPC, true}, "磁碟空間已滿。原來的檔案保持原樣；請清出磁碟空間後再試，或選擇別的位置。"},
+        // A refused permission is not a full disk.
+        {{"", EACCES}, "沒有權限。請選擇別的位置。"},
+        {{"", ENOMEM}, "記憶體不足。請選擇別的位置。"},
+        {{"", EIO, true},
+         "讀寫時發生輸入／輸出錯誤（磁碟、隨身碟或網路磁碟機可能有問題）。原來的檔案保持原樣；請確認磁碟或裝置正常後再試，或選擇別的位置。"},
+        {{"這不是一般的檔案，而是一個裝置，不能存成檔案", 0, true},
+         "這不是一般的檔案，而是一個裝置，不能存成檔案。原來的檔案保持原樣；請選擇別的位置。"},
+        // Replaced, but the folder's sync failed: not said to be kept.
+        {{"", EIO, false, true}, "檔案已寫入，但無法確定它已存到磁碟上（讀寫時發生輸入／輸出錯誤（磁碟、隨身碟或網路磁碟機可能有問題））。請確認磁碟正常後再存一次。"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SaveFailureReason(c.error, "/home/陳/沒有/紀錄.pdf"), c.expected) << c.error.Error;
-    // A reason people seldom meet is the system's own.
-    EXPECT_EQ(ReasonOf(EXDEV), std::strerror(EXDEV));
+    // A reason people seldom meet is told by its number, not in English.
+    EXPECT_EQ(ReasonOf(EXDEV), "系統回報錯誤（代碼 " + std::to_string(EXDEV) + "）");
 }
 
 // The folder of a path, as the messages name it.

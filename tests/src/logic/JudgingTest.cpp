@@ -68,6 +68,34 @@ TEST(Dates, AgeOnCountsCompletedYearsAndMonths)
     EXPECT_FALSE(AgeOn(date("2012-06-10"), date("2012-06-09")));
 }
 
+// A result's kept age moves with its day: by completed months forward and
+// back, by whole years where only the years are known, never below nothing.
+TEST(Dates, AgeMovedMovesByTheSpanBetweenTheDays)
+{
+    const struct
+    {
+        int years, months;
+        bool monthsKnown;
+        const char *from, *to;
+        int movedYears, movedMonths;
+    } cases[] = {
+        {8, 0, false, "2020-05-01", "2024-05-01", 12, 0}, // four years on: 12, not 8
+        {8, 0, false, "2020-05-01", "2024-04-30", 11, 0}, // not quite four years
+        {8, 0, false, "2020-05-01", "2020-11-01", 8, 0},  // months alone move no whole year
+        {8, 6, true, "2020-05-01", "2020-11-01", 9, 0},
+        {8, 6, true, "2020-11-01", "2020-05-01", 8, 0},   // back
+        {8, 6, true, "2020-05-01", "2020-05-31", 8, 6},
+        {0, 3, true, "2020-05-01", "2019-01-01", 0, 0},   // never below nothing
+        {8, 0, false, "2020-05-01", "2012-04-30", 0, 0},
+        {5, 11, true, "2020-01-31", "2020-03-01", 6, 0},  // a month without the 31st
+    };
+    for (const auto &c : cases) {
+        const TAge moved = AgeMoved({c.years, c.months}, c.monthsKnown, date(c.from), date(c.to));
+        EXPECT_EQ(moved.Years, c.movedYears) << c.years << "y" << c.months << " " << c.from << " -> " << c.to;
+        EXPECT_EQ(moved.Months, c.movedMonths) << c.years << "y" << c.months << " " << c.from << " -> " << c.to;
+    }
+}
+
 // Each result is judged by the row of the age on its own day: the expected
 // categories are read off the children's table (girls 8.5: 13.9/18.8/21.0,
 // 9.0: 14.0/19.1/21.3, 13.0: 15.7/21.9/24.3, 13.5: 16.0/22.2/24.6, 17.5:

@@ -895,37 +895,44 @@ TEST_F(Records, NothingIsMadeBeforeTheFirstKeepThenFolderAndFileAreTheUsersAlone
 
 // Whatever modes a restore, a copy or an old mask left, the next keep or
 // delete makes the folder 0700 and the file and a journal left beside it
-// 0600; a record reached through a link is followed, and the file it names
-// made private, while the folder the user chose for it keeps its mode.
+// 0600; a record reached through a link, of the file or of its folder, is
+// followed and the file it names made private, while the folder the user
+// chose for it keeps its mode but for others' writing, either way alike.
 TEST_F(Records, EveryChangeMakesTheRecordTheUsersAloneAgain)
 {
     const String elsewhere = folder + "/synced";
-    const String target = elsewhere + "/mine.sqlite3";
+    enum TLink { None, File, Folder };
+    const auto keep = [](TByName &store) { TRecord r = adultAt(1); store.Keep(kChen, r); };
     const struct
     {
         const char *what;
-        bool linked;
+        TLink link;
         std::function<void(TByName &)> change;
     } cases[] = {
-        {"a keep", false, [](TByName &store) { TRecord r = adultAt(1); store.Keep(kChen, r); }},
-        {"a delete", false, [](TByName &store) { store.DeleteAll(kChen); }},
-        {"a keep through a link", true, [](TByName &store) { TRecord r = adultAt(1); store.Keep(kChen, r); }},
+        {"a keep", None, keep},
+        {"a delete", None, [](TByName &store) { store.DeleteAll(kChen); }},
+        {"a keep through a linked file", File, keep},
+        {"a keep through a linked folder", Folder, keep},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(folderOf(path));
         fs::remove_all(elsewhere);
         fs::create_directories(elsewhere);
-        const String file = c.linked ? target : path;
-        if (c.linked) {
-            fillWithResults(target, kChen, 1);
+        const String file = c.link == File ? elsewhere + "/mine.sqlite3"
+                            : c.link == Folder ? elsewhere + "/records.sqlite3"
+                                               : path;
+        fillWithResults(file, kChen, 1);
+        if (c.link == File) {
             fs::create_directories(folderOf(path));
-            fs::create_symlink(target, path);
-        } else {
-            fillWithResults(path, kChen, 1);
+            fs::create_symlink(file, path);
+        } else if (c.link == Folder) {
+            fs::create_directory_symlink(elsewhere, folderOf(path));
         }
-        ASSERT_EQ(chmod(folderOf(path).c_str(), 0755), 0);
-        ASSERT_EQ(chmod(elsewhere.c_str(), 0755), 0);
+        if (c.link != Folder) {
+            ASSERT_EQ(chmod(folderOf(path).c_str(), 0755), 0);
+        }
+        ASSERT_EQ(chmod(elsewhere.c_str(), c.link == None ? 0755 : 0777), 0);
         ASSERT_EQ(chmod(file.c_str(), 0644), 0);
         // A journal that a kill left behind: SQLite rolls it back, and a
         // copy of the record's pages must not be readable meanwhile.
@@ -934,23 +941,24 @@ TEST_F(Records, EveryChangeMakesTheRecordTheUsersAloneAgain)
 
         TByName store(path);
         c.change(store);
-        EXPECT_EQ(modeOf(folderOf(path)), 0700);
+        if (c.link != Folder) {
+            EXPECT_EQ(modeOf(folderOf(path)), 0700);
+        }
         EXPECT_EQ(modeOf(file), 0600);
         EXPECT_TRUE(!fs::exists(file + "-journal") || modeOf(file + "-journal") == 0600);
         EXPECT_EQ(store.TakeNotice(), "");
-        if (c.linked) {
-            EXPECT_TRUE(fs::is_symlink(path)) << "the link is the user's choice and stays";
-            EXPECT_EQ(modeOf(elsewhere), 0755) << "the folder the user chose is theirs";
+        if (c.link != None) {
+            EXPECT_TRUE(fs::is_symlink(c.link == File ? path : folderOf(path))) << "the link is the user's choice";
+            EXPECT_EQ(modeOf(elsewhere), 0755) << "the folder the user chose is theirs, closed to others' writing";
             EXPECT_EQ(store.Read(kChen).size(), 2u);
         }
     }
 }
 
-// A record in a folder of another user's, that the user may write but not
-// make private: the keep still works, and the user is told so once a run,
-// in one sentence. Only root can make such a file, so the keep runs in a
-// child process that has become the nobody user.
-TEST_F(Records, ARecordThatCannotBeMadePrivateIsKeptAndToldOnce)
+// A record in a folder of another user's that everyone may write, opened
+// by the nobody user: refused before a byte is read, naming the folder and
+// its owner, however the record was reached.
+TEST_F(Records, ARecordInAnotherUsersSharedFolderIsRefusedByName)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root can give the record to another user";
@@ -958,26 +966,130 @@ TEST_F(Records, ARecordThatCannotBeMadePrivateIsKeptAndToldOnce)
     ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
     ASSERT_EQ(chmod(folderOf(path).c_str(), 0777), 0);
     ASSERT_EQ(chmod(path.c_str(), 0666), 0);
-    unlink((path + "-checked").c_str());
+    const String before = fileBytes(path);
     const String outcome = asNobody([&] {
         TByName store(path);
-        String said;
-        for (int i = 0; i < 2; ++i) {
-            TRecord r = adultAt(1 + i);
-            const String kept = errorOf([&] { store.Keep(kChen, r); });
-            said += kept + "|" + store.TakeNotice() + "\n";
-        }
-        return said;
+        TRecord r = adultAt(1);
+        return errorOf([&] { store.Read(kChen); }) + "\n" + errorOf([&] { store.Keep(kChen, r); });
     });
-    const std::size_t first = outcome.find('\n');
-    ASSERT_NE(first, String::npos) << outcome;
-    const String once = outcome.substr(0, first), again = outcome.substr(first + 1);
-    EXPECT_EQ(once.substr(0, once.find('|')), "no error") << once;
+    for (const String &said : {outcome.substr(0, outcome.find('\n')), outcome.substr(outcome.find('\n') + 1)}) {
+        EXPECT_NE(said.find("「" + folderOf(path) + "」"), String::npos) << said;
+        EXPECT_NE(said.find("使用者「root」"), String::npos) << said;
+        EXPECT_NE(said.find("其他使用者也能寫入"), String::npos) << said;
+    }
+    EXPECT_TRUE(fileBytes(path) == before);
+    EXPECT_EQ(modeOf(folderOf(path)), 0777) << "another user's folder is not the user's to change";
+}
+
+// A hot journal that would turn the record into another's: a copy of the
+// record given forty results of 甲, in the middle of a transaction that a
+// kill left, so that rolling it back writes those pages. Returns the
+// journal's path.
+String plantableJournal(const String &record, const String &elsewhere)
+{
+    fs::create_directories(elsewhere);
+    const String copy = elsewhere + "/records.sqlite3";
+    fs::copy_file(record, copy);
+    std::vector<TRecord> forty;
+    for (int i = 0; i < 40; ++i)
+        forty.push_back(adultAt(100 + i));
+    TByName(copy).KeepMany("甲", forty);
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3 *db = nullptr;
+        sqlite3_open(copy.c_str(), &db);
+        // A cache of one page spills every change to the file, journal
+        // first, before any commit.
+        sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; DELETE FROM results; DELETE FROM people;", nullptr, nullptr,
+                     nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return copy + "-journal";
+}
+
+// Another user plants a journal, or a write-ahead log, in the shared folder
+// where the user keeps the record (the nobody user, through setpriv, as
+// another person at the same computer would): the record is refused, each
+// planted file named with its owner and left unread, and the record is
+// byte for byte as it was. Opened without the check, the same journal
+// turns the record into forty results of 甲.
+TEST_F(Records, AJournalOrLogPlantedByAnotherUserIsRefusedByName)
+{
+    if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "needs root and setpriv to act as another user";
+    TRecord r = adultAt(1), again = adultAt(2);
+    TByName(path).Keep("本人", r);
+    TByName(path).Keep("本人", again);
+    const String journal = plantableJournal(path, folder + "/evil");
+    ASSERT_TRUE(fs::exists(journal));
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod((folder + "/evil").c_str(), 0755), 0);
+    ASSERT_EQ(chmod(journal.c_str(), 0644), 0);
+    const String before = fileBytes(path);
+    for (const char *end : {"-journal", "-wal", "-shm"}) {
+        SCOPED_TRACE(end);
+        const String planted = path + end;
+        ASSERT_EQ(chmod(folderOf(path).c_str(), 0777), 0);
+        const String command = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups cp '" + journal + "' '" +
+                               planted + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        TByName store(path);
+        TRecord more = adultAt(3);
+        for (const String &said : {errorOf([&] { store.Read("本人"); }), errorOf([&] { store.Keep("本人", more); })}) {
+            EXPECT_NE(said.find("「" + planted + "」"), String::npos) << said;
+            EXPECT_NE(said.find("使用者「nobody」"), String::npos) << said;
+        }
+        EXPECT_TRUE(fileBytes(path) == before) << "the record changed";
+        EXPECT_TRUE(fs::exists(planted)) << "left as it was";
+        EXPECT_EQ(modeOf(folderOf(path)), 0700) << "the user's own folder is made private at once";
+        fs::remove(planted);
+    }
+    // The fixture is a real threat: SQLite alone rolls it back into a copy.
+    const String victim = folder + "/victim.sqlite3";
+    fs::copy_file(path, victim);
+    fs::copy_file(journal, victim + "-journal");
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *count = nullptr;
+    ASSERT_EQ(sqlite3_open(victim.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM results", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 42) << "two results of 本人 and forty of 甲";
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+}
+
+// A write-ahead log or its shared memory of the user's own beside the
+// record, which keeps a rollback journal, is named and not applied; a
+// second name of the record file is said once, in one sentence.
+TEST_F(Records, ALogOfTheUsersOwnIsRefusedAndASecondNameIsSaidOnce)
+{
+    fillWithResults(path, kChen, 1);
+    const String before = fileBytes(path);
+    for (const char *end : {"-wal", "-shm"}) {
+        writeBytes(path + end, "not ours");
+        TByName store(path);
+        const String said = errorOf([&] { store.Read(kChen); });
+        EXPECT_NE(said.find("「" + path + end + "」"), String::npos) << said;
+        EXPECT_NE(said.find("預寫式日誌"), String::npos) << said;
+        EXPECT_EQ(said.find("屬於使用者"), String::npos) << "the user's own: " << said;
+        EXPECT_EQ(fileBytes(path + end), "not ours");
+        fs::remove(path + end);
+    }
+    EXPECT_TRUE(fileBytes(path) == before);
+
+    const String second = folder + "/另一個名稱.sqlite3";
+    ASSERT_EQ(link(path.c_str(), second.c_str()), 0);
+    TByName store(path);
+    EXPECT_EQ(store.Read(kChen).size(), 1u);
+    const String once = store.TakeNotice();
     EXPECT_NE(once.find(path), String::npos) << once;
-    EXPECT_NE(once.find("其他使用者可能看得到"), String::npos) << once;
+    EXPECT_NE(once.find("硬連結"), String::npos) << once;
     EXPECT_EQ(once.find("。"), once.size() - std::strlen("。")) << "one sentence: " << once;
-    EXPECT_EQ(again, "no error|\n") << "told once a run";
-    EXPECT_EQ(TByName(path).Read(kChen).size(), 3u);
+    TRecord r = adultAt(5);
+    store.Keep(kChen, r);
+    EXPECT_EQ(store.TakeNotice(), "") << "said once a run";
 }
 
 TEST_F(Records, AFileRemovedWhileRunningIsStartedAfresh)
@@ -1315,6 +1427,24 @@ TEST_F(Records, AJournalThatIsNotAFileIsNamedAsSuch)
         EXPECT_EQ(message.find("權限"), String::npos) << message;
         EXPECT_TRUE(fileBytes(path) == before);
     }
+}
+
+// A FIFO hangs nothing: in place of the checked note the keep goes on (the
+// file is then read whole, as without a note), and in place of the record
+// it is refused at once, named for what it is.
+TEST_F(Records, AFifoBesideOrInPlaceOfTheRecordHangsNothing)
+{
+    fillWithResults(path, kChen, 1);
+    ASSERT_EQ(unlink((path + "-checked").c_str()), 0);
+    ASSERT_EQ(mkfifo((path + "-checked").c_str(), 0600), 0);
+    TRecord r = adultAt(1);
+    EXPECT_EQ(errorOf([&] { TByName(path).Keep(kChen, r); }), "no error");
+    EXPECT_EQ(TByName(path).Read(kChen).size(), 2u);
+
+    const String fifo = folder + "/fifo.sqlite3";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const String said = errorOf([&] { TByName(fifo).Read(kChen); });
+    EXPECT_NE(said.find("「" + fifo + "」是一個具名管道（FIFO）"), String::npos) << said;
 }
 
 TEST_F(Records, PathsThatCannotHoldARecordAreReported)

@@ -300,7 +300,9 @@ TEST_F(Keeping, TheRecordWindowOfNoResultsSaysSoAndEscClosesIt)
         for (QPushButton *button : window->findChildren<QPushButton *>()) {
             // A person's sex and birth date may be set, and results added
             // or imported, before a first result.
-            if (!QStringList{"關閉", "儲存個人資料", "新增紀錄", "匯入 CSV…"}.contains(button->accessibleName())) {
+            // A class is assessed whoever is shown.
+            if (!QStringList{"關閉", "儲存個人資料", "新增紀錄", "匯入 CSV…", "批次評估…"}.contains(
+                    button->accessibleName())) {
                 EXPECT_FALSE(button->isEnabled()) << button->accessibleName().toStdString();
             }
         }
@@ -557,6 +559,37 @@ TEST_F(Keeping, AnExportImportedBackGivesTheSameResults)
     }
 }
 
+// A result kept with an age, of a person without a birth date, moved four
+// years on is judged at the age moved with it: a girl of 8 is 12 there.
+TEST_F(Keeping, ACorrectedDayMovesTheAgeKeptWithTheResult)
+{
+    UserName = "林小美";
+    TRecordStore store(TRecordStore::DefaultPath());
+    TRecord eight = KeptResult("2020-05-01 00:00:00", 130, 26, 8, 3);
+    eight.Sex = TSex::Female;
+    store.Keep(store.AddPerson("林小美"), eight);
+    WhenModal([](QWidget *window) {
+        QTableView *table = tableOf(window);
+        ASSERT_EQ(rows(table), 1);
+        EXPECT_EQ(cell(table, 0, 1), "8 歲 3 個月");
+        table->selectRow(0);
+        WhenModal([](QWidget *entry) {
+            const QList<QLineEdit *> edits = entriesOf(entry);
+            ASSERT_EQ(edits.size(), 4);
+            edits[0]->setText("2024-05-01");
+            ClickButton(entry, "儲存");
+        });
+        ClickButton(window, "修改");
+        EXPECT_EQ(cell(table, 0, 1), "12 歲 3 個月");
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    const std::vector<TRecord> kept = keptOf("林小美");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].AgeYears, 12);
+    EXPECT_EQ(kept[0].AgeMonths, 3);
+}
+
 // A birth date and sex set in the record window fill the main window's
 // entries, and the panel says where the age came from until it is changed.
 TEST_F(Keeping, TheRecordsBirthDateFillsTheAgeAndThePanelSaysSo)
@@ -658,6 +691,103 @@ QStringList itemsOf(QComboBox *box)
     for (int i = 0; i < box->count(); ++i)
         items << box->itemText(i);
     return items;
+}
+
+// A child's results show the WHO's percentile of the BMI beside Taiwan's
+// category; under 2, where the table gives no category, the WHO's words
+// too; a result without a birth date, none. (The z-scores are those of
+// tests/src/logic/who_expected.py's method.)
+TEST_F(Keeping, AChildsTableShowsTheWhoPercentile)
+{
+    {
+        TRecordStore store(TRecordStore::DefaultPath());
+        const long long girl = store.AddPerson("林小美");
+        EXPECT_EQ(store.SetFacts(girl, {TSex::Female, ParseDate("2012-06-10")}), TFactsOutcome::Done);
+        TRecord results[] = {KeptResult("2021-06-10 09:00:00", 135, 29), KeptResult("2025-03-01 09:00:00", 70, 7),
+                             KeptResult("2025-03-01 09:00:00", 170, 65)};
+        EXPECT_TRUE(store.Keep(girl, results[0]));
+        const long long baby = store.AddPerson("林寶寶");
+        EXPECT_EQ(store.SetFacts(baby, {TSex::Male, ParseDate("2024-06-01")}), TFactsOutcome::Done);
+        EXPECT_TRUE(store.Keep(baby, results[1]));
+        EXPECT_TRUE(store.Keep(store.AddPerson("陳大文"), results[2]));
+    }
+    const struct
+    {
+        const char *name;
+        QString category, growth;
+    } people[] = {
+        {"林小美", "正常範圍", "第 46 百分位（Z -0.10）"},
+        {"林寶寶", "—", "第 1 百分位（Z -2.34），WHO：消瘦（Z < -2）"},
+        {"陳大文", "正常範圍", ""},
+    };
+    WhenModal([&](QWidget *window) {
+        QTableView *table = tableOf(window);
+        EXPECT_EQ(table->model()->headerData(8, Qt::Horizontal).toString(), "WHO 百分位");
+        QComboBox *box = peopleOf(window);
+        ASSERT_NE(box, nullptr);
+        for (const auto &person : people) {
+            // Chosen with the arrow keys, as a person chooses.
+            const int wanted = box->findText(person.name, Qt::MatchStartsWith);
+            ASSERT_GE(wanted, 0) << person.name;
+            while (box->currentIndex() != wanted)
+                QTest::keyClick(box, box->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+            ProcessEventsUntilIdle();
+            EXPECT_EQ(cell(table, 0, 6), person.category) << person.name;
+            EXPECT_EQ(cell(table, 0, 8), person.growth) << person.name;
+        }
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+}
+
+// 「批次評估…」 asks for the class's file and where to save its assessment,
+// writes it whole, and names the lines it could not read; cancelled, it
+// writes nothing.
+TEST_F(Keeping, TheBatchButtonAssessesAClassIntoAFile)
+{
+    QTemporaryDir folder;
+    const QString in = folder.filePath("三年二班.csv");
+    const QString out = folder.filePath("結果.csv");
+    {
+        QFile file(in);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("姓名,性別,出生日期,日期,身高,體重\n王小明,男,2016-09-01,2025-03-01,130.5,28\n"
+                   "周小萍,X,2017-02-02,2025-03-01,125,24\n");
+    }
+    QString suggested;
+    QString message;
+    WhenModal([&](QWidget *window) {
+        // Cancelled at the first dialog: nothing is written.
+        WhenModal([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        ClickButton(window, "批次評估…");
+        ProcessEventsUntilIdle();
+        EXPECT_FALSE(QFile::exists(out));
+
+        WhenModal([&](QWidget *open) {
+            WhenModal([&](QWidget *save) {
+                suggested = EditOf(save)->text();
+                WhenModal([&](QWidget *box) {
+                    message = Describe(box).text;
+                    ClickButton(box, "OK");
+                });
+                TypeFileName(save, out);
+            });
+            TypeFileName(open, in);
+        });
+        ClickButton(window, "批次評估…");
+        EXPECT_EQ(labelText(window, "已評估"),
+                  "已評估 2 行，寫入 " + out + "；其中 1 行無法完整讀取，已在「註記」欄說明");
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    EXPECT_TRUE(suggested.endsWith("三年二班-評估.csv")) << suggested.toStdString();
+    EXPECT_TRUE(message.contains("第 3 行：性別")) << message.toStdString();
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(written.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].endsWith("月齡,BMI,分類,BMI Z,身高 Z,體重 Z,註記"));
+    EXPECT_TRUE(lines[1].endsWith(",101.95,16.44,正常範圍,0.34,0.10,0.31,")) << lines[1].toStdString();
 }
 
 // Two cousins who share a name: the older, born 2012-06-10, with a result
@@ -1092,7 +1222,7 @@ TEST_F(Keeping, TheRecordWindowsButtonsHaveMnemonicsThatDoNotClash)
                 << name.toStdString() << " and " << taken.value(mnemonic.toString()).toStdString();
             taken.insert(mnemonic.toString(), name);
         }
-        EXPECT_EQ(taken.size(), 14) << "and the three that act on the person, and the goal's";
+        EXPECT_EQ(taken.size(), 15) << "and the three that act on the person, the batch and the goal's";
         ClickButton(window, "關閉");
     });
     static_cast<QPushButton *>(form->Button4->Handle())->click();

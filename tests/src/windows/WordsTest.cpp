@@ -142,4 +142,52 @@ TEST(Words, MeasurementsShowTheTenthWhereThereIsOne)
     EXPECT_EQ(HiddenText(0x1F), "控制字元（U+001F）");
 }
 
+// A percentile is whole where a whole number says it, else to a tenth, so
+// that no child reads as the 0th or the 100th; a flagged value is not read.
+TEST(Words, GrowthScoresAsPercentileAndZ)
+{
+    const struct
+    {
+        double z;
+        bool implausible;
+        const char *text;
+    } cases[] = {
+        {0.31, false, "第 62 百分位（Z 0.31）"},  {0.00, false, "第 50 百分位（Z 0.00）"},
+        {-2.34, false, "第 1 百分位（Z -2.34）"}, {-2.60, false, "第 0.5 百分位（Z -2.60）"},
+        {2.58, false, "第 99.5 百分位（Z 2.58）"}, {4.50, false, "第 99.9 百分位（Z 4.50）"},
+        {-4.50, false, "第 0.1 百分位（Z -4.50）"}, {5.03, true, "請確認測量值"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GrowthScoreText({c.z, c.implausible}), c.text) << c.z;
+}
+
+// The WHO's words beyond ±2 and ±3 SD, for each indicator; none within, and
+// none for a height above +2 SD, which the WHO does not count as a problem.
+TEST(Words, TheWhosWordsBeyondItsCutOffs)
+{
+    const struct
+    {
+        TIndicator indicator;
+        double z;
+        const char *text;
+    } cases[] = {
+        {TIndicator::BmiForAge, -3.01, "WHO：嚴重消瘦（Z < -3）"},
+        {TIndicator::BmiForAge, -2.01, "WHO：消瘦（Z < -2）"},
+        {TIndicator::BmiForAge, -2.00, ""},
+        {TIndicator::BmiForAge, 2.00, ""},
+        {TIndicator::BmiForAge, 2.01, "WHO：過重（Z > +2）"},
+        {TIndicator::BmiForAge, 3.01, "WHO：肥胖（Z > +3）"},
+        {TIndicator::HeightForAge, -2.50, "WHO：發育遲緩（Z < -2）"},
+        {TIndicator::HeightForAge, -3.50, "WHO：嚴重發育遲緩（Z < -3）"},
+        {TIndicator::HeightForAge, 2.50, ""},
+        {TIndicator::HeightForAge, 3.50, "WHO：非常高（Z > +3）"},
+        {TIndicator::WeightForAge, -2.50, "WHO：體重不足（Z < -2）"},
+        {TIndicator::WeightForAge, -3.50, "WHO：嚴重體重不足（Z < -3）"},
+        {TIndicator::WeightForAge, 2.50, "WHO：可能有生長問題（Z > +2）"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WhoBandText(c.indicator, {c.z, false}), c.text) << c.z;
+    EXPECT_EQ(WhoBandText(TIndicator::BmiForAge, {5.5, true}), "") << "a flagged value is to be checked, not named";
+}
+
 } // namespace
