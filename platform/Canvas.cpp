@@ -53,19 +53,20 @@ void TCanvas::Begin(QPainter &painter, const QWidget &widget)
     widget_ = &widget;
 }
 
-void TCanvas::Begin(QPainter &painter)
+void TCanvas::Begin(QPainter &painter, double scale)
 {
     painter_ = &painter;
     widget_ = nullptr;
+    scale_ = scale;
     // Each paint asks afresh, as the fonts installed may have changed.
     fonts_.reset();
     painter_->setRenderHint(QPainter::Antialiasing, false);
-    painter_->resetTransform();
+    painter_->setTransform(QTransform::fromScale(scale_, scale_));
 }
 
 void TCanvas::SetOrigin(int x, int y)
 {
-    Painter().setTransform(QTransform::fromTranslate(x, y));
+    Painter().setTransform(QTransform::fromScale(scale_, scale_).translate(x, y));
 }
 
 void TCanvas::End()

@@ -84,8 +84,9 @@ public:
     // until End.
     void Begin(QPainter &painter, const QWidget &widget);
     // For a page: drawing with painter on white paper until End, its texts
-    // measured for the page's device.
-    void Begin(QPainter &painter);
+    // measured for the page's device; a unit of the canvas is scale of the
+    // device's pixels (a printer's dots to the point).
+    void Begin(QPainter &painter, double scale = 1);
     void End();
 
 private:
@@ -102,5 +103,6 @@ private:
     QPainter *painter_ = nullptr;
     const QWidget *widget_ = nullptr;
     TPoint penPosition_;
+    double scale_ = 1;
     mutable std::unique_ptr<TFontCache> fonts_;
 };

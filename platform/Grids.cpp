@@ -51,6 +51,9 @@ public:
 
     void Resize(int cols, int rows)
     {
+        Measured = std::min(Measured, rows);
+        if (cols != int(headings_.size()))
+            Measured = 0;
         // Rows added or taken at the end are told to the view as such, so
         // that it keeps its selection and its place.
         if (!updating_ && cols == int(headings_.size()) && rows != rows_) {
@@ -85,6 +88,7 @@ public:
     void SetText(int col, int row, const QString &text)
     {
         cells_[std::size_t(row) * headings_.size() + std::size_t(col)] = text;
+        Measured = std::min(Measured, row);
         if (!updating_)
             emit dataChanged(index(row, col), index(row, col));
     }
@@ -106,11 +110,18 @@ public:
     void SetHeading(int col, const QString &text)
     {
         headings_[std::size_t(col)] = text;
+        Measured = 0;
         emit headerDataChanged(Qt::Horizontal, col, col);
     }
 
     bool More = false;
     std::function<void()> Fetch;
+    // The rows, from the first, whose texts the columns have been fitted
+    // to, and the widths that fitted them: a long table filled a page at a
+    // time measures only each page's rows. A row set again is measured
+    // again; once none is measured, the widths start afresh.
+    int Measured = 0;
+    std::vector<int> Widths;
 
 private:
     std::vector<QString> headings_;
@@ -144,6 +155,19 @@ class TGridView : public QTableView
 {
 public:
     TGridView(QWidget *parent, TStringGrid &grid) : QTableView(parent), grid_(grid) {}
+
+    // How wide a cell's text is drawn, as the view measures a column to
+    // fit it, grid line included; option is the view's own for its items.
+    int TextWidth(const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        return itemDelegate()->sizeHint(option, index).width() + (showGrid() ? 1 : 0);
+    }
+    QStyleOptionViewItem ItemOption() const
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        return option;
+    }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
@@ -257,12 +281,24 @@ void TStringGrid::FitToText()
     // grid's, which at a high resolution halves the rows in sight.
     const int margin = v.style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, &v);
     v.verticalHeader()->setDefaultSectionSize(v.fontMetrics().height() + 2 * margin + 2);
-    // Measuring the columns asks the model for all its rows, which must not
-    // make the grid ask the program for the next ones.
+    // The rows not yet measured widen the columns that the rows before them
+    // fitted, each to its widest text, heading included; measuring asks the
+    // model for those rows alone, and never for the next ones.
     TGridModel &rows = model(*this);
-    const bool more = std::exchange(rows.More, false);
-    v.resizeColumnsToContents();
-    rows.More = more;
+    const auto &grid = static_cast<const TGridView &>(v);
+    const QHeaderView &header = *v.horizontalHeader();
+    const QStyleOptionViewItem option = grid.ItemOption();
+    const int from = rows.Measured, to = rows.rowCount({});
+    rows.Widths.resize(std::size_t(ColCount()));
+    for (int col = 0; col < ColCount(); ++col) {
+        int &width = rows.Widths[std::size_t(col)];
+        if (from == 0)
+            width = header.sectionSizeHint(col);
+        for (int row = from; row < to; ++row)
+            width = std::max(width, grid.TextWidth(option, rows.index(row, col)));
+        v.setColumnWidth(col, std::clamp(width, header.minimumSectionSize(), header.maximumSectionSize()));
+    }
+    rows.Measured = to;
 }
 
 void TStringGrid::BeginUpdate()

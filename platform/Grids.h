@@ -23,8 +23,12 @@ public:
     void SetColWidth(int col, int width);
     // Makes each column as wide as its widest text, heading included, and
     // each row one line of the grid's font high, at whatever resolution the
-    // grid is shown; the last column takes the width left. Not between
-    // BeginUpdate and EndUpdate, whose rows are not yet all there.
+    // grid is shown; the last column takes the width left. Only the rows
+    // set since the last fit are measured, so that a table filled a page
+    // at a time costs each page what the first did: a column widens for
+    // them, and narrows again only once the rows are all replaced or
+    // taken away. Not between BeginUpdate and EndUpdate, whose rows are
+    // not yet all there.
     void FitToText();
     // Between BeginUpdate and EndUpdate the grid is not redrawn for each
     // cell set, only once at the end, as a table of thousands is filled.

@@ -52,9 +52,16 @@ TCanvas &TPdfPage::Canvas()
     return state_->Canvas;
 }
 
+void TPdfPage::NewPage()
+{
+    Verify(!state_->Saved, "TPdfPage::NewPage after Save: a saved document is finished; make another TPdfPage");
+    Verify(state_->Writer.newPage(), "TPdfPage: Qt's PDF writer could not begin another page in memory");
+    state_->Canvas.SetOrigin(0, 0);
+}
+
 void TPdfPage::Save(const String &path)
 {
-    Verify(!state_->Saved, "TPdfPage::Save called twice: a page is saved once");
+    Verify(!state_->Saved, "TPdfPage::Save called twice: a document is saved once");
     state_->Saved = true;
     state_->Canvas.End();
     // Ending the page writes the document's last parts into memory; where

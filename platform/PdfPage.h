@@ -1,35 +1,52 @@
-// One A4 page to draw and save as a PDF file, for a page that the user
-// prints or takes along. The program draws on its canvas in points, 1/72
-// of an inch, from the page's top left corner, as on a control's canvas,
-// and saves the page whole or not at all.
+// Pages to draw on in points, 1/72 of an inch, from each page's top left
+// corner, as on a control's canvas: the pages of a document that the
+// program prints (Printing.h) or saves as a PDF file. A PDF is A4 pages
+// saved whole or not at all.
 #pragma once
 
 #include "Canvas.h"
 
 #include <memory>
 
-class TPdfPage
+// The pages of a document being drawn, one at a time.
+class TPages
+{
+public:
+    virtual ~TPages() = default;
+    // The page being drawn.
+    virtual TCanvas &Canvas() = 0;
+    // Ends the page being drawn and begins a blank one.
+    virtual void NewPage() = 0;
+    // The paper's size in points, upright.
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+};
+
+class TPdfPage : public TPages
 {
 public:
     // The page's size in points, upright: A4, 210 by 297 millimetres.
-    static constexpr int Width = 595;
-    static constexpr int Height = 842;
+    static constexpr int A4Width = 595;
+    static constexpr int A4Height = 842;
 
-    // A blank page; title is the document's title that a PDF reader shows,
-    // plain text.
+    // A document of one blank page; title is the document's title that a
+    // PDF reader shows, plain text.
     explicit TPdfPage(const String &title);
-    ~TPdfPage();
+    ~TPdfPage() override;
     TPdfPage(const TPdfPage &) = delete;
     TPdfPage &operator=(const TPdfPage &) = delete;
 
     // Valid until Save.
-    TCanvas &Canvas();
+    TCanvas &Canvas() override;
+    void NewPage() override;
+    int Width() const override { return A4Width; }
+    int Height() const override { return A4Height; }
 
-    // Ends the page and writes it to the file at path as SaveFileWhole
-    // (Files.h) writes, replacing it whole or not at all; raises EFileError
-    // as that does, and with ENOMEM, writing nothing, when the document
-    // could not be finished in memory. Once only: the page is finished
-    // after it.
+    // Ends the last page and writes the document to the file at path as
+    // SaveFileWhole (Files.h) writes, replacing it whole or not at all;
+    // raises EFileError as that does, and with ENOMEM, writing nothing, when
+    // the document could not be finished in memory. Once only: the
+    // document is finished after it.
     void Save(const String &path);
 
 private:

@@ -345,7 +345,7 @@ object HistoryForm: THistoryForm
   object MeasureBox: TComboBox
     Left = 470
     Top = 388
-    Width = 130
+    Width = 92
     Height = 24
     TabOrder = 13
     OnChange = MeasureBoxChange
@@ -356,13 +356,27 @@ object HistoryForm: THistoryForm
     Font.Style = []
   end
   object PrintButton: TButton
-    Left = 636
+    Left = 566
     Top = 389
-    Width = 100
+    Width = 72
     Height = 26
-    Caption = '列印／PDF(&P)'
+    Caption = '列印(&P)…'
     TabOrder = 14
     OnClick = PrintButtonClick
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object PdfButton: TButton
+    Left = 642
+    Top = 389
+    Width = 94
+    Height = 26
+    Caption = '存成 PDF(&F)…'
+    TabOrder = 14
+    OnClick = PdfButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
     Font.Height = 13

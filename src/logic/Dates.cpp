@@ -59,8 +59,13 @@ std::optional<TDate> ParseDate(const String &text)
                 return std::nullopt;
             parts[i] = parts[i] * 10 + (text[k] - '0');
         }
-    const TDate date{parts[0], parts[1], parts[2]};
-    if (date.Year < 1900 || !calendar(date).ok())
+    return CalendarDay(parts[0], parts[1], parts[2]);
+}
+
+std::optional<TDate> CalendarDay(int year, int month, int day)
+{
+    const TDate date{year, month, day};
+    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31 || !calendar(date).ok())
         return std::nullopt;
     return date;
 }

@@ -25,6 +25,9 @@ bool operator<=(const TDate &a, const TDate &b);
 // and day, a day the calendar has. Anything else, blanks around it
 // included, is nullopt.
 std::optional<TDate> ParseDate(const String &text);
+// The day of those numbers, where the calendar has it and the year is from
+// 1900, as ParseDate takes it; nullopt otherwise.
+std::optional<TDate> CalendarDay(int year, int month, int day);
 // A date as typed into an entry: ParseDate's, with blanks (spaces and tabs)
 // around it taken off, as a pasted date often has them.
 std::optional<TDate> ReadDateEntry(const String &text);

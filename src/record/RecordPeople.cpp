@@ -10,12 +10,12 @@
 namespace {
 
 // Everyone, or those that where picks (it may use ?1), each with their
-// number of results, counted from the index.
-String peopleWhere(const String &where)
+// number of results, counted from the index, or 0 where count skips it.
+String peopleWhere(const String &where, TResultCount count)
 {
-    return "SELECT id, name, sex, birth_date, goal_weight_tenths, goal_date, "
-           "(SELECT count(*) FROM results WHERE person_id = people.id) FROM people " +
-           where;
+    return String("SELECT id, name, sex, birth_date, goal_weight_tenths, goal_date, ") +
+           (count == TResultCount::Counted ? "(SELECT count(*) FROM results WHERE person_id = people.id)" : "0") +
+           " FROM people " + where;
 }
 
 TPersonEntry personIn(SQLite::Statement &row)
@@ -38,9 +38,9 @@ TPersonEntry personIn(SQLite::Statement &row)
 }
 
 // The person with the id, read on the connection given.
-std::optional<TPersonEntry> personOf(SQLite::Database &db, long long personId)
+std::optional<TPersonEntry> personOf(SQLite::Database &db, long long personId, TResultCount count)
 {
-    SQLite::Statement select(db, peopleWhere("WHERE id = ?1"));
+    SQLite::Statement select(db, peopleWhere("WHERE id = ?1", count));
     BindInteger(select, 1, personId);
     return select.executeStep() ? std::optional<TPersonEntry>(personIn(select)) : std::nullopt;
 }
@@ -76,22 +76,22 @@ void setFacts(SQLite::Database &db, long long personId, const TPersonFacts &fact
 
 } // namespace
 
-std::vector<TPersonEntry> TRecordStore::People()
+std::vector<TPersonEntry> TRecordStore::People(TResultCount count)
 {
     std::vector<TPersonEntry> people;
     Query([&](SQLite::Database &db) {
-        SQLite::Statement select(db, peopleWhere("ORDER BY name, id"));
+        SQLite::Statement select(db, peopleWhere("ORDER BY name, id", count));
         while (select.executeStep())
             people.push_back(personIn(select));
     });
     return people;
 }
 
-std::vector<TPersonEntry> TRecordStore::PeopleNamed(const String &name)
+std::vector<TPersonEntry> TRecordStore::PeopleNamed(const String &name, TResultCount count)
 {
     std::vector<TPersonEntry> people;
     Query([&](SQLite::Database &db) {
-        SQLite::Statement select(db, peopleWhere("WHERE name_key = ?1 ORDER BY id"));
+        SQLite::Statement select(db, peopleWhere("WHERE name_key = ?1 ORDER BY id", count));
         select.bind(1, NameKey(name));
         while (select.executeStep())
             people.push_back(personIn(select));
@@ -99,10 +99,10 @@ std::vector<TPersonEntry> TRecordStore::PeopleNamed(const String &name)
     return people;
 }
 
-std::optional<TPersonEntry> TRecordStore::Person(long long personId)
+std::optional<TPersonEntry> TRecordStore::Person(long long personId, TResultCount count)
 {
     std::optional<TPersonEntry> person;
-    Query([&](SQLite::Database &db) { person = personOf(db, personId); });
+    Query([&](SQLite::Database &db) { person = personOf(db, personId, count); });
     return person;
 }
 
@@ -189,7 +189,8 @@ TMergeOutcome TRecordStore::Merge(long long fromId, long long intoId)
     Change(false, [&](SQLite::Database &db) {
         RequirePerson(db, fromId, path_);
         RequirePerson(db, intoId, path_);
-        const TPersonEntry from = *personOf(db, fromId), into = *personOf(db, intoId);
+        const TPersonEntry from = *personOf(db, fromId, TResultCount::Skipped),
+                           into = *personOf(db, intoId, TResultCount::Skipped);
         const std::optional<TDate> fromEarliest = earliestDay(db, fromId);
         if (into.Facts.BirthDate && fromEarliest && *fromEarliest < *into.Facts.BirthDate) {
             outcome.Status = TMergeStatus::ResultBeforeBirthDate;

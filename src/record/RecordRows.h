@@ -8,6 +8,8 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <memory>
+
 // SQLiteCpp binds 64-bit integers as int64_t, which long long is not.
 void BindInteger(SQLite::Statement &statement, int index, long long value);
 void BindOptional(SQLite::Statement &statement, int index, const std::optional<int> &value);
@@ -27,17 +29,41 @@ void BindResult(SQLite::Statement &statement, int first, const TRecord &record);
 // were shown. For a change's transaction.
 void RequirePerson(SQLite::Database &db, long long personId, const String &path);
 
-// Whether the person has a result identical to record: the same TakenAt,
-// height and weight. The statement is prepared once, so that an import
-// asks it of every line without compiling it again.
-class TSameResult
+// Keeps results of one person that are not there yet, in one write
+// transaction, as an import keeps thousands: its statements are prepared
+// once, since compiling them again for each result would cost several
+// times what the keeping itself does.
+class TNewResults
 {
 public:
-    explicit TSameResult(SQLite::Database &db);
-    bool Found(long long personId, const TRecord &record);
+    TNewResults(SQLite::Database &db, long long personId);
+    // Whether the person has a result taken from first to last, both
+    // included: where not, none of a list of results in that span can be
+    // there already.
+    bool AnyBetween(const String &first, const String &last);
+    // Inserts record unless the person has a result identical to it (the
+    // same TakenAt, height and weight, or the same day, height and weight
+    // where either has no time of day, 00:00:00), one inserted earlier
+    // through this object too; returns the new id, or 0 when it was there.
+    long long Keep(const TRecord &record);
+    // Inserts, without asking whether they are there, the results whose
+    // ids are not 0, in their order, and gives each its id. Many rows go
+    // into one statement: the statement's own cost, met once a row, is
+    // most of an insert's.
+    void InsertMarked(const std::vector<TRecord> &records, std::vector<long long> &ids);
 
 private:
+    // Inserts the rows of records at places, as many as one statement of
+    // rows prepared holds, and gives out their ids.
+    void InsertRows(SQLite::Statement &insert, const std::vector<TRecord> &records, const std::size_t *places,
+                    std::size_t count, std::vector<long long> &ids);
+
+    SQLite::Database &db_;
+    long long personId_;
     SQLite::Statement same_;
+    SQLite::Statement between_;
+    SQLite::Statement one_;
+    std::unique_ptr<SQLite::Statement> many_;
 };
 
 // Inserts the person's result with the id given, or a new one when it is

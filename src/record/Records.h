@@ -31,9 +31,16 @@ struct TRecord
     std::optional<int> WaistTenths;
 };
 
+// Whether the people read are given the number of their results. Counting
+// reads an entry of the index for every result, which for a long record
+// costs more than everything else that opening its window does; those who
+// show no count ask for none, and find Results 0.
+enum class TResultCount { Counted, Skipped };
+
 // A person as the record knows them: their id, the name shown (as typed,
 // without the white space around it), what is known of them, how many
-// results they have, and their goal where they have one.
+// results they have, where they were counted (TResultCount), and their
+// goal where they have one.
 struct TPersonEntry
 {
     long long Id = 0;
@@ -95,14 +102,14 @@ public:
 
     // Everyone the record holds, results or not, in the order of the names
     // shown, then of their ids; none when there is no file.
-    std::vector<TPersonEntry> People();
+    std::vector<TPersonEntry> People(TResultCount count = TResultCount::Counted);
     // Those whose name is found as name is: 「林大華」, 「林大華 」 and
     // 「林大華」 followed by a full-width space are one name, and so are
     // the two ways of typing an é (NameKey). In the order of their ids,
     // the first made first.
-    std::vector<TPersonEntry> PeopleNamed(const String &name);
+    std::vector<TPersonEntry> PeopleNamed(const String &name, TResultCount count = TResultCount::Counted);
     // The person with the id; nullopt where the record holds none.
-    std::optional<TPersonEntry> Person(long long personId);
+    std::optional<TPersonEntry> Person(long long personId, TResultCount count = TResultCount::Counted);
     // Makes a person, and the file (0600, in a folder of 0700) on the first
     // change; returns their id. The name is kept without the white space
     // around it; one that is nothing else is a programming error, and
@@ -150,7 +157,9 @@ public:
     bool Keep(long long personId, TRecord &record);
     // Keeps many results of the person in one transaction, as an import
     // does: all of them or, on a failure, none. A result identical to one
-    // the person has already, or to one earlier in records, is skipped.
+    // the person has already, or to one earlier in records, is skipped;
+    // so is one of the same day, height and weight where either has no
+    // time of day (00:00:00), as a spreadsheet that dropped the time writes.
     // Sets the Id of each one kept and 0 on each skipped; returns how many
     // were kept.
     int KeepMany(long long personId, std::vector<TRecord> &records);
@@ -240,6 +249,12 @@ String RecordsCsv(const String &name, const std::vector<TRecord> &records, const
 // Writes RecordsCsv to the file at path, replacing it whole or not at all.
 void ExportCsv(const String &path, const String &name, const std::vector<TRecord> &records,
                const std::vector<TJudgedWords> &words);
+
+// Puts results in the order KeepMany is to keep them: oldest first, so that
+// the ids of results of the same second follow the order they were taken
+// in. A list newest first, as the export writes it, is turned round
+// before the sort, which keeps the order of equal times.
+void OrderForKeeping(std::vector<TRecord> &records);
 
 // The key a person's name is found by: the name without the white space
 // around it (the full-width space and the no-break spaces too), in

@@ -1,49 +1,43 @@
-// Reading results back from a CSV file: which columns its header names,
-// and whether each row holds a result the main window would take, every
-// fault told with its line before anything is kept.
+// Reading results back from a CSV file: each row by the roles of its
+// columns, and whether it holds a result the main window would take,
+// every fault told with its line before anything is kept. Opening the
+// file, its encoding and its header, is RecordsImportTable.cpp.
 #include "RecordsImport.h"
 
 #include "Assessment.h"
 #include "RecordsColumns.h"
 #include "RecordsImportCsv.h"
+#include "RecordsImportDates.h"
 #include "Tenths.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+#include <iterator>
 #include <limits>
+#include <set>
+
+static_assert(kMostImportColumns == kMostCsvFields, "the import's limit of columns is the reader's");
 
 namespace {
 
-// The columns that every file needs.
-const TCsvColumn kNeeded[] = {TCsvColumn::Date, TCsvColumn::Height, TCsvColumn::Weight};
-
-// The number columns: its unit, the range the main window takes it in,
+// The number roles: its unit, the range the main window takes it in,
 // and whether it is read in tenths (13.5, its range in tenths too) or in
 // whole numbers.
-const struct TNumberColumn
+const struct TNumberRole
 {
-    TCsvColumn Column;
+    TImportRole Role;
     const char *Unit;
     TRange Range;
     bool Tenths;
-} kNumberColumns[] = {
-    {TCsvColumn::Height, "公分", kPlausibleHeightTenths, true},
-    {TCsvColumn::Weight, "公斤", kPlausibleWeightTenths, true},
-    {TCsvColumn::Waist, "公分", kWaistTenths, true},
-    {TCsvColumn::Age, "歲", kAgeYears, false},
-    {TCsvColumn::Months, "個月", kAgeMonths, false},
+} kNumberRoles[] = {
+    {TImportRole::Height, "公分", kPlausibleHeightTenths, true},
+    {TImportRole::Weight, "公斤", kPlausibleWeightTenths, true},
+    {TImportRole::Waist, "公分", kWaistTenths, true},
+    {TImportRole::Age, "歲", kAgeYears, false},
+    {TImportRole::Months, "個月", kAgeMonths, false},
 };
 
-const char *const kNotUtf8 =
-    "這個檔案不是 UTF-8 編碼的文字，無法匯入；請在試算表裡另存為「CSV UTF-8」後再匯入";
-const char *const kEmpty = "檔案是空的，沒有可以匯入的紀錄";
 const char *const kHeaderOnly = "檔案裡只有標題，沒有可以匯入的紀錄";
-
-String lineOf(int line)
-{
-    return "第 " + std::to_string(line) + " 行：";
-}
 
 // The export's guard against formulas taken off, and the blanks around.
 String fieldText(const String &field)
@@ -63,55 +57,28 @@ std::optional<int> wholeNumber(const String &text)
     return digits.size() > 9 ? std::numeric_limits<int>::max() : std::stoi(digits);
 }
 
-// "HH:MM" or "HH:MM:SS" as "HH:MM:SS"; nullopt for any other text.
-std::optional<String> timeOfDay(const String &text)
+// The latest of heights (sorted by day) on or before day.
+std::optional<int> heightOn(const std::vector<std::pair<TDate, int>> &heights, const TDate &day)
 {
-    if (text.size() != 5 && text.size() != 8)
-        return std::nullopt;
-    const String full = text.size() == 5 ? text + ":00" : text;
-    const int limits[3] = {24, 60, 60};
-    for (int i = 0; i < 3; ++i) {
-        const std::optional<int> part = wholeNumber(full.substr(std::size_t(i) * 3, 2));
-        if (!part || *part >= limits[i] || (i < 2 && full[std::size_t(i) * 3 + 2] != ':'))
-            return std::nullopt;
-    }
-    return full;
+    const auto after = std::upper_bound(heights.begin(), heights.end(), day,
+                                        [](const TDate &d, const std::pair<TDate, int> &h) { return d < h.first; });
+    return after == heights.begin() ? std::nullopt : std::optional<int>(std::prev(after)->second);
 }
 
-// What ParseRecordsCsv checks one file against, and what it has found.
+} // namespace
+
+// What ReadImportTable checks one file against, and what it has found.
 class TImport
 {
 public:
-    TImport(const TDate &today, const String &now, const std::optional<TDate> &birth)
-        : today_(today), now_(now), birth_(birth)
+    TImport(const TImportChoice &choice, const TDate &today, const String &now, const std::optional<TDate> &birth)
+        : choice_(choice), today_(today), now_(now), birth_(birth), heights_(choice.KeptHeights)
     {
-    }
-
-    // The columns of the header row, or a refusal of the whole file.
-    bool ReadHeader(const TCsvRow &header)
-    {
-        for (std::size_t i = 0; i < header.Fields.size(); ++i) {
-            const std::optional<TCsvColumn> column = CsvColumnNamed(header.Fields[i]);
-            const String quoted = QuotedField(TrimBlanks(header.Fields[i]));
-            if (!column) {
-                if (!TrimBlanks(header.Fields[i]).empty())
-                    Fail(header.Line, "不認得的欄位" + quoted + "（可以匯入的欄位：" + ImportedColumnNames() + "）");
-            } else if (!CsvColumnNames(*column).Imported) {
-                continue;
-            } else if (index_[std::size_t(*column)]) {
-                const String &first = header.Fields[*index_[std::size_t(*column)]];
-                Fail(header.Line, "欄位" + quoted + "與前面的" + QuotedField(TrimBlanks(first)) + "重複");
-            } else {
-                index_[std::size_t(*column)] = i;
-            }
-        }
-        columns_ = header.Fields.size();
-        for (const TCsvColumn needed : kNeeded)
-            if (!index_[std::size_t(needed)]) {
-                Refuse(lineOf(header.Line) + "標題缺少「" + PlainColumnName(needed) + "」欄");
-                return false;
-            }
-        return true;
+        std::sort(heights_.begin(), heights_.end(),
+                  [](const std::pair<TDate, int> &a, const std::pair<TDate, int> &b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < choice.Roles.size(); ++i)
+            if (choice.Roles[i] != TImportRole::Skip)
+                index_[std::size_t(choice.Roles[i])] = i;
     }
 
     void ReadRow(const TCsvRow &row)
@@ -126,63 +93,98 @@ public:
         std::size_t last = row.Fields.size();
         while (last > 0 && TrimBlanks(row.Fields[last - 1]).empty())
             --last;
-        if (last > columns_) {
-            Fail(line_, "有 " + std::to_string(last) + " 欄，比標題的 " + std::to_string(columns_) + " 欄多");
+        const std::size_t columns = choice_.Roles.size();
+        if (last > columns) {
+            Fail(line_, "有 " + std::to_string(last) + " 欄，比標題的 " + std::to_string(columns) + " 欄多");
             return;
         }
-        const std::size_t before = errors_.size();
+        const std::size_t before = faults_;
+        for (std::size_t i = 0; i < last; ++i)
+            if (unnamed_.count(i) && !fieldText(row.Fields[i]).empty()) {
+                Fail(line_, "第 " + std::to_string(i + 1) + " 欄沒有標題，卻有值" + QuotedField(fieldText(row.Fields[i])) +
+                                "；請為這一欄加上標題，或刪去這一欄");
+                unnamed_.erase(i);
+            }
         TRecord record;
-        record.TakenAt = TakenAt();
-        record.HeightTenths = Number(TCsvColumn::Height, true).value_or(0);
-        record.WeightTenths = Number(TCsvColumn::Weight, true).value_or(0);
-        record.WaistTenths = Number(TCsvColumn::Waist, false);
-        record.AgeYears = Number(TCsvColumn::Age, false);
-        record.AgeMonths = Number(TCsvColumn::Months, false);
-        if (record.AgeMonths && !record.AgeYears && Field(TCsvColumn::Age).empty())
-            Fail(line_, "有月數" + QuotedField(Field(TCsvColumn::Months)) + "卻沒有年齡（未滿 1 歲填 0）");
+        const std::optional<TDate> day = TakenAt(record.TakenAt);
+        record.HeightTenths = Height(day).value_or(0);
+        record.WeightTenths = Number(TImportRole::Weight, true).value_or(0);
+        record.WaistTenths = Number(TImportRole::Waist, false);
+        if (record.WaistTenths == 0)
+            record.WaistTenths.reset();
+        record.AgeYears = Number(TImportRole::Age, false);
+        record.AgeMonths = Number(TImportRole::Months, false);
+        if (record.AgeMonths && !record.AgeYears && Field(TImportRole::Age).empty())
+            Fail(line_, "有月數" + QuotedField(Field(TImportRole::Months)) + "卻沒有年齡（未滿 1 歲填 0）");
         record.Sex = Sex();
-        if (errors_.size() == before)
+        if (faults_ == before && records_.size() < kMostImportResults)
             records_.push_back(record);
+        else if (faults_ == before)
+            tooMany_ = true;
     }
+
+    // Columns without a name, which must hold no values.
+    void Unnamed(std::size_t column) { unnamed_.insert(column); }
 
     TRecordsImport Result()
     {
-        if (!refusal_.empty())
-            return {{}, {refusal_}};
-        if (errors_.empty() && records_.empty())
-            return {{}, {kHeaderOnly}};
-        if (!errors_.empty()) {
-            if (errors_.size() > kMostImportErrors) {
-                const std::size_t more = errors_.size() - kMostImportErrors;
-                errors_.resize(kMostImportErrors);
-                errors_.push_back("另有 " + std::to_string(more) + " 個錯誤沒有列出");
-            }
-            return {{}, errors_};
+        if (tooMany_)
+            return TRecordsImport::Refused({"檔案有超過 " + std::to_string(kMostImportResults) + " 筆紀錄，不像是一個人的紀錄表"});
+        if (faults_ == 0 && records_.empty())
+            return TRecordsImport::Refused({kHeaderOnly});
+        if (faults_ > 0) {
+            std::vector<String> errors = errors_;
+            if (faults_ > kMostImportErrors)
+                errors.push_back("另有 " + std::to_string(faults_ - kMostImportErrors) + " 個錯誤沒有列出");
+            return TRecordsImport::Refused(errors);
         }
-        return {records_, {}, rounded_};
+        TRecordsImport read;
+        read.Records = std::move(records_);
+        read.Rounded = rounded_;
+        read.HeightsFromRecord = fromRecord_;
+        read.HeightsGiven = given_;
+        return read;
     }
 
-    void Refuse(const String &message) { refusal_ = message; }
-
 private:
-    void Fail(int line, const String &what) { errors_.push_back(lineOf(line) + what); }
-
-    String Field(TCsvColumn column) const
+    // Only the first faults are kept, so that a file wrong throughout
+    // costs no more memory than one right throughout.
+    void Fail(int line, const String &what)
     {
-        const std::optional<std::size_t> index = index_[std::size_t(column)];
+        if (++faults_ <= kMostImportErrors)
+            errors_.push_back(ImportLineOf(line) + what);
+    }
+
+    String Field(TImportRole role) const
+    {
+        const std::optional<std::size_t> index = index_[std::size_t(role)];
         return index && *index < row_->Fields.size() ? fieldText(row_->Fields[*index]) : String();
     }
 
-    std::optional<int> Number(TCsvColumn column, bool needed)
+    // A file without heights takes the person's latest kept height on or
+    // before the day, else the one given in the mapping step.
+    std::optional<int> Height(const std::optional<TDate> &day)
     {
-        const TNumberColumn &kind =
-            *std::find_if(std::begin(kNumberColumns), std::end(kNumberColumns),
-                          [column](const TNumberColumn &c) { return c.Column == column; });
-        const String name = PlainColumnName(column);
-        const String text = Field(column);
+        if (index_[std::size_t(TImportRole::Height)])
+            return Number(TImportRole::Height, true);
+        const std::optional<int> kept = day ? heightOn(heights_, *day) : std::nullopt;
+        if (kept)
+            ++fromRecord_;
+        else if (choice_.HeightTenths)
+            ++given_;
+        else if (day)
+            Fail(line_, "沒有身高：檔案沒有身高欄，這天以前的紀錄裡也沒有身高（請在選擇欄位時填上身高）");
+        return kept ? kept : choice_.HeightTenths;
+    }
+
+    std::optional<int> Number(TImportRole role, bool needed)
+    {
+        const TNumberRole &kind = *std::find_if(std::begin(kNumberRoles), std::end(kNumberRoles),
+                                                [role](const TNumberRole &c) { return c.Role == role; });
+        const String text = Field(role);
         if (text.empty()) {
             if (needed)
-                Fail(line_, "沒有填" + name);
+                Fail(line_, "沒有填" + ImportRoleName(role));
             return std::nullopt;
         }
         // Tenths are the logic's reading, as every entry of them is read;
@@ -192,54 +194,64 @@ private:
             !kind.Tenths ? wholeNumber(text)
             : tenths.Problem == TTenthsProblem::TooLarge ? std::optional<int>(std::numeric_limits<int>::max())
                                                          : tenths.Tenths;
+        // A scale app writes a waist it did not measure as 0.
+        if (role == TImportRole::Waist && value == 0)
+            return 0;
         const bool inRange = value && kind.Range.Holds(*value);
         const TRange shown = kind.Tenths ? WholeOf(kind.Range) : kind.Range;
+        const auto name = [role] { return ImportRoleName(role); };
         if (!value)
-            Fail(line_, name + QuotedField(text) + (kind.Tenths ? "不是數字（" : "不是整數（") + kind.Unit +
+            Fail(line_, name() + QuotedField(text) + (kind.Tenths ? "不是數字（" : "不是整數（") + kind.Unit +
                             (kind.Tenths ? "，用半形數字，可有一位小數）" : "，用半形數字）"));
         else if (!inRange)
-            Fail(line_, name + QuotedField(text) + "不在 " + std::to_string(shown.Lowest) + "～" +
+            Fail(line_, name() + QuotedField(text) + "不在 " + std::to_string(shown.Lowest) + "～" +
                             std::to_string(shown.Highest) + " " + kind.Unit + "之間");
         else if (tenths.Rounded)
             ++rounded_;
         return inRange ? value : std::nullopt;
     }
 
-    // "YYYY-MM-DD HH:MM:SS", or empty after a fault.
-    String TakenAt()
+    // The day, and takenAt as "YYYY-MM-DD HH:MM:SS"; nullopt after a fault.
+    std::optional<TDate> TakenAt(String &takenAt)
     {
-        const String text = Field(TCsvColumn::Date);
+        const String text = Field(TImportRole::Date);
         if (text.empty()) {
             Fail(line_, "沒有填日期");
-            return {};
+            return std::nullopt;
         }
-        const std::optional<TDate> date = ParseDate(text.substr(0, 10));
-        const bool timed = text.size() > 10 && text[10] == ' ';
-        const std::optional<String> time = timed ? timeOfDay(TrimBlanks(text.substr(11))) : String("00:00:00");
-        if (!date || (text.size() > 10 && !timed)) {
-            Fail(line_, "日期" + QuotedField(text) + "不是有效的日期（YYYY-MM-DD，可加上時間 HH:MM 或 HH:MM:SS）");
-            return {};
+        const TTakenAt read = ReadTakenAt(text);
+        // Quoted only for a fault: most dates are right.
+        const auto quoted = [&text] { return QuotedField(text); };
+        switch (read.Fault) {
+        case TTakenAtFault::None:
+            break;
+        case TTakenAtFault::NotADate:
+            Fail(line_, "日期" + quoted() + "不是有效的日期（" + kTakenAtForms + "）");
+            return std::nullopt;
+        case TTakenAtFault::Ambiguous:
+            Fail(line_, "日期" + quoted() + "分不出是日在前還是月在前，請把年寫在最前面（" + kTakenAtForms + "）");
+            return std::nullopt;
+        case TTakenAtFault::NotATime:
+            Fail(line_, "日期" + quoted() + "的時間不是有效的時間（07:30、07:30:15 或「上午 7:30」）");
+            return std::nullopt;
         }
-        if (!time) {
-            Fail(line_, "日期" + QuotedField(text) + "的時間不是有效的時間（HH:MM 或 HH:MM:SS）");
-            return {};
-        }
-        if (today_ < *date || (*date == today_ && *time > now_)) {
-            const bool laterToday = *date == today_;
-            Fail(line_, (laterToday ? "時間" : "日期") + QuotedField(text) + "在" +
+        if (today_ < read.Day || (read.Day == today_ && read.Time > now_)) {
+            const bool laterToday = read.Day == today_;
+            Fail(line_, (laterToday ? "時間" : "日期") + quoted() + "在" +
                             (laterToday ? "現在（" + now_ : "今天（" + DateText(today_)) + "）之後");
-            return {};
+            return std::nullopt;
         }
-        if (birth_ && *date < *birth_) {
-            Fail(line_, "日期" + QuotedField(text) + "在出生日期（" + DateText(*birth_) + "）之前");
-            return {};
+        if (birth_ && read.Day < *birth_) {
+            Fail(line_, "日期" + quoted() + "在出生日期（" + DateText(*birth_) + "）之前");
+            return std::nullopt;
         }
-        return DateText(*date) + " " + *time;
+        takenAt = DateText(read.Day) + " " + read.Time;
+        return read.Day;
     }
 
     TSex Sex()
     {
-        const String text = Field(TCsvColumn::Sex);
+        const String text = Field(TImportRole::Sex);
         if (text.empty())
             return TSex::None;
         if (text == "男" || text == "女")
@@ -248,64 +260,59 @@ private:
         return TSex::None;
     }
 
+    const TImportChoice &choice_;
     const TDate today_;
     const String now_;
     const std::optional<TDate> birth_;
-    std::array<std::optional<std::size_t>, kCsvColumnCount> index_{};
+    std::vector<std::pair<TDate, int>> heights_;
+    std::array<std::optional<std::size_t>, std::size_t(TImportRole::Sex) + 1> index_{};
+    std::set<std::size_t> unnamed_;
     int rounded_ = 0;
-    std::size_t columns_ = 0;
+    int fromRecord_ = 0;
+    int given_ = 0;
     int line_ = 0;
     const TCsvRow *row_ = nullptr;
     std::vector<TRecord> records_;
     std::vector<String> errors_;
-    String refusal_;
+    std::size_t faults_ = 0;
+    bool tooMany_ = false;
 };
 
-// How many of a row's fields name a known column.
-std::size_t knownColumns(const TCsvRow &row)
+TRecordsImport ReadImportTable(const TImportTable &table, const TImportChoice &choice, const TDate &today,
+                               const String &now, const std::optional<TDate> &birth)
 {
-    return std::count_if(row.Fields.begin(), row.Fields.end(),
-                         [](const String &field) { return CsvColumnNamed(field).has_value(); });
-}
-
-} // namespace
-
-TRecordsImport ParseRecordsCsv(const String &bytes, const TDate &today, const String &now,
-                               const std::optional<TDate> &birth)
-{
-    Verify(now.size() == 8 && timeOfDay(now) == now, "ParseRecordsCsv: pass now as the time of day, \"HH:MM:SS\"");
-    const String bom = "\xEF\xBB\xBF";
-    const String text = bytes.compare(0, bom.size(), bom) == 0 ? bytes.substr(bom.size()) : bytes;
-    if (!IsUtf8(text))
-        return {{}, {kNotUtf8}};
-
-    // The separator is the one that makes the first line a header: of
-    // those that find as many known columns, the comma, then the semicolon.
-    char separator = ',';
-    std::size_t mostKnown = 0;
-    TCsvRow header;
-    for (const char candidate : {',', ';', '\t'}) {
-        TCsvReader reader(text, candidate);
-        TCsvRow first;
-        if (!reader.Next(first))
-            return {{}, {kEmpty}};
-        header.Line = first.Line;
-        if (first.Fault.empty() && knownColumns(first) > mostKnown) {
-            separator = candidate;
-            mostKnown = knownColumns(first);
-            header = first;
-        }
+    Verify(now.size() == 8 && ReadTimeOfDay(now) == now, "ReadImportTable: pass now as the time of day, \"HH:MM:SS\"");
+    Verify(choice.Roles.size() == table.Header.size(), "ReadImportTable: give one role a column of the header");
+    if (!table.Refusal.empty())
+        return TRecordsImport::Refused({table.Refusal});
+    std::vector<String> refusals;
+    for (std::size_t i = 0; i < table.Header.size(); ++i)
+        if (choice.Roles[i] != TImportRole::Skip && NamesImperialUnit(table.Header[i]))
+            refusals.push_back(ImportLineOf(table.HeaderLine) + "欄位" + QuotedField(TrimBlanks(table.Header[i])) +
+                               "的單位是磅、英吋或英尺；只能匯入公斤與公分");
+    for (const TImportRole needed : {TImportRole::Date, TImportRole::Weight})
+        if (std::find(choice.Roles.begin(), choice.Roles.end(), needed) == choice.Roles.end())
+            refusals.push_back("沒有哪一欄是「" + ImportRoleName(needed) + "」，無法匯入");
+    if (!refusals.empty())
+        return TRecordsImport::Refused(refusals);
+    TImport import(choice, today, now, birth);
+    std::vector<String> passedOver;
+    for (std::size_t i = 0; i < table.Header.size(); ++i) {
+        const String name = TrimBlanks(table.Header[i]);
+        if (choice.Roles[i] == TImportRole::Skip && name.empty())
+            import.Unnamed(i);
+        // The export's own name, BMI and category are passed over by
+        // design, and not worth a word.
+        else if (choice.Roles[i] == TImportRole::Skip && !CsvColumnNamed(name))
+            passedOver.push_back(name);
     }
-    TImport import(today, now, birth);
-    if (mostKnown == 0)
-        import.Refuse("第 " + std::to_string(header.Line) + " 行不是可以匯入的標題：須有「日期」、「身高」、「體重」三欄（可再加「腰圍」），"
-                                  "以逗號、分號或 Tab 分隔；或是本程式匯出的 CSV 檔");
-    else if (import.ReadHeader(header)) {
-        TCsvReader reader(text, separator);
-        TCsvRow row;
-        reader.Next(row);
-        while (reader.Next(row))
-            import.ReadRow(row);
-    }
-    return import.Result();
+    TCsvReader reader(table.Text, table.Separator, kMostImportColumns);
+    TCsvRow row;
+    reader.Next(row);
+    while (reader.Next(row))
+        import.ReadRow(row);
+    TRecordsImport read = import.Result();
+    read.Encoding = table.Encoding;
+    read.PassedOver = passedOver;
+    return read;
 }

@@ -11,6 +11,11 @@ bool isBlank(char c)
 
 } // namespace
 
+String ImportLineOf(int line)
+{
+    return "第 " + std::to_string(line) + " 行：";
+}
+
 String QuotedField(const String &text)
 {
     String shown;
@@ -32,11 +37,15 @@ String QuotedField(const String &text)
 bool TCsvReader::Next(TCsvRow &row)
 {
     while (at_ < text_.size()) {
-        row = ReadRow();
+        // Blank lines are passed at once; a row is read into the last
+        // one's fields, so that reading a line costs no allocation.
+        if (SkipLineBreak())
+            continue;
+        ReadRow(row);
         if (!row.Fault.empty())
             return true;
         for (const String &field : row.Fields)
-            if (!TrimBlanks(field).empty())
+            if (field.find_first_not_of(" \t") != String::npos)
                 return true;
     }
     return false;
@@ -59,28 +68,44 @@ void TCsvReader::SkipToLineEnd()
         ++at_;
 }
 
-TCsvRow TCsvReader::ReadRow()
+void TCsvReader::ReadRow(TCsvRow &row)
 {
-    TCsvRow row;
     row.Line = line_;
-    String field;
+    row.Fault.clear();
+    std::size_t count = 1;
+    if (row.Fields.empty())
+        row.Fields.emplace_back();
+    row.Fields[0].clear();
     for (;;) {
+        String &field = row.Fields[count - 1];
         if (at_ >= text_.size() || SkipLineBreak()) {
-            row.Fields.push_back(field);
-            return row;
+            row.Fields.resize(count);
+            return;
         }
         const char c = text_[at_];
         if (c == separator_) {
-            row.Fields.push_back(std::move(field));
-            field.clear();
             ++at_;
-        } else if (c == '"' && TrimBlanks(field).empty()) {
+            if (count >= mostFields_) {
+                row.Fault = "這一行超過 " + std::to_string(mostFields_) + " 欄，不像是紀錄表的一行";
+                row.Fields.resize(count);
+                SkipToLineEnd();
+                return;
+            }
+            if (count == row.Fields.size())
+                row.Fields.emplace_back();
+            row.Fields[count++].clear();
+        } else if (c == '"' && field.find_first_not_of(" \t") == String::npos) {
             ReadQuoted(row, field);
-            if (!row.Fault.empty())
-                return row;
+            if (!row.Fault.empty()) {
+                row.Fields.resize(count);
+                return;
+            }
         } else {
-            field += c;
-            ++at_;
+            // The run up to the next character that means anything, at once.
+            const std::size_t end = text_.find_first_of(specials_, at_ + 1);
+            const std::size_t stop = end == String::npos ? text_.size() : end;
+            field.append(text_, at_, stop - at_);
+            at_ = stop;
         }
     }
 }

@@ -15,6 +15,9 @@
 constexpr std::size_t kQuotedLength = 20;
 String QuotedField(const String &text);
 
+// 「第 3 行：」, which begins a message about a line.
+String ImportLineOf(int line);
+
 struct TCsvRow
 {
     int Line = 0; // the line the row begins on, from 1
@@ -27,18 +30,24 @@ struct TCsvRow
 // Reads rows of one separator (',', ';' or '\t') from text. A field may be
 // quoted in double quotes, with blanks around the quotes and a doubled
 // quote inside standing for one; inside quotes, separators and line breaks
-// are the field's own. Lines end in CR LF, LF or CR alone.
+// are the field's own. Lines end in CR LF, LF or CR alone. A row of more
+// than mostFields fields is a fault, found as it is read, so that a line
+// of millions of separators costs no more than its reading.
+constexpr std::size_t kMostCsvFields = 200;
 class TCsvReader
 {
 public:
-    TCsvReader(const String &text, char separator) : text_(text), separator_(separator) {}
+    TCsvReader(const String &text, char separator, std::size_t mostFields = kMostCsvFields)
+        : text_(text), separator_(separator), mostFields_(mostFields), specials_{separator, '"', '\r', '\n'}
+    {
+    }
 
     // The next row that holds anything but blanks, or a row that could not
     // be read; false at the end of the text.
     bool Next(TCsvRow &row);
 
 private:
-    TCsvRow ReadRow();
+    void ReadRow(TCsvRow &row);
     // Reads a quoted field from its opening quote to the end of the field.
     void ReadQuoted(TCsvRow &row, String &field);
     // Past a line break at the reading place, if there is one: true when
@@ -48,6 +57,8 @@ private:
 
     const String &text_;
     char separator_;
+    std::size_t mostFields_;
+    const String specials_; // the characters that end a run of a field's text
     std::size_t at_ = 0;
     int line_ = 1;
 };

@@ -11,7 +11,7 @@
 bool TForm1::ResolvePerson()
 {
     // Another copy of the program may have deleted the person meanwhile.
-    if (personId_ != 0 && !Store().Person(personId_))
+    if (personId_ != 0 && !Store().Person(personId_, TResultCount::Skipped))
         personId_ = 0;
     if (personId_ != 0 || newPerson_)
         return true;
@@ -48,7 +48,8 @@ long long TForm1::UserPerson(bool make)
 
 void TForm1::FillFromRecord()
 {
-    const std::optional<TPersonEntry> person = personId_ ? Store().Person(personId_) : std::nullopt;
+    const std::optional<TPersonEntry> person =
+        personId_ ? Store().Person(personId_, TResultCount::Skipped) : std::nullopt;
     const TPersonFacts facts = person ? person->Facts : TPersonFacts{};
     if (facts.Sex == filledFacts_.Sex && facts.BirthDate == filledFacts_.BirthDate)
         return;
@@ -74,7 +75,7 @@ void TForm1::FollowPerson(const THistoryForm &history)
         newPerson_ = false;
         // Renamed, or merged into someone of another name: the window shows
         // whose results it keeps.
-        if (const std::optional<TPersonEntry> person = Store().Person(personId_)) {
+        if (const std::optional<TPersonEntry> person = Store().Person(personId_, TResultCount::Skipped)) {
             if (person->Name != ShownName()) {
                 UserName = person->Name;
                 ShowUserName();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace {
 
@@ -39,6 +38,12 @@ int FigureY(const TPlot &plot, long long hundredths)
     return box.Bottom - 1 - int((hundredths - plot.Low) * (box.Bottom - 1 - box.Top) / span);
 }
 
+int AxisX(const TAxis &axis, long long value)
+{
+    const long double across = static_cast<long double>(std::max(1LL, axis.High - axis.Low));
+    return axis.Left + int(std::lround(static_cast<long double>(value - axis.Low) * (axis.Right - axis.Left) / across));
+}
+
 TColor Tint(TColor color)
 {
     // A fifth of the colour, the rest white.
@@ -46,12 +51,11 @@ TColor Tint(TColor color)
     return RGBColor(pale(color & 0xFF), pale(color >> 8 & 0xFF), pale(color >> 16 & 0xFF));
 }
 
-TRect PlotBox(TCanvas &canvas, int width, int height, int notes)
+TRect PlotBox(TCanvas &canvas, int width, int height, int notes, const String &rightmost)
 {
     const int line = canvas.TextHeight("0");
-    // Every band's short name is two characters of the same width.
-    return {canvas.TextWidth("00.0") + 10, notes * line + line / 2 + 4,
-            width - canvas.TextWidth("正常") - 10, height - line - 6};
+    return {canvas.TextWidth("000.0") + 10, (notes + 1) * line + line / 2 + 6,
+            width - canvas.TextWidth(rightmost) - 10, height - 2 * line - 8};
 }
 
 void DrawBands(TCanvas &canvas, const TPlot &plot, int from, int to, const TStandard &standard,
@@ -82,7 +86,7 @@ void DrawBands(TCanvas &canvas, const TPlot &plot, int from, int to, const TStan
     }
 }
 
-void DrawBandNames(TCanvas &canvas, const TPlot &plot, const TStandard &standard)
+void DrawBandNames(TCanvas &canvas, const TPlot &plot, const TStandard &standard, int beyond)
 {
     const int line = canvas.TextHeight("正常");
     const std::size_t bands = standard.Categories.size();
@@ -94,7 +98,7 @@ void DrawBandNames(TCanvas &canvas, const TPlot &plot, const TStandard &standard
         if (bottom - top < line)
             continue;
         canvas.Font.Color = CategoryColor(standard.Categories[band]);
-        canvas.TextOut(plot.Box.Right + 6, (top + bottom) / 2 - line / 2, CategoryShortName(standard.Categories[band]));
+        canvas.TextOut(plot.Box.Right + beyond, (top + bottom) / 2 - line / 2, CategoryShortName(standard.Categories[band]));
     }
 }
 
@@ -118,61 +122,38 @@ std::vector<std::size_t> PointsDrawn(std::size_t count, std::size_t most)
     return drawn;
 }
 
-std::vector<int> SpreadApart(const std::vector<int> &wanted, int gap, int low, int high)
+std::vector<int> DotRadii(const std::vector<TPoint> &points, int full)
 {
-    const std::size_t count = wanted.size();
-    if (count == 0)
-        return {};
-    high = std::max(high, low);
-    if (count > 1)
-        gap = int(std::min<long long>(gap, (static_cast<long long>(high) - low) / static_cast<long long>(count - 1)));
-    // In the order of the places wanted, the earlier of equal ones first.
-    std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return wanted[a] < wanted[b]; });
-
-    // Runs of points too close together are laid gap apart, each run where
-    // its points' places, less their steps into it, lie on average; a run
-    // that comes too close to the one before joins it.
-    struct TRun
-    {
-        double Sum;        // of the wanted places less each one's steps into the run
-        std::size_t Count;
-        double Start;
-    };
-    std::vector<TRun> runs;
-    const double lastStart = high;
-    for (const std::size_t i : order) {
-        runs.push_back({double(wanted[i]), 1, double(wanted[i])});
-        for (;;) {
-            TRun &run = runs.back();
-            run.Start = std::clamp(run.Sum / double(run.Count), double(low), lastStart - double(run.Count - 1) * gap);
-            if (runs.size() < 2)
-                break;
-            const TRun &previous = runs[runs.size() - 2];
-            if (run.Start >= previous.Start + double(previous.Count) * gap)
-                break;
-            const TRun joined{previous.Sum + run.Sum - double(run.Count * previous.Count) * gap,
-                              previous.Count + run.Count, 0};
-            runs.pop_back();
-            runs.back() = joined;
+    std::vector<int> radii;
+    for (const TPoint &p : points) {
+        // The nearest other place, squared; points at this very place are
+        // drawn as one.
+        long long nearest = -1;
+        for (const TPoint &q : points) {
+            const long long dx = q.X - p.X, dy = q.Y - p.Y;
+            const long long squared = dx * dx + dy * dy;
+            if (squared > 0 && (nearest < 0 || squared < nearest))
+                nearest = squared;
         }
+        int radius = full;
+        // A dot of radius r covers 2r + 1 pixels, its outline one more, and
+        // a pixel is kept free: two of radius r need 2r + 3 between centres.
+        if (nearest >= 0)
+            while (radius > 0 && (2LL * radius + 3) * (2LL * radius + 3) > nearest)
+                --radius;
+        radii.push_back(radius);
     }
-    std::vector<int> places;
-    for (const TRun &run : runs)
-        for (std::size_t k = 0; k < run.Count; ++k)
-            places.push_back(int(std::lround(run.Start)) + int(k) * gap);
-    // Rounding aside, the runs already keep their distances and bounds;
-    // these two passes make sure of it in whole pixels.
-    for (std::size_t k = 0; k < count; ++k)
-        places[k] = std::max(places[k], k == 0 ? low : places[k - 1] + gap);
-    for (std::size_t k = count; k-- > 0;)
-        places[k] = std::min(places[k], k + 1 == count ? high : places[k + 1] - gap);
+    return radii;
+}
 
-    std::vector<int> result(count);
-    for (std::size_t k = 0; k < count; ++k)
-        result[order[k]] = places[k];
-    return result;
+void SizeDots(std::vector<TChartPoint> &points, int full)
+{
+    std::vector<TPoint> places;
+    for (const TChartPoint &point : points)
+        places.push_back(point.At);
+    const std::vector<int> radii = DotRadii(places, full);
+    for (std::size_t k = 0; k < points.size(); ++k)
+        points[k].Radius = radii[k];
 }
 
 TRect PlaceLabel(TPoint at, int clearance, int width, int height, const std::vector<TPoint> &points, int radius,
@@ -218,11 +199,6 @@ int DotRadius(int line)
     return std::max(3, line / 4);
 }
 
-int PointGap(int radius)
-{
-    return 2 * radius + 4;
-}
-
 TColor PointColor(const TVerdict &verdict, bool bandsDrawn)
 {
     const TStandard *standard = verdict.Assessment.Standard;
@@ -250,16 +226,29 @@ void DrawChartPoints(TCanvas &canvas, const TPlot &plot, const std::vector<TChar
     std::vector<TPoint> centres;
     for (const TChartPoint &point : points) {
         const TPoint at = point.At;
+        const int r = point.Radius;
+        centres.push_back(at);
+        if (r <= 0)
+            continue;
         canvas.Pen = {point.Color, 1};
         canvas.Brush = {point.Color, TBrushStyle::Solid};
-        canvas.Ellipse({at.X - dot, at.Y - dot, at.X + dot + 1, at.Y + dot + 1});
-        centres.push_back(at);
+        canvas.Ellipse({at.X - r, at.Y - r, at.X + r + 1, at.Y + r + 1});
     }
     const TRect label = PlaceLabel(latest, ring + 3, canvas.TextWidth(latestFigure), canvas.TextHeight(latestFigure),
                                    centres, dot, plot.Box);
     canvas.Brush = {kChartPaper, TBrushStyle::Solid};
     canvas.Font.Color = kChartInk;
     canvas.TextOut(label.Left, label.Top, latestFigure);
+}
+
+void DrawAxisTitles(TCanvas &canvas, const TRect &box, const String &across, const String &up)
+{
+    const int line = canvas.TextHeight("0");
+    canvas.Brush.Style = TBrushStyle::Clear;
+    canvas.Font.Color = clWindowText;
+    canvas.TextOut((box.Left + box.Right - canvas.TextWidth(across)) / 2, box.Bottom + 4 + line, across);
+    // Above the top mark's figure, which stands half a line above the plot.
+    canvas.TextOut(2, box.Top - line - line / 2 - 2, up);
 }
 
 void DrawCentred(TCanvas &canvas, const TRect &box, const String &text)

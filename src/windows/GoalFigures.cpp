@@ -45,10 +45,10 @@ std::vector<String> FiguresPanelLines(const std::vector<TRecord> &records, bool 
     return lines;
 }
 
-void DrawFiguresColumns(TCanvas &canvas, int left, int top, int width, const std::vector<String> &lines)
+int DrawFiguresColumns(TCanvas &canvas, int left, int top, int width, const std::vector<String> &lines)
 {
     if (lines.empty())
-        return;
+        return top;
     const int line = canvas.TextHeight("0") + 3;
     canvas.Brush.Style = TBrushStyle::Clear;
     canvas.Font.Color = clBlack;
@@ -62,4 +62,5 @@ void DrawFiguresColumns(TCanvas &canvas, int left, int top, int width, const std
         canvas.TextOut(left + (k < rows ? 0 : width / 2), top + line * int(1 + k % rows), shortLines[k]);
     for (std::size_t k = 0; k < longLines.size(); ++k)
         canvas.TextOut(left, top + line * int(1 + rows + k), longLines[k]);
+    return top + line * int(1 + rows + longLines.size());
 }

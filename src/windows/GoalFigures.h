@@ -21,5 +21,6 @@ std::vector<String> FiguresPanelLines(const std::vector<TRecord> &records, bool 
                                       const std::optional<TGoal> &goal);
 
 // Writes lines from left, top in two columns across width, the first line
-// (the panel's heading) across both: the printed page's figures.
-void DrawFiguresColumns(TCanvas &canvas, int left, int top, int width, const std::vector<String> &lines);
+// (the panel's heading) across both: the printed page's figures. Returns
+// the y below the last line; top where there are no lines.
+int DrawFiguresColumns(TCanvas &canvas, int left, int top, int width, const std::vector<String> &lines);

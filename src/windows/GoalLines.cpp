@@ -36,22 +36,18 @@ void drawGoalAt(TCanvas &canvas, const TPlot &plot, int y, const String &words)
 
 } // namespace
 
-int TimeX(const TTimeScale &scale, long long seconds)
+int TimeX(const TAxis &axis, long long seconds)
 {
-    if (scale.LatestSeconds <= scale.FirstSeconds)
-        return (scale.Low + scale.High) / 2;
-    const long long held = std::clamp(seconds, scale.FirstSeconds, scale.LatestSeconds);
-    return scale.Low + int(static_cast<long double>(held - scale.FirstSeconds) * (scale.High - scale.Low) /
-                           static_cast<long double>(scale.LatestSeconds - scale.FirstSeconds));
+    return AxisX(axis, std::clamp(seconds, axis.Low, axis.High));
 }
 
 std::vector<TPoint> TrendLinePoints(const std::vector<TTrendPoint> &trend, const TPlot &plot,
-                                    const TTimeScale &scale)
+                                    const TAxis &axis)
 {
     std::vector<TPoint> points;
     for (const TTrendPoint &point : trend) {
         const long long noon = DayNumber(point.Day) * kDaySeconds + kDaySeconds / 2;
-        points.push_back({TimeX(scale, noon), FigureY(plot, std::llround(point.Tenths * 10))});
+        points.push_back({TimeX(axis, noon), FigureY(plot, std::llround(point.Tenths * 10))});
     }
     return points;
 }
@@ -70,13 +66,13 @@ std::optional<int> GoalBmiY(const TPlot &plot, const TGoal &goal, int heightTent
     return within(plot, y) ? std::optional<int>(y) : std::nullopt;
 }
 
-void DrawWeightGoalLines(TCanvas &canvas, const TPlot &plot, const TTimeScale &scale,
+void DrawWeightGoalLines(TCanvas &canvas, const TPlot &plot, const TAxis &axis,
                          const std::vector<TRecord> &records, const std::optional<TGoal> &goal)
 {
     if (goal)
         if (const std::optional<int> y = GoalWeightY(plot, *goal))
             drawGoalAt(canvas, plot, *y, "目標 " + KilogramsText(goal->WeightTenths));
-    const std::vector<TPoint> points = TrendLinePoints(WeightTrend(WeighInsOf(records)), plot, scale);
+    const std::vector<TPoint> points = TrendLinePoints(WeightTrend(WeighInsOf(records)), plot, axis);
     if (points.size() < 2)
         return;
     canvas.Pen = {kTrendColor, 2};

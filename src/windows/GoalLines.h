@@ -1,7 +1,7 @@
 // The lines a goal adds to the record window's charts: the weight's trend
 // through the points and the goal across the plot, and on the index's
 // chart the goal as the index it means for the latest height. Where they
-// go is worked out by plain functions from the plot and its time scale, so
+// go is worked out by plain functions from the plot and its time axis, so
 // that a chart only calls these to draw them.
 #pragma once
 
@@ -11,25 +11,15 @@
 
 #include <optional>
 
-// How a chart lays time across: the seconds of its first and latest points
-// (TakenAtSeconds) at x low and high.
-struct TTimeScale
-{
-    long long FirstSeconds = 0;
-    long long LatestSeconds = 0;
-    int Low = 0;
-    int High = 0;
-};
-
-// The x of a time on the scale, held within it; the middle where the
-// scale spans no time.
-int TimeX(const TTimeScale &scale, long long seconds);
+// The x of a time (seconds, as TakenAtSeconds counts them) on a chart's
+// time axis, held within the axis's ends.
+int TimeX(const TAxis &axis, long long seconds);
 
 // The trend line's corners: one at noon of each day with results (held
-// within the scale), at the trend's weight, on a plot whose figures are
+// within the axis), at the trend's weight, on a plot whose figures are
 // hundredths of a kilogram.
 std::vector<TPoint> TrendLinePoints(const std::vector<TTrendPoint> &trend, const TPlot &plot,
-                                    const TTimeScale &scale);
+                                    const TAxis &axis);
 
 // The y of the goal's line on a weight plot, or on an index plot at the
 // index the goal means for the height; nullopt where it lies outside the
@@ -39,7 +29,7 @@ std::optional<int> GoalBmiY(const TPlot &plot, const TGoal &goal, int heightTent
 
 // Draws the trend through records (newest first) and the goal's line with
 // its words on a weight plot.
-void DrawWeightGoalLines(TCanvas &canvas, const TPlot &plot, const TTimeScale &scale,
+void DrawWeightGoalLines(TCanvas &canvas, const TPlot &plot, const TAxis &axis,
                          const std::vector<TRecord> &records, const std::optional<TGoal> &goal);
 // Draws the goal's line with its words on an index plot, for the latest
 // record's height.

@@ -1,9 +1,11 @@
 #include "GrowthChart.h"
 
 #include "Assessment.h"
+#include "Words.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -12,6 +14,9 @@ constexpr int kAdultMonths = kAdultYears * 12; // and the adults' standard at 18
 // Beyond any age the entries take (130 years), for an age that a damaged
 // file gave.
 constexpr int kOldestMonths = 131 * 12;
+// The colour of a height's or a weight's points, which have no category:
+// a blue that reads on the paper and stands apart from the grey curves.
+constexpr TColor kMeasurePoint = RGBColor(0, 84, 166);
 
 // An age in months, held within the ages a person can have.
 int monthsOf(const TAge &age)
@@ -25,19 +30,24 @@ long long wholeBelow(long long hundredths)
     return hundredths >= 0 ? hundredths / 100 * 100 : -((-hundredths + 99) / 100 * 100);
 }
 
-// The years under the plot, a mark at each step wide enough for its words.
+// The ages under the plot in years, a mark at each half-year, year or
+// round number of years, the smallest step wide enough for its words.
 void drawAgeMarks(TCanvas &canvas, const TAgeSpan &span, const TRect &box, int width)
 {
-    const int years = (span.ToMonths - span.FromMonths) / 12;
-    const int step = MarkStep(years, box.Right - box.Left, canvas.TextWidth("00 歲") + 12);
+    const long long months = span.ToMonths - span.FromMonths;
+    const int pixels = box.Right - box.Left;
+    const int apart = canvas.TextWidth("00.5") + 12;
+    int step = 6;
+    if (pixels * 6LL < apart * months)
+        step = 12 * MarkStep((months + 11) / 12, pixels, apart);
     canvas.Pen = {clWindowText, 1};
     canvas.Brush.Style = TBrushStyle::Clear;
     canvas.Font.Color = clWindowText;
-    for (int year = (span.FromMonths / 12 + step - 1) / step * step; year * 12 <= span.ToMonths; year += step) {
-        const int x = AgeX(span, box, year * 12);
+    for (int month = (span.FromMonths + step - 1) / step * step; month <= span.ToMonths; month += step) {
+        const int x = AgeX(span, box, month);
         canvas.MoveTo(x, box.Bottom);
         canvas.LineTo(x, box.Bottom + 3);
-        const String label = std::to_string(year) + " 歲";
+        const String label = std::to_string(month / 12) + (month % 12 ? ".5" : "");
         const int labelWidth = canvas.TextWidth(label);
         canvas.TextOut(std::max(0, std::min(x - labelWidth / 2, width - labelWidth)), box.Bottom + 4, label);
     }
@@ -86,10 +96,19 @@ int AgeX(const TAgeSpan &span, const TRect &box, int months)
     return box.Left + int((static_cast<long long>(months) - span.FromMonths) * (box.Right - box.Left) / across);
 }
 
-int PointX(const TAgeSpan &span, const TRect &box, const TAge &age)
+int DaysX(const TAgeSpan &span, const TRect &box, int days)
+{
+    const double across = std::max(1, span.ToMonths - span.FromMonths);
+    return box.Left + int(std::lround((days / kDaysPerMonth - span.FromMonths) * (box.Right - box.Left) / across));
+}
+
+int PointX(const TAgeSpan &span, const TRect &box, const TAge &age, std::optional<int> days)
 {
     const int months = monthsOf(age);
-    return (AgeX(span, box, months) + AgeX(span, box, months + 1)) / 2;
+    const int from = AgeX(span, box, months), to = AgeX(span, box, months + 1);
+    if (!days)
+        return (from + to) / 2;
+    return std::clamp(DaysX(span, box, std::clamp(*days, 0, kOldestMonths * 31)), from, std::max(from, to - 1));
 }
 
 bool GrowthBandsAt(const TAge &age, TSex sex)
@@ -139,7 +158,7 @@ TPlot GrowthPlot(const TRect &box, const std::vector<TBandColumn> &columns, cons
     return {box, low, high};
 }
 
-std::vector<String> GrowthNotes(const std::vector<TVerdict> &verdicts, TSex sex)
+std::vector<String> GrowthNotes(const std::vector<TVerdict> &verdicts, TSex sex, THistoryMeasure measure)
 {
     std::vector<String> notes;
     if (sex == TSex::None)
@@ -147,16 +166,59 @@ std::vector<String> GrowthNotes(const std::vector<TVerdict> &verdicts, TSex sex)
     const auto ageless = std::count_if(verdicts.begin(), verdicts.end(), [](const TVerdict &v) { return !v.Age; });
     if (ageless > 0)
         notes.push_back("另有 " + std::to_string(ageless) + " 筆不知當時的年齡，無法畫在年齡軸上");
+    const bool pastTen = std::any_of(verdicts.begin(), verdicts.end(), [](const TVerdict &v) {
+        return v.Age && v.Age->TotalMonths() >= ReferenceLastMonth(TIndicator::WeightForAge);
+    });
+    if (measure == THistoryMeasure::Weight && sex != TSex::None && pastTen)
+        notes.push_back("WHO 的體重百分位曲線只到 10 歲");
     return notes;
 }
 
+TIndicator IndicatorOf(THistoryMeasure measure)
+{
+    return measure == THistoryMeasure::Height   ? TIndicator::HeightForAge
+           : measure == THistoryMeasure::Weight ? TIndicator::WeightForAge
+                                                : TIndicator::BmiForAge;
+}
+
+long long GrowthFigure(const TRecord &record, const TVerdict &verdict, THistoryMeasure measure)
+{
+    // A figure from a damaged file is held within 0 to 1,000 units, which
+    // keeps the arithmetic of places far from overflowing.
+    const long long figure = measure == THistoryMeasure::Height   ? record.HeightTenths * 10LL
+                             : measure == THistoryMeasure::Weight ? record.WeightTenths * 10LL
+                                                                  : verdict.Assessment.Hundredths;
+    return std::clamp(figure, 0LL, 100000LL);
+}
+
+String GrowthFigureText(const TRecord &record, const TVerdict &verdict, THistoryMeasure measure)
+{
+    return measure == THistoryMeasure::Height   ? CentimetresText(record.HeightTenths)
+           : measure == THistoryMeasure::Weight ? KilogramsText(record.WeightTenths)
+                                                : FigureText(verdict.Assessment.Hundredths);
+}
+
+String GrowthPercentileText(const TVerdict &verdict, THistoryMeasure measure)
+{
+    const TGrowthScores &growth = verdict.Growth;
+    const std::optional<TGrowthScore> &score = measure == THistoryMeasure::Height   ? growth.Height
+                                               : measure == THistoryMeasure::Weight ? growth.Weight
+                                                                                    : growth.Bmi;
+    if (!score)
+        return "";
+    return score->Implausible ? "請確認測量值" : PercentileText(score->Z);
+}
+
 TGrowthLayout GrowthLayout(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
-                           const std::vector<TVerdict> &verdicts, TSex sex)
+                           const std::vector<TVerdict> &verdicts, TSex sex, THistoryMeasure measure)
 {
     Verify(records.size() == verdicts.size(), "GrowthLayout: pass one verdict for each record");
+    Verify(measure != THistoryMeasure::Waist, "GrowthLayout: a waist has no growth chart");
     TGrowthLayout layout;
-    layout.Notes = GrowthNotes(verdicts, sex);
-    const TRect box = PlotBox(canvas, width, height, int(layout.Notes.size()));
+    layout.Notes = GrowthNotes(verdicts, sex, measure);
+    const bool banded = measure == THistoryMeasure::Bmi;
+    // Right of the plot, the curves' names and, beyond them, the bands'.
+    const TRect box = PlotBox(canvas, width, height, int(layout.Notes.size()), banded ? "P97 正常" : "P97");
     // The results that have an age, in the order of time: the store gives
     // the newest first.
     std::vector<std::size_t> aged;
@@ -172,29 +234,38 @@ TGrowthLayout GrowthLayout(TCanvas &canvas, int width, int height, const std::ve
     std::vector<long long> figures;
     for (const std::size_t i : drawn) {
         ages.push_back(*verdicts[i].Age);
-        // A figure from a damaged file is held within an index of 0 to
-        // 1,000, which keeps the arithmetic of places far from overflowing.
-        figures.push_back(std::clamp(verdicts[i].Assessment.Hundredths, 0LL, 100000LL));
+        figures.push_back(GrowthFigure(records[i], verdicts[i], measure));
     }
-    layout.Span = AgeSpanOf(ages);
-    layout.Columns = BandColumns(layout.Span, sex);
-    layout.Chart.Plot = GrowthPlot(box, layout.Columns, figures);
+    TAgeSpan &span = layout.Span;
+    span = AgeSpanOf(ages);
+    if (banded)
+        layout.Columns = BandColumns(span, sex);
+    // A point of the curves every two pixels or so, a day at the least.
+    const int fromDays = int(std::lround(span.FromMonths * kDaysPerMonth));
+    const int toDays = int(std::lround(span.ToMonths * kDaysPerMonth));
+    layout.Curves = PercentileCurves(IndicatorOf(measure), sex, fromDays, toDays,
+                                     std::max(1, 2 * (toDays - fromDays) / std::max(1, box.Right - box.Left)));
+    std::vector<long long> covered = figures;
+    for (const TCurve &curve : layout.Curves)
+        for (const TCurvePoint &point : curve.Points)
+            covered.push_back(point.Hundredths);
+    layout.Chart.Plot = GrowthPlot(box, layout.Columns, covered);
 
-    const int dot = DotRadius(canvas.TextHeight("0"));
-    std::vector<int> xs;
-    for (const TAge &age : ages)
-        xs.push_back(PointX(layout.Span, box, age));
-    xs = SpreadApart(xs, PointGap(dot), box.Left + dot + 1, box.Right - dot - 2);
-    for (std::size_t k = 0; k < drawn.size(); ++k)
-        layout.Chart.Points.push_back({{xs[k], FigureY(layout.Chart.Plot, figures[k])},
-                                       PointColor(verdicts[drawn[k]], GrowthBandsAt(ages[k], sex))});
+    layout.Chart.Across = {span.FromMonths, span.ToMonths, box.Left, box.Right};
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        const TVerdict &verdict = verdicts[drawn[k]];
+        const TColor color = banded ? PointColor(verdict, GrowthBandsAt(ages[k], sex)) : kMeasurePoint;
+        layout.Chart.Points.push_back(
+            {{PointX(span, box, ages[k], verdict.AgeDays), FigureY(layout.Chart.Plot, figures[k])}, color});
+    }
+    SizeDots(layout.Chart.Points, DotRadius(canvas.TextHeight("0")));
     return layout;
 }
 
 void DrawGrowthChart(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
-                     const std::vector<TVerdict> &verdicts, TSex sex)
+                     const std::vector<TVerdict> &verdicts, TSex sex, THistoryMeasure measure)
 {
-    const TGrowthLayout layout = GrowthLayout(canvas, width, height, records, verdicts, sex);
+    const TGrowthLayout layout = GrowthLayout(canvas, width, height, records, verdicts, sex, measure);
     DrawNotes(canvas, layout.Notes);
     if (layout.Chart.Drawn.empty())
         return;
@@ -208,10 +279,14 @@ void DrawGrowthChart(TCanvas &canvas, int width, int height, const std::vector<T
                   *column.Standard, before);
         before = column.Standard;
     }
-    // The names of the oldest age's bands, beside them.
+    // The names of the oldest age's bands, beside them, beyond the curves'.
     if (!layout.Columns.empty())
-        DrawBandNames(canvas, plot, *layout.Columns.back().Standard);
+        DrawBandNames(canvas, plot, *layout.Columns.back().Standard, canvas.TextWidth("P97 "));
+    DrawCurves(canvas, plot, layout.Curves, [&](int days) { return DaysX(span, plot.Box, days); });
     drawAgeMarks(canvas, span, plot.Box, width);
     drawFigureMarks(canvas, plot);
-    DrawChartPoints(canvas, plot, layout.Chart.Points, FigureText(verdicts[layout.Chart.Drawn.back()].Assessment.Hundredths));
+    const char *const titles[] = {"BMI（kg/m²）", "體重（公斤）", "腰圍（公分）", "身高（公分）"};
+    DrawAxisTitles(canvas, plot.Box, "年齡（歲）", titles[int(measure)]);
+    const std::size_t latest = layout.Chart.Drawn.back();
+    DrawChartPoints(canvas, plot, layout.Chart.Points, GrowthFigureText(records[latest], verdicts[latest], measure));
 }

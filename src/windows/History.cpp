@@ -52,6 +52,7 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
         Field("MeasureLabel", MeasureLabel),
         Field("MeasureBox", MeasureBox),
         Field("PrintButton", PrintButton),
+        Field("PdfButton", PdfButton),
         Field("TrendPicture", TrendPicture),
         Field("FiguresLabel", FiguresLabel),
         Field("StatusLabel", StatusLabel),
@@ -70,6 +71,7 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
         Handler("MergeButtonClick", &THistoryForm::MergeButtonClick),
         Handler("MeasureBoxChange", &THistoryForm::MeasureBoxChange),
         Handler("PrintButtonClick", &THistoryForm::PrintButtonClick),
+        Handler("PdfButtonClick", &THistoryForm::PdfButtonClick),
         Handler("FactsButtonClick", &THistoryForm::FactsButtonClick),
         Handler("GoalButtonClick", &THistoryForm::GoalButtonClick),
         Handler("DeleteButtonClick", &THistoryForm::DeleteButtonClick),
@@ -90,9 +92,6 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
     ResultsGrid->SetColCount(int(std::size(kColumns)));
     for (int col = 0; col < int(std::size(kColumns)); ++col)
         ResultsGrid->SetCell(col, 0, ColumnHeading(kColumns[col]));
-    MeasureBox->SetItems(
-        {ColumnHeading(TResultColumn::Bmi), ColumnHeading(TResultColumn::Weight), ColumnHeading(TResultColumn::Waist)});
-    MeasureBox->SetItemIndex(0);
     GoalUnitBox->SetItems({"公斤", "BMI"});
     GoalUnitBox->SetItemIndex(0);
     ResultsGrid->OnKeyDown = [this](TObject *sender, WORD &key, TShiftState shift) {
@@ -105,7 +104,8 @@ void THistoryForm::ShowPerson(long long personId, const String &name)
 {
     // Read before anything is shown, so that a record that cannot be read
     // leaves the window showing whom it showed, whole.
-    const std::optional<TPersonEntry> person = personId ? store_.Person(personId) : std::nullopt;
+    const std::optional<TPersonEntry> person =
+        personId ? store_.Person(personId, TResultCount::Skipped) : std::nullopt;
     const long long shownId = personId_;
     const String shownName = name_;
     const TPersonFacts shownFacts = facts_;
@@ -156,7 +156,7 @@ void THistoryForm::ShowFacts()
 // the record holds them.
 void THistoryForm::ListPeople()
 {
-    people_ = store_.People();
+    people_ = store_.People(TResultCount::Skipped);
     auto found = std::find_if(people_.begin(), people_.end(),
                               [&](const TPersonEntry &p) { return personId_ != 0 && p.Id == personId_; });
     if (found == people_.end())
@@ -239,7 +239,7 @@ void THistoryForm::ReadRecords(bool fromFirstPage)
     ResultsGrid->SetRow(records_.empty() ? 0 : 1);
 
     const bool any = !records_.empty();
-    for (TButton *button : {DeleteButton, DeleteAllButton, EditButton, ExportButton, PrintButton})
+    for (TButton *button : {DeleteButton, DeleteAllButton, EditButton, ExportButton, PrintButton, PdfButton})
         EnableButton(button, any);
     EnableButton(UndoButton, !deleted_.empty());
     StatusLabel->SetCaption(any ? "" : "尚無紀錄：在主視窗分析後按「儲存紀錄」，或按「新增紀錄」，即可保存結果");
@@ -259,8 +259,19 @@ void THistoryForm::ShowPicture()
     const bool latestOnly = latestOnly_;
     const std::vector<TRecord> drawn(records_.begin(), records_.begin() + std::ptrdiff_t(drawn_));
     const std::vector<TVerdict> verdicts(verdicts_.begin(), verdicts_.begin() + std::ptrdiff_t(drawn_));
-    const char *const titles[] = {"BMI 趨勢", "體重變化", "腰圍變化"};
-    const String title = titles[int(measure_)];
+    // A child's charts are by age, an adult's over time: the chooser
+    // offers the charts that apply, keeping the one chosen where it still does.
+    if (const std::vector<THistoryMeasure> offered = MeasuresOffered(verdicts); offered != offered_) {
+        offered_ = offered;
+        std::vector<String> items;
+        for (const THistoryMeasure measure : offered)
+            items.push_back(MeasureHeading(measure));
+        MeasureBox->SetItems(items);
+        if (std::find(offered.begin(), offered.end(), measure_) == offered.end())
+            measure_ = THistoryMeasure::Bmi;
+        MeasureBox->SetItemIndex(int(std::find(offered.begin(), offered.end(), measure_) - offered.begin()));
+    }
+    const String title = MeasureTitle(measure_, verdicts);
     TrendLabel->SetCaption(latestOnly ? title + "（最近 " + std::to_string(kPage) + " 筆）" : title);
     TrendPicture->SetHint(
         DescribeMeasurePicture(drawn, verdicts, measure_, ChartSex(facts_, verdicts), latestOnly, goal_));
@@ -272,7 +283,7 @@ void THistoryForm::ShowPicture()
 void THistoryForm::MeasureBoxChange(TObject *)
 {
     const int chosen = MeasureBox->ItemIndex();
-    measure_ = chosen == 1 ? THistoryMeasure::Weight : chosen == 2 ? THistoryMeasure::Waist : THistoryMeasure::Bmi;
+    measure_ = chosen >= 0 && chosen < int(offered_.size()) ? offered_[std::size_t(chosen)] : THistoryMeasure::Bmi;
     ShowPicture();
     // A screen reader hears what the picture now shows.
     Announce(TrendPicture->Hint());

@@ -14,9 +14,12 @@
 #include "MeasureChart.h"
 #include "PastEntries.h"
 #include "Records.h"
+#include "RecordsImport.h"
 #include "StdCtrls.h"
 
 #include <map>
+
+struct TReport;
 
 class THistoryForm : public TForm
 {
@@ -48,6 +51,7 @@ public:
     TLabel *MeasureLabel = nullptr;
     TComboBox *MeasureBox = nullptr;
     TButton *PrintButton = nullptr;
+    TButton *PdfButton = nullptr;
     TPaintBox *TrendPicture = nullptr;
     TLabel *FiguresLabel = nullptr;
     TLabel *StatusLabel = nullptr;
@@ -67,6 +71,7 @@ public:
     void MergeButtonClick(TObject *Sender);
     void MeasureBoxChange(TObject *Sender);
     void PrintButtonClick(TObject *Sender);
+    void PdfButtonClick(TObject *Sender);
     void FactsButtonClick(TObject *Sender);
     void GoalButtonClick(TObject *Sender);
     void DeleteButtonClick(TObject *Sender);
@@ -145,6 +150,14 @@ private:
     // folder; the path chosen, or nullopt when the user cancelled.
     std::optional<String> AskWhereToSave(const String &title, const String &kind, const String &file);
     void Tell(const String &line);
+    // The report of the person shown, as it is printed or saved.
+    TReport Report(const TDate &today) const;
+    // Reads bytes, the file to import named file, by what its columns hold:
+    // a header of the program's own names at once, any other through the
+    // mapping step, which starts from the choice made before for the same
+    // header and remembers the one made now; nullopt where the user left
+    // the step.
+    std::optional<TRecordsImport> ReadImport(const String &file, const String &bytes);
     // Shows, once a run, the store's word that the record could not be made private.
     void TellNotice();
 
@@ -163,6 +176,7 @@ private:
     std::size_t drawn_ = 0;          // how many of the newest the picture draws
     bool latestOnly_ = false;        // the record holds older results than the picture draws
     THistoryMeasure measure_ = THistoryMeasure::Bmi;
+    std::vector<THistoryMeasure> offered_; // the charts MeasureBox offers, in its order
     long long newestSeen_ = 0;       // no result kept after the last reading has an id as small
     // The results deleted one by one while the window is open, with whose
     // they were, the latest last: 「復原」 puts them back in turn.
@@ -174,3 +188,8 @@ private:
     };
     std::vector<TDeleted> deleted_;
 };
+
+// The report of an import of which kept results were kept: how many, those
+// skipped as kept already, the encoding where it was not UTF-8, the columns
+// passed over, where heights came from, and the figures rounded.
+String ImportReport(const TRecordsImport &read, int kept);

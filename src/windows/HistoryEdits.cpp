@@ -203,10 +203,10 @@ void THistoryForm::ImportButtonClick(TObject *)
         Tell("無法讀取「" + dialog.FileName + "」：" + why);
         return;
     }
-    // The clock is read once, so that near midnight the day and the time
-    // that every line is checked against are of one moment.
-    const String now = LocalTimeNow();
-    TRecordsImport read = ParseRecordsCsv(bytes, *DayOf(now), now.substr(11), facts_.BirthDate);
+    std::optional<TRecordsImport> chosen = ReadImport(dialog.FileName, bytes);
+    if (!chosen)
+        return;
+    TRecordsImport &read = *chosen;
     if (!read.Errors.empty()) {
         String lines;
         for (const String &error : read.Errors)
@@ -215,22 +215,12 @@ void THistoryForm::ImportButtonClick(TObject *)
         Tell("沒有匯入：檔案有 " + std::to_string(read.Errors.size()) + " 個問題");
         return;
     }
-    // Kept oldest first, so that results of the same second keep the order
-    // they were taken in among their ids: the export lists the newest first.
-    std::vector<TRecord> &records = read.Records;
-    const auto later = [](const TRecord &a, const TRecord &b) { return a.TakenAt > b.TakenAt; };
-    if (std::is_sorted(records.begin(), records.end(), later))
-        std::reverse(records.begin(), records.end());
-    std::stable_sort(records.begin(), records.end(),
-                     [](const TRecord &a, const TRecord &b) { return a.TakenAt < b.TakenAt; });
-    const std::size_t total = read.Records.size();
+    // Kept oldest first, though the export lists the newest first.
+    OrderForKeeping(read.Records);
     const int kept = store_.KeepMany(PersonToChange(), read.Records);
     ListPeople();
     ReadRecords(true);
-    const std::size_t skipped = total - std::size_t(kept);
-    Tell("已匯入 " + std::to_string(kept) + " 筆紀錄" +
-         (skipped ? "，略過已有的 " + std::to_string(skipped) + " 筆" : "") +
-         (read.Rounded ? "；" + std::to_string(read.Rounded) + " 個數值的小數已四捨五入到一位" : ""));
+    Tell(ImportReport(read, kept));
     TellNotice();
 }
 

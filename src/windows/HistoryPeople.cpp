@@ -53,7 +53,7 @@ void THistoryForm::EnablePersonButtons()
 
 void THistoryForm::ShowSomeone(const String &name)
 {
-    const std::vector<TPersonEntry> people = store_.People();
+    const std::vector<TPersonEntry> people = store_.People(TResultCount::Skipped);
     if (people.empty())
         ShowPerson(0, name);
     else

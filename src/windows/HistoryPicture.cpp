@@ -14,19 +14,31 @@ namespace {
 // Fewer points than this are each told in words; more are summed up.
 constexpr std::size_t kPointsTold = 12;
 
+String measureName(THistoryMeasure measure)
+{
+    return measure == THistoryMeasure::Height ? "身高" : measure == THistoryMeasure::Weight ? "體重" : "BMI";
+}
+
 // A point in words: its date, its age where known, its figure and its
 // category as the chart shows it (none where the chart draws no bands at
 // its age).
-String pointText(const TRecord &record, const TVerdict &verdict, THistoryChart chart, TSex sex)
+String pointText(const TRecord &record, const TVerdict &verdict, THistoryChart chart, TSex sex,
+                 THistoryMeasure measure)
 {
     String text = record.TakenAt.substr(0, 10);
     if (verdict.Age)
         text += "，" + AgeText(*verdict.Age);
     else if (chart == THistoryChart::ByAge)
         text += "，年齡不明，未畫出";
-    const bool banded = chart == THistoryChart::OverTime || !verdict.Age || GrowthBandsAt(*verdict.Age, sex);
-    const String category = banded && verdict.Assessment.Standard ? VerdictCategory(verdict) : "無分類";
-    return text + "，BMI " + FigureText(verdict.Assessment.Hundredths) + "（" + category + "）";
+    if (measure == THistoryMeasure::Bmi) {
+        const bool banded = chart == THistoryChart::OverTime || !verdict.Age || GrowthBandsAt(*verdict.Age, sex);
+        const String category = banded && verdict.Assessment.Standard ? VerdictCategory(verdict) : "無分類";
+        text += "，BMI " + FigureText(verdict.Assessment.Hundredths) + "（" + category + "）";
+    } else {
+        text += "，" + measureName(measure) + " " + GrowthFigureText(record, verdict, measure);
+    }
+    const String percentile = GrowthPercentileText(verdict, measure);
+    return percentile.empty() ? text : text + "，" + percentile;
 }
 
 String chartName(THistoryChart chart, TSex sex)
@@ -84,7 +96,8 @@ TSex ChartSex(const TPersonFacts &person, const std::vector<TVerdict> &verdicts)
 }
 
 void DrawHistoryPicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
-                        const std::vector<TVerdict> &verdicts, TSex sex, const std::optional<TGoal> &goal)
+                        const std::vector<TVerdict> &verdicts, TSex sex, THistoryMeasure measure,
+                        const std::optional<TGoal> &goal)
 {
     Verify(records.size() == verdicts.size(), "DrawHistoryPicture: pass one verdict for each record");
     switch (ChooseHistoryChart(verdicts)) {
@@ -95,13 +108,13 @@ void DrawHistoryPicture(TCanvas &canvas, int width, int height, const std::vecto
         DrawTrendPicture(canvas, width, height, records, verdicts, goal);
         break;
     case THistoryChart::ByAge:
-        DrawGrowthChart(canvas, width, height, records, verdicts, sex);
+        DrawGrowthChart(canvas, width, height, records, verdicts, sex, measure);
         break;
     }
 }
 
 String DescribeHistoryPicture(const std::vector<TRecord> &records, const std::vector<TVerdict> &verdicts, TSex sex,
-                              bool latestOnly)
+                              bool latestOnly, THistoryMeasure measure)
 {
     Verify(records.size() == verdicts.size(), "DescribeHistoryPicture: pass one verdict for each record");
     const THistoryChart chart = ChooseHistoryChart(verdicts);
@@ -112,17 +125,24 @@ String DescribeHistoryPicture(const std::vector<TRecord> &records, const std::ve
     const std::size_t count = records.size();
     const auto told = [&](std::size_t inTime) {
         const std::size_t i = count - 1 - inTime;
-        return pointText(records[i], verdicts[i], chart, sex);
+        return pointText(records[i], verdicts[i], chart, sex, measure);
     };
-    String text = "BMI 趨勢（" + chartName(chart, sex) + "），" + (latestOnly ? "最近 " : "共 ") + std::to_string(count)
+    const String name = measure == THistoryMeasure::Bmi ? "BMI 趨勢" : measureName(measure);
+    String text = name + "（" + chartName(chart, sex) + "），" + (latestOnly ? "最近 " : "共 ") + std::to_string(count)
                   + " 筆：";
-    text += TellPoints(count, told, [&](std::size_t k) { return verdicts[count - 1 - k].Assessment.Hundredths; });
+    text += TellPoints(count, told, [&](std::size_t k) {
+        const std::size_t i = count - 1 - k;
+        return GrowthFigure(records[i], verdicts[i], measure);
+    });
     if (chart != THistoryChart::ByAge)
         return text;
-    for (const String &note : GrowthNotes(verdicts, sex))
+    for (const String &note : GrowthNotes(verdicts, sex, measure))
         text += note + "。";
-    if (std::any_of(verdicts.begin(), verdicts.end(),
-                    [](const TVerdict &v) { return v.Age && v.Age->Years < kChildYears; }))
+    if (sex != TSex::None)
+        text += "曲線為 WHO 的第 3、15、50、85、97 百分位。";
+    if (measure == THistoryMeasure::Bmi && std::any_of(verdicts.begin(), verdicts.end(), [](const TVerdict &v) {
+            return v.Age && v.Age->Years < kChildYears;
+        }))
         text += "未滿 2 歲的結果不以 BMI 分類。";
     return text;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "ChartParts.h"
 #include "Judging.h"
 #include "Records.h"
 
@@ -35,17 +36,19 @@ TSex ChartSex(const TPersonFacts &person, const std::vector<TVerdict> &verdicts)
 // canvas width by height; 尚無紀錄 without records. A result of no known
 // age among a child's cannot be placed on the age axis: it is left off the
 // growth chart, which says how many are left off.
+// A child's height and weight (measure) are drawn by age too, on the WHO's
+// curves alone.
 void DrawHistoryPicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
-                        const std::vector<TVerdict> &verdicts, TSex sex,
+                        const std::vector<TVerdict> &verdicts, TSex sex, THistoryMeasure measure = THistoryMeasure::Bmi,
                         const std::optional<TGoal> &goal = std::nullopt);
 
 // What the picture shows, in words: which chart it is, then each point with
-// its date, its age and its category while they are few, else how many,
-// the first, the latest, the lowest, the highest and the latest few; and
-// what the chart leaves out. With latestOnly, the record holds older
-// results than those drawn.
+// its date, its age, its category and its percentile while they are few,
+// else how many, the first, the latest, the lowest, the highest and the
+// latest few; and what the chart leaves out. With latestOnly, the record
+// holds older results than those drawn. measure as for DrawHistoryPicture.
 String DescribeHistoryPicture(const std::vector<TRecord> &records, const std::vector<TVerdict> &verdicts, TSex sex,
-                              bool latestOnly = false);
+                              bool latestOnly = false, THistoryMeasure measure = THistoryMeasure::Bmi);
 
 // Count points in words, counted in the order of time: told(k) says the
 // k-th and figure(k) is what it is compared by. Each point while they are

@@ -26,6 +26,11 @@ String unitOf(THistoryMeasure measure)
     return measure == THistoryMeasure::Weight ? "公斤" : "公分";
 }
 
+String axisTitleOf(THistoryMeasure measure)
+{
+    return measure == THistoryMeasure::Weight ? "體重（公斤）" : "腰圍（公分）";
+}
+
 TColor healthyColor()
 {
     return CategoryColor(TCategory::Healthy);
@@ -192,9 +197,8 @@ TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::
     chart.Plot = {box, (lowest - room) * 10, (highest + room) * 10};
 
     const int dot = DotRadius(canvas.TextHeight("0"));
-    const std::vector<int> xs = TimeXs(records, chart.Drawn, box, dot);
-    layout.Scale = {TakenAtSeconds(records[chart.Drawn.front()].TakenAt),
-                    TakenAtSeconds(records[chart.Drawn.back()].TakenAt), box.Left + dot + 1, box.Right - dot - 2};
+    chart.Across = TimeAxis(records, chart.Drawn, box, dot);
+    const std::vector<int> xs = TimeXs(records, chart.Drawn, chart.Across);
     for (std::size_t k = 0; k < chart.Drawn.size(); ++k) {
         const std::size_t i = chart.Drawn[k];
         const long long value = valueOf(records[i], measure);
@@ -205,16 +209,51 @@ TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::
             color = value >= layout.ThresholdTenths ? obeseColor() : healthyColor();
         chart.Points.push_back({{xs[k], FigureY(chart.Plot, value * 10)}, color});
     }
+    SizeDots(chart.Points, dot);
     return layout;
 }
+
+std::vector<THistoryMeasure> MeasuresOffered(const std::vector<TVerdict> &verdicts)
+{
+    if (ChooseHistoryChart(verdicts) == THistoryChart::ByAge)
+        return {THistoryMeasure::Bmi, THistoryMeasure::Height, THistoryMeasure::Weight};
+    return {THistoryMeasure::Bmi, THistoryMeasure::Weight, THistoryMeasure::Waist};
+}
+
+String MeasureHeading(THistoryMeasure measure)
+{
+    const TResultColumn columns[] = {TResultColumn::Bmi, TResultColumn::Weight, TResultColumn::Waist,
+                                     TResultColumn::Height};
+    return ColumnHeading(columns[int(measure)]);
+}
+
+String MeasureTitle(THistoryMeasure measure, const std::vector<TVerdict> &verdicts)
+{
+    if (ChooseHistoryChart(verdicts) == THistoryChart::ByAge && measure != THistoryMeasure::Waist)
+        return MeasureHeading(measure) + "（依年齡）";
+    const char *const titles[] = {"BMI 趨勢", "體重變化", "腰圍變化", "身高變化"};
+    return titles[int(measure)];
+}
+
+namespace {
+
+// Whether measure is drawn by age on a growth chart: a child's height and
+// weight. The index is, by DrawHistoryPicture's choice.
+bool byAge(const std::vector<TVerdict> &verdicts, THistoryMeasure measure)
+{
+    return (measure == THistoryMeasure::Height || measure == THistoryMeasure::Weight)
+           && ChooseHistoryChart(verdicts) == THistoryChart::ByAge;
+}
+
+} // namespace
 
 void DrawMeasurePicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
                         const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex,
                         const std::optional<TGoal> &goal)
 {
     Verify(records.size() == verdicts.size(), "DrawMeasurePicture: pass one verdict for each record");
-    if (measure == THistoryMeasure::Bmi || records.empty()) {
-        DrawHistoryPicture(canvas, width, height, records, verdicts, sex, goal);
+    if (measure == THistoryMeasure::Bmi || records.empty() || byAge(verdicts, measure)) {
+        DrawHistoryPicture(canvas, width, height, records, verdicts, sex, measure, goal);
         return;
     }
     if (measured(records, measure).empty()) {
@@ -251,18 +290,18 @@ void DrawMeasurePicture(TCanvas &canvas, int width, int height, const std::vecto
     }
     drawScale(canvas, layout);
     if (measure == THistoryMeasure::Weight && ReadAsAdult(verdicts))
-        DrawWeightGoalLines(canvas, plot, layout.Scale, records, goal);
+        DrawWeightGoalLines(canvas, plot, chart.Across, records, goal);
     const TRecord &latest = records[chart.Drawn.back()];
     DrawChartPoints(canvas, plot, chart.Points, TenthsText(int(valueOf(latest, measure))) + " " + unitOf(measure));
-    DrawTimeEnds(canvas, box, records[chart.Drawn.front()], latest);
+    DrawTimeAxis(canvas, width, box, chart.Across, axisTitleOf(measure));
 }
 
 String DescribeMeasurePicture(const std::vector<TRecord> &records, const std::vector<TVerdict> &verdicts,
                               THistoryMeasure measure, TSex sex, bool latestOnly, const std::optional<TGoal> &goal)
 {
     Verify(records.size() == verdicts.size(), "DescribeMeasurePicture: pass one verdict for each record");
-    if (measure == THistoryMeasure::Bmi || records.empty())
-        return DescribeHistoryPicture(records, verdicts, sex, latestOnly);
+    if (measure == THistoryMeasure::Bmi || records.empty() || byAge(verdicts, measure))
+        return DescribeHistoryPicture(records, verdicts, sex, latestOnly, measure);
     const std::vector<std::size_t> places = measured(records, measure);
     if (places.empty())
         return "尚無腰圍紀錄";

@@ -1,5 +1,6 @@
-// The history window's picture of one measure over time: the index (the
-// charts of HistoryPicture.h), the weight, or the waist. The weight is
+// The history window's picture of one measure: the index (the charts of
+// HistoryPicture.h), a child's height or weight by age (GrowthChart.h), or
+// an adult's weight or waist over time. The weight is
 // drawn over the healthy weight of an adult's latest height, the waist
 // against the line from which an adult of that sex counts as abdominally
 // obese; a child gets neither, as neither holds for children, and a note
@@ -13,7 +14,14 @@
 
 #include <optional>
 
-enum class THistoryMeasure { Bmi, Weight, Waist };
+// The charts the history window offers for a person's results (judged as
+// verdicts): a child's BMI, height and weight by age; an adult's BMI,
+// weight and waist over time.
+std::vector<THistoryMeasure> MeasuresOffered(const std::vector<TVerdict> &verdicts);
+// Its name in the chooser: the table's heading of the measure.
+String MeasureHeading(THistoryMeasure measure);
+// The chart's title: 「BMI 趨勢」, 「身高（依年齡）」.
+String MeasureTitle(THistoryMeasure measure, const std::vector<TVerdict> &verdicts);
 
 // Whether a person's results (judged as verdicts, newest first) are read as
 // an adult's: the latest one's age is not known, or 18 or over. False
@@ -55,21 +63,19 @@ struct TMeasureLayout
     std::optional<THealthyWeight> Band;
     int ThresholdTenths = 0;
     TChartLayout Chart;
-    TTimeScale Scale;
 };
-// An adult's weight chart also covers the goal where one is given, and
-// Scale is where its times lie across.
+// An adult's weight chart also covers the goal where one is given.
 TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
                              const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex,
                              const std::optional<TGoal> &goal = std::nullopt);
 
 // Draws the chart of measure for records (newest first, as the store reads
 // them), each judged by the verdict of the same place, for a person of
-// sex, across a canvas width by height: the index's chart for Bmi, as
-// DrawHistoryPicture draws it. 尚無紀錄 without records, 尚無腰圍紀錄 for a
-// waist chart without any waist. An adult's weight chart draws the trend
-// and the goal's line, the index's chart the goal as the latest height's
-// index (GoalLines.h).
+// sex, across a canvas width by height: the index's chart for Bmi, and a
+// child's height and weight by age, as DrawHistoryPicture draws them.
+// 尚無紀錄 without records, 尚無腰圍紀錄 for a waist chart without any
+// waist. An adult's weight chart draws the trend and the goal's line, the
+// index's chart the goal as the latest height's index (GoalLines.h).
 void DrawMeasurePicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
                         const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex,
                         const std::optional<TGoal> &goal = std::nullopt);

@@ -5,8 +5,50 @@
 #include "Assessment.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <iterator>
+
+namespace {
+
+constexpr long long kDay = 86400;
+constexpr long long kShortestSpan = 4 * kDay;
+
+// The largest multiple of step at or below value.
+long long floorTo(long long value, long long step)
+{
+    return (value >= 0 ? value / step : -((-value + step - 1) / step)) * step;
+}
+
+// The calendar's fields of a time in seconds, as universal time.
+std::tm civil(long long seconds)
+{
+    std::tm fields{};
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    gmtime_r(&t, &fields);
+    return fields;
+}
+
+// The first of a month counted from year 0 (year * 12 + month - 1).
+long long monthStart(long long months)
+{
+    std::tm fields{};
+    fields.tm_year = int(floorTo(months, 12) / 12 - 1900);
+    fields.tm_mon = int(months - floorTo(months, 12));
+    fields.tm_mday = 1;
+    return static_cast<long long>(timegm(&fields));
+}
+
+// "2026-01-15" cut to its first length characters: "2026-01", "2026".
+String timeText(long long seconds, std::size_t length)
+{
+    const std::tm fields = civil(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday);
+    return String(text).substr(0, length);
+}
+
+} // namespace
 
 long long TakenAtSeconds(const String &takenAt)
 {
@@ -50,36 +92,94 @@ long long TakenAtSeconds(const String &takenAt)
     return static_cast<long long>(timegm(&time));
 }
 
-std::vector<int> TimeXs(const std::vector<TRecord> &records, const std::vector<std::size_t> &drawn, const TRect &box,
-                        int dot)
+TAxis TimeAxis(const std::vector<TRecord> &records, const std::vector<std::size_t> &drawn, const TRect &box, int dot)
 {
+    TAxis axis;
+    axis.Left = box.Left + dot + 1;
+    axis.Right = std::max(axis.Left + 1, box.Right - dot - 2);
     if (drawn.empty())
-        return {};
+        return axis;
     // The store orders by the text, so a damaged date can lie outside the
-    // span of the first and the latest; it is drawn at the nearer end.
-    const int low = box.Left + dot + 1, high = box.Right - dot - 2;
+    // span of the first and the latest.
     const long long first = TakenAtSeconds(records[drawn.front()].TakenAt);
     const long long last = TakenAtSeconds(records[drawn.back()].TakenAt);
-    std::vector<int> xs;
-    for (const std::size_t i : drawn) {
-        const long long seconds = std::clamp(TakenAtSeconds(records[i].TakenAt), std::min(first, last), last);
-        xs.push_back(last <= first ? (low + high) / 2
-                                   : low + int(static_cast<long double>(seconds - first) * (high - low)
-                                               / static_cast<long double>(last - first)));
+    axis.Low = std::min(first, last);
+    axis.High = std::max(first, last);
+    // Four days at least, so that a few results close together are not
+    // drawn as far apart as years, and a day's marks are four at least.
+    if (axis.High - axis.Low < kShortestSpan) {
+        axis.Low = axis.Low + (axis.High - axis.Low) / 2 - kShortestSpan / 2;
+        axis.High = axis.Low + kShortestSpan;
     }
-    return SpreadApart(xs, PointGap(dot), low, high);
+    return axis;
 }
 
-void DrawTimeEnds(TCanvas &canvas, const TRect &box, const TRecord &first, const TRecord &latest)
+std::vector<int> TimeXs(const std::vector<TRecord> &records, const std::vector<std::size_t> &drawn,
+                        const TAxis &axis)
 {
+    std::vector<int> xs;
+    for (const std::size_t i : drawn)
+        xs.push_back(AxisX(axis, std::clamp(TakenAtSeconds(records[i].TakenAt), axis.Low, axis.High)));
+    return xs;
+}
+
+std::vector<TTimeMark> TimeMarks(const TAxis &axis, int wide)
+{
+    const long double perSecond =
+        static_cast<long double>(axis.Right - axis.Left) / static_cast<long double>(std::max(1LL, axis.High - axis.Low));
+    // Whether marks a step of seconds apart leave room for words of
+    // characters of the ten of a whole date; a hyphen is narrower than a
+    // digit, so a part of the date's width is enough for a part of it.
+    const auto fits = [&](long long seconds, int characters) {
+        return static_cast<long double>(seconds) * perSecond >= wide * characters / 10 + 12;
+    };
+    std::vector<TTimeMark> marks;
+    for (const int days : {1, 2, 3, 5, 7, 10, 14, 21}) {
+        const long long step = days * kDay;
+        if (!fits(step, 10))
+            continue;
+        for (long long t = floorTo(axis.Low + step - 1, step); t <= axis.High; t += step)
+            marks.push_back({t, timeText(t, 10)});
+        return marks;
+    }
+    const std::tm low = civil(axis.Low);
+    const long long lowMonth = (low.tm_year + 1900LL) * 12 + low.tm_mon;
+    // From the first of the month at or after the axis's start that begins
+    // a step of the year, or of the years.
+    const auto everyMonths = [&](long long months, std::size_t length) {
+        for (long long m = floorTo(lowMonth, months);; m += months) {
+            const long long t = monthStart(m);
+            if (t > axis.High)
+                break;
+            if (t >= axis.Low)
+                marks.push_back({t, timeText(t, length)});
+        }
+        return marks;
+    };
+    // Each step of months by its shortest length in days.
+    for (const auto &[months, days] : {std::pair{1, 28}, {2, 59}, {3, 89}, {4, 120}, {6, 181}})
+        if (fits(days * kDay, 8))
+            return everyMonths(months, 7);
+    for (long long power = 1; power <= 10000; power *= 10)
+        for (const int multiple : {1, 2, 5})
+            if (fits(365 * kDay * power * multiple, 5))
+                return everyMonths(12 * power * multiple, 4);
+    return marks;
+}
+
+void DrawTimeAxis(TCanvas &canvas, int width, const TRect &box, const TAxis &axis, const String &up)
+{
+    canvas.Pen = {clWindowText, 1};
     canvas.Brush.Style = TBrushStyle::Clear;
     canvas.Font.Color = clWindowText;
-    const String firstDate = first.TakenAt.substr(0, 10);
-    const String lastDate = latest.TakenAt.substr(0, 10);
-    canvas.TextOut(box.Left, box.Bottom + 4, firstDate);
-    if (TakenAtSeconds(latest.TakenAt) > TakenAtSeconds(first.TakenAt)
-        && box.Right - canvas.TextWidth(lastDate) > box.Left + canvas.TextWidth(firstDate) + 8)
-        canvas.TextOut(box.Right - canvas.TextWidth(lastDate), box.Bottom + 4, lastDate);
+    for (const TTimeMark &mark : TimeMarks(axis, canvas.TextWidth("0000-00-00"))) {
+        const int x = AxisX(axis, mark.Seconds);
+        canvas.MoveTo(x, box.Bottom);
+        canvas.LineTo(x, box.Bottom + 3);
+        const int wide = canvas.TextWidth(mark.Text);
+        canvas.TextOut(std::max(0, std::min(x - wide / 2, width - wide)), box.Bottom + 4, mark.Text);
+    }
+    DrawAxisTitles(canvas, box, "日期", up);
 }
 
 TChartLayout TrendLayout(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
@@ -110,11 +210,14 @@ TChartLayout TrendLayout(TCanvas &canvas, int width, int height, const std::vect
         plot.High = std::max(plot.High, figureOf(i) + 100);
     }
 
-    const std::vector<int> xs = TimeXs(records, layout.Drawn, box, DotRadius(canvas.TextHeight("0")));
+    const int dot = DotRadius(canvas.TextHeight("0"));
+    layout.Across = TimeAxis(records, layout.Drawn, box, dot);
+    const std::vector<int> xs = TimeXs(records, layout.Drawn, layout.Across);
     for (std::size_t k = 0; k < layout.Drawn.size(); ++k) {
         const std::size_t i = layout.Drawn[k];
         layout.Points.push_back({{xs[k], FigureY(plot, figureOf(i))}, PointColor(verdicts[i], true)});
     }
+    SizeDots(layout.Points, dot);
     return layout;
 }
 
@@ -139,9 +242,6 @@ void DrawTrendPicture(TCanvas &canvas, int width, int height, const std::vector<
         const String label = CutOffText(cutOff);
         canvas.TextOut(box.Left - 6 - canvas.TextWidth(label), FigureY(plot, cutOff) - line / 2, label);
     }
-    const TRecord &first = records[layout.Drawn.front()];
-    const TRecord &latest = records[layout.Drawn.back()];
     DrawChartPoints(canvas, plot, layout.Points, FigureText(verdicts[layout.Drawn.back()].Assessment.Hundredths));
-
-    DrawTimeEnds(canvas, box, first, latest);
+    DrawTimeAxis(canvas, width, box, layout.Across, "BMI（kg/m²）");
 }

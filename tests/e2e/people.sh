@@ -49,6 +49,11 @@ categories_listed() {
         = "$1" ]
 }
 
+# Whether the picture's description holds $1.
+chart_told() {
+    atspi descriptions "$APP_PID" | grep -qF "$1"
+}
+
 the_record_is_judged_by_each_age() {
     local win described
     GREETING_NAME=林小美 started || return 1
@@ -74,6 +79,18 @@ the_record_is_judged_by_each_age() {
     fi
     settle
     shot growth-chart "$win"
+    # Her height, then her weight, by age on the WHO's curves, each the next
+    # chart that 圖表 offers.
+    for chart in 身高 體重; do
+        click_at "$win" 516 360
+        xdotool key --clearmodifiers Down Return
+        within_ms 20000 0.5 chart_told "${chart}（依年齡的生長曲線，女生）" \
+            || { echo "圖表 did not show her ${chart} by age: $(atspi descriptions "$APP_PID")"; return 1; }
+        chart_told "曲線為 WHO 的第 3、15、50、85、97 百分位" && chart_told "百分位；" \
+            || { echo "the ${chart} chart does not tell its curves and each point's percentile"; return 1; }
+        settle
+        shot "growth-$([ "$chart" = 身高 ] && echo height || echo weight)" "$win"
+    done
     xdotool key --clearmodifiers Escape
     wait_gone 歷史紀錄 || { echo "Esc did not close the record window"; return 1; }
     ended
@@ -157,6 +174,53 @@ results_are_added_undone_and_imported() {
     ended
 }
 
+# Imports a file through the open dialog, the path typed as a person types it.
+import_file() {
+    local dialog
+    [ "$(atspi press-in "$APP_PID" 歷史紀錄 "匯入 CSV…")" = pressed ] || return 1
+    dialog=$(wait_window 匯入紀錄) || return 1
+    drv wait-active "$dialog" "$WAIT_SECONDS" || { echo "the open dialog did not become active"; return 1; }
+    type_into_focus "$1" || { echo "the path could not be typed"; return 1; }
+    xdotool key --clearmodifiers Return
+    wait_gone 匯入紀錄 || { echo "the open dialog stayed"; return 1; }
+}
+
+# A scale app's export, its columns named in English and without heights,
+# goes through the mapping step, whose guess Enter takes; its results take
+# the latest height the record holds before them and are listed with their
+# decimals. Then a spreadsheet's Big5 file with the desktop's dates, which
+# needs no step.
+a_scale_export_and_a_big5_file_are_imported() {
+    local scale=$DATA/openScale.csv big5=$DATA/excel-big5.csv step
+    printf '"biceps","comment","dateTime","fat","waist","water","weight"\n' >"$scale"
+    printf '"0.0","","2025-01-03 07:12","22.4","0.0","55.1","41.26"\n' >>"$scale"
+    printf '"0.0","","2025-02-10 06:58","22.1","61.5","55.3","40.74"\n' >>"$scale"
+    printf '\xa4\xe9\xb4\xc1,\xa8\xad\xb0\xaa,\xc5\xe9\xad\xab\r\n2025/1/5 \xa4\x57\xa4\xc8 07:30,150,40.5\r\n' >"$big5"
+    GREETING_NAME=林小美 started || return 1
+    within_ms 30000 0.5 open_records || { echo "「歷史紀錄」 opened no window"; return 1; }
+    wait_window 歷史紀錄 >/dev/null || return 1
+    import_file "$scale" || return 1
+    step=$(wait_window 選擇欄位) || { echo "no mapping step"; return 1; }
+    drv wait-active "$step" "$WAIT_SECONDS" || { echo "the mapping step did not become active"; return 1; }
+    within_ms 20000 0.5 shows_text "2025-01-03 07:12" || { echo "the step shows no first lines"; return 1; }
+    settle
+    shot mapping-step "$step"
+    xdotool key --clearmodifiers Return
+    wait_gone 選擇欄位 || { echo "Enter did not take the guess"; return 1; }
+    within_ms 20000 0.5 lists_days "2025-01-03 07:12" "2025-02-10 06:58" \
+        || { echo "the scale's results are not listed: $(listed_days)"; return 1; }
+    within_ms 20000 0.5 shows_text "41.3 公斤" && shows_text "40.7 公斤" \
+        || { echo "the decimals are not listed: $(atspi readable "$APP_PID")"; return 1; }
+    import_file "$big5" || return 1
+    within_ms 20000 0.5 lists_day "2025-01-05 07:30" || { echo "the Big5 file is not listed: $(listed_days)"; return 1; }
+    shows_text "Big5" || { echo "the report does not name Big5: $(atspi readable "$APP_PID")"; return 1; }
+    settle
+    shot imported-formats
+    xdotool key --clearmodifiers Escape
+    wait_gone 歷史紀錄 || { echo "Esc did not close the record window"; return 1; }
+    ended
+}
+
 # A cousin of the same name, whom the record knows apart: made in the file
 # as another copy of the program would have made her.
 a_cousin_of_the_same_name_is_added() {
@@ -226,6 +290,7 @@ check "past results are added to the file" past_results_are_added
 check "the record is found without the spaces and judged by each result's own age" the_record_is_judged_by_each_age
 check "the next run fills in the age and sex from the birth date" the_next_run_fills_the_age_and_sex
 check "a past result is added, a deletion undone and a file imported" results_are_added_undone_and_imported
+check "a scale's export goes through the mapping step; a Big5 file is imported" a_scale_export_and_a_big5_file_are_imported
 check "a cousin of the same name is added to the file" a_cousin_of_the_same_name_is_added
 check "two people of one name are kept apart; 13.5 kg is added, listed as 13.5 and kept" two_people_of_one_name_are_kept_apart
 

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 
@@ -180,6 +181,69 @@ TEST(StringGrid, FitsItsTextWithoutAskingForMoreRows)
     EXPECT_GE(table.columnWidth(0), table.fontMetrics().horizontalAdvance("依兒童及青少年標準（女生 13.5 歲）"));
     EXPECT_LE(table.verticalHeader()->defaultSectionSize(), table.fontMetrics().height() * 2);
     EXPECT_TRUE(grid.MoreRows()) << "rows may still follow once measured";
+}
+
+// A delegate that counts the cells it is asked to measure.
+class TCountingDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        ++Measured;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int Measured = 0;
+};
+
+// A table filled a page at a time measures each page's rows alone, never
+// all the rows again, so that its last page costs what its first did. A
+// longer text widens its column, in a new row or set again in one
+// measured; the columns narrow again once the rows are all replaced.
+TEST(StringGrid, FitsOnlyTheRowsSetSinceItsLastFit)
+{
+    TGridForm form;
+    TStringGrid &grid = shownWithRows(form, 51);
+    auto &table = *static_cast<QTableView *>(grid.Handle());
+    auto *counting = new TCountingDelegate(&table);
+    table.setItemDelegate(counting);
+    const auto fill = [&](int from, int to, const String &text) {
+        for (int row = from; row < to; ++row)
+            grid.SetCell(0, row, text);
+    };
+    fill(1, 51, "1");
+    grid.FitToText();
+    EXPECT_EQ(counting->Measured, 50 * grid.ColCount());
+    const int narrow = table.columnWidth(0);
+    for (int page = 1; page <= 3; ++page) {
+        const int first = grid.RowCount();
+        grid.SetRowCount(first + 50);
+        fill(first, first + 50, "2");
+        counting->Measured = 0;
+        grid.FitToText();
+        EXPECT_EQ(counting->Measured, 50 * grid.ColCount()) << "page " << page;
+    }
+    EXPECT_EQ(table.columnWidth(0), narrow);
+
+    const String wide = "依兒童及青少年標準（女生 13.5 歲）";
+    const int last = grid.RowCount();
+    grid.SetRowCount(last + 1);
+    grid.SetCell(0, last, wide);
+    grid.FitToText();
+    const int widened = table.columnWidth(0);
+    EXPECT_GE(widened, table.fontMetrics().horizontalAdvance(QString::fromStdString(wide)));
+    grid.SetCell(0, last, "3");
+    grid.FitToText();
+    EXPECT_EQ(table.columnWidth(0), widened) << "a column does not narrow while its rows stay";
+    grid.SetCell(0, 2, wide + wide);
+    grid.FitToText();
+    EXPECT_GE(table.columnWidth(0), table.fontMetrics().horizontalAdvance(QString::fromStdString(wide + wide)));
+
+    grid.SetRowCount(1);
+    grid.SetRowCount(51);
+    fill(1, 51, "1");
+    grid.FitToText();
+    EXPECT_EQ(table.columnWidth(0), narrow);
 }
 
 // The handler hears letters, Enter and Delete with the modifiers held, once

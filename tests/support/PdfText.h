@@ -22,12 +22,28 @@ inline QString PdfText(const QString &path)
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
-// The first page of the PDF file at path at dpi dots per inch (pdftoppm).
-inline QImage PdfPageImage(const QString &path, int dpi)
+// How many pages the PDF file at path has (pdfinfo).
+inline int PdfPageCount(const QString &path)
+{
+    QProcess tool;
+    tool.start("pdfinfo", {path});
+    EXPECT_TRUE(tool.waitForFinished(30000)) << "pdfinfo (poppler-utils) is missing or hangs";
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    for (const QString &line : QString::fromUtf8(tool.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    ADD_FAILURE() << "pdfinfo gave no number of pages";
+    return 0;
+}
+
+// A page of the PDF file at path, the first unless another is named, at
+// dpi dots per inch (pdftoppm).
+inline QImage PdfPageImage(const QString &path, int dpi, int page = 1)
 {
     QTemporaryDir out;
     QProcess tool;
-    tool.start("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", path, out.filePath("page")});
+    tool.start("pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(page), "-l", QString::number(page), "-png",
+                            "-singlefile", path, out.filePath("page")});
     EXPECT_TRUE(tool.waitForFinished(30000)) << "pdftoppm (poppler-utils) is missing or hangs";
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     return QImage(out.filePath("page.png"));

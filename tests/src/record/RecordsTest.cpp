@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <utility>
@@ -499,6 +500,15 @@ TEST_F(Records, PeopleAreEveryoneTheRecordHolds)
     store.SetFacts(chen, {TSex::None, TDate{1980, 2, 29}});
     EXPECT_EQ(said(*store.Person(mei)), m + "|林小美|-|-|0");
     EXPECT_EQ(said(*store.Person(chen)), c + "|陳大文|-|1980-02-29|2");
+    // Read without their counts, as the record window lists them, each is
+    // as before, with none.
+    std::vector<String> uncounted;
+    for (const TPersonEntry &p : store.People(TResultCount::Skipped))
+        uncounted.push_back(said(p));
+    EXPECT_EQ(uncounted, (std::vector<String>{m + "|林小美|-|-|0", e + "|王小明|-|-|0", c + "|陳大文|-|1980-02-29|0"}));
+    EXPECT_EQ(said(*store.Person(chen, TResultCount::Skipped)), c + "|陳大文|-|1980-02-29|0");
+    ASSERT_EQ(store.PeopleNamed(kChen, TResultCount::Skipped).size(), 1u);
+    EXPECT_EQ(said(store.PeopleNamed(kChen, TResultCount::Skipped).front()), c + "|陳大文|-|1980-02-29|0");
     store.DeleteAll(chen);
     EXPECT_EQ(store.People().size(), 3u);
 }
@@ -838,9 +848,157 @@ TEST_F(Records, KeepManySkipsWhatThePersonHasAlready)
     EXPECT_EQ(store.Count(kChen), 5);
 }
 
+// A long import in order of time, as the window hands it over: every field
+// of each result kept goes into the row of its own id, ids follow the
+// order given, and a result repeating one before it at the same moment is
+// skipped, even with another in between. Kept into a person who has none,
+// after ids deleted (the counter then runs ahead of the largest id), beside
+// results outside the batch's span, and beside one inside it, which the
+// batch repeats.
+TEST_F(Records, KeepManyInOrderKeepsEachResultInItsOwnRow)
+{
+    // Three a moment, the third repeating the first: 150 results, 100 new.
+    std::vector<TRecord> batch;
+    for (int i = 0; i < 150; ++i) {
+        TRecord r = makeRecord("", 150 + i / 3 % 40, 50 + i % 3 % 2, std::nullopt, std::nullopt,
+                               i % 5 == 0 ? TSex::None : i % 2 ? TSex::Male : TSex::Female);
+        char time[32];
+        std::snprintf(time, sizeof time, "2025-%02d-%02d %02d:00:00", 1 + i / 3 / 28 % 12, 1 + i / 3 % 28, i / 3 % 24);
+        r.TakenAt = time;
+        if (i % 3 != 2) {
+            r.AgeYears = i % 7 ? std::optional<int>(20 + i % 50) : std::nullopt;
+            r.AgeMonths = i % 4 ? std::optional<int>(i % 12) : std::nullopt;
+            r.WaistTenths = i % 6 ? std::optional<int>(700 + i) : std::nullopt;
+        }
+        batch.push_back(r);
+    }
+    TRecord before = kAdult, inside = batch[3];
+    before.TakenAt = "2024-12-31 23:00:00";
+    const struct
+    {
+        const char *what;
+        std::vector<TRecord> earlier; // kept first
+        int deleted;                  // of those, the newest deleted again
+        int kept;
+    } cases[] = {
+        {"a person with none", {}, 0, 100},
+        {"after the newest ids were deleted", {before, adultAt(1), adultAt(2)}, 2, 100},
+        {"beside results before the span", {before}, 0, 100},
+        {"beside one inside the span, repeated", {before, inside}, 0, 99},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
+        TByName store(path);
+        for (TRecord r : c.earlier)
+            store.Keep(kChen, r);
+        for (int i = 0; i < c.deleted; ++i)
+            store.Delete(kChen, store.LastId());
+        const long long lastBefore =
+            c.earlier.empty() ? 0 : rawNumber(path, "SELECT seq FROM sqlite_sequence WHERE name = 'results'");
+        std::vector<TRecord> kept = batch;
+        EXPECT_EQ(store.KeepMany(kChen, kept), c.kept);
+        std::map<long long, TRecord> rows;
+        for (const TRecord &r : store.Read(kChen))
+            rows[r.Id] = r;
+        long long previous = lastBefore;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            SCOPED_TRACE(i);
+            const bool repeat = i % 3 == 2 || (c.kept == 99 && describe(kept[i]) == describe(inside));
+            ASSERT_EQ(kept[i].Id == 0, repeat);
+            if (repeat)
+                continue;
+            EXPECT_GT(kept[i].Id, previous) << "ids follow the order given, past every id given before";
+            previous = kept[i].Id;
+            ASSERT_EQ(rows.count(kept[i].Id), 1u);
+            EXPECT_EQ(describe(rows[kept[i].Id]), describe(kept[i]));
+        }
+        EXPECT_EQ(store.Count(kChen), int(c.earlier.size()) - c.deleted + c.kept);
+    }
+
+    // Results of dates without times are all of one moment: each repeated
+    // anywhere in the run is skipped once, however long the run.
+    fs::remove(path);
+    std::vector<TRecord> day;
+    for (int i = 0; i < 4000; ++i)
+        day.push_back(makeRecord("2025-06-01 00:00:00", 150 + i % 2000 / 40, 40 + i % 40));
+    TByName store(path);
+    EXPECT_EQ(store.KeepMany(kChen, day), 2000);
+    for (std::size_t i = 0; i < day.size(); ++i)
+        ASSERT_EQ(day[i].Id == 0, i >= 2000) << i;
+}
+
+// The order in which an import is kept: oldest first, results of the same
+// moment in the order the file gave them, turned round where the file was
+// newest first throughout, as the export writes it.
+TEST(RecordsOrder, OldestFirstKeepingTheOrderOfEachMoment)
+{
+    // Each result is its time and a letter, kept in its height.
+    auto results = [](const String &listed) {
+        std::vector<TRecord> list;
+        for (std::size_t i = 0; i + 1 < listed.size(); i += 3)
+            list.push_back(makeRecord("2025-01-0" + listed.substr(i, 1), listed[i + 1], 60));
+        return list;
+    };
+    auto said = [](const std::vector<TRecord> &list) {
+        String text;
+        for (const TRecord &r : list)
+            text += r.TakenAt.substr(9, 1) + char(r.HeightTenths / 10) + " ";
+        return text;
+    };
+    const struct
+    {
+        const char *given, *kept;
+    } cases[] = {
+        {"", ""},
+        {"1a ", "1a "},
+        {"1a 2b 2c 3d ", "1a 2b 2c 3d "},
+        {"3d 2c 2b 1a ", "1a 2b 2c 3d "},
+        {"2b 1a 2c 3d 1e 2f ", "1a 1e 2b 2c 2f 3d "},
+        {"3a 1b 3c 2d 3e 1f 3g 2h ", "1b 1f 2d 2h 3a 3c 3e 3g "},
+    };
+    for (const auto &c : cases) {
+        std::vector<TRecord> list = results(c.given);
+        OrderForKeeping(list);
+        EXPECT_EQ(said(list), c.kept) << c.given;
+    }
+}
+
+// A result of a day alone (kept at 00:00:00) and one of the same day with
+// its time, the same height and weight, are one result, whichever came
+// first: a spreadsheet drops the time of a cell that shows a date. Two
+// times of one day are two results, and so is a day alone on another day.
+TEST_F(Records, KeepManyTakesADayAloneForTheSameResultThatDay)
+{
+    const struct
+    {
+        const char *kept, *imported;
+        bool same;
+    } cases[] = {
+        {"2026-01-05 08:00:00", "2026-01-05 00:00:00", true},
+        {"2026-01-05 00:00:00", "2026-01-05 23:59:59", true},
+        {"2026-01-05 00:00:00", "2026-01-05 00:00:00", true},
+        {"2026-01-05 08:00:00", "2026-01-05 08:00:00", true},
+        {"2026-01-05 08:00:00", "2026-01-05 09:00:00", false},
+        {"2026-01-05 08:00:00", "2026-01-06 00:00:00", false},
+        {"2026-01-05 00:00:00", "2026-01-04 23:59:59", false},
+    };
+    TByName store(path);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(String(c.kept) + " / " + c.imported);
+        // Each case a person of its own, whose results no other case touches.
+        const String name = String("受測") + c.kept + c.imported;
+        std::vector<TRecord> first = {makeRecord(c.kept, 170, 65)};
+        store.KeepMany(name, first);
+        std::vector<TRecord> batch = {makeRecord(c.imported, 170, 65), makeRecord(c.imported, 170, 66)};
+        EXPECT_EQ(store.KeepMany(name, batch), c.same ? 1 : 2) << "a changed weight is another result";
+    }
+}
+
 // A batch that fails part of the way keeps none of it and gives out no
-// ids. The failure is a trigger of another program's that
-// refuses one result.
+// ids: one of a moment, one out of order, and one in order long enough to
+// be inserted many rows at once, failing in its second statement. The
+// failure is a trigger of another program's that refuses one result.
 TEST_F(Records, AKeepManyThatFailsKeepsNothing)
 {
     TRecord kept = kAdult;
@@ -849,17 +1007,24 @@ TEST_F(Records, AKeepManyThatFailsKeepsNothing)
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     TRecord refused = kMan;
     refused.HeightTenths = 9990;
-    for (const String &name : {kChen, String("林小美")}) {
-        SCOPED_TRACE(name);
-        std::vector<TRecord> batch = {kGirl, kMan, refused, kGirl};
-        TByName store(path);
-        const String message = errorOf([&] { store.KeepMany(name, batch); });
-        EXPECT_NE(message.find("「" + path + "」"), String::npos) << message;
-        for (const TRecord &r : batch)
-            EXPECT_EQ(r.Id, 0);
-        EXPECT_EQ(store.LastId(), kept.Id);
-        EXPECT_EQ(store.Count(name), name == kChen ? 1 : 0);
-    }
+    std::vector<TRecord> long_;
+    for (int i = 0; i < 130; ++i)
+        long_.push_back(adultAt(i));
+    long_[100].HeightTenths = 9990;
+    const std::vector<std::vector<TRecord>> batches = {
+        {kGirl, kMan, refused, kGirl}, {kGirl, adultAt(5), refused}, long_};
+    for (const std::vector<TRecord> &given : batches)
+        for (const String &name : {kChen, String("林小美")}) {
+            SCOPED_TRACE(name + " " + std::to_string(given.size()));
+            std::vector<TRecord> batch = given;
+            TByName store(path);
+            const String message = errorOf([&] { store.KeepMany(name, batch); });
+            EXPECT_NE(message.find("「" + path + "」"), String::npos) << message;
+            for (const TRecord &r : batch)
+                EXPECT_EQ(r.Id, 0);
+            EXPECT_EQ(store.LastId(), kept.Id);
+            EXPECT_EQ(store.Count(name), name == kChen ? 1 : 0);
+        }
 }
 
 TEST_F(Records, NothingIsMadeBeforeTheFirstKeepThenFolderAndFileAreTheUsersAlone)

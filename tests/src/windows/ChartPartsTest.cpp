@@ -4,31 +4,50 @@
 
 namespace {
 
-// Points wanted at one place (results of one day) are spread around it,
-// the earlier first; points far enough apart stay where they are; the
-// line's ends hold them; a line too short lays them evenly.
-TEST(ChartParts, PointsTooCloseAreSpreadApartInTheOrderOfTime)
+// A dot is as large as it may be while no other point lies close; near one
+// it is drawn smaller, so that two dots never run together, and by the
+// line alone where even the smallest would touch. Points at one place are
+// one place, drawn at the full size where nothing else is near.
+TEST(ChartParts, CrowdedPointsAreDrawnSmallerNeverMoved)
 {
     const struct
     {
-        std::vector<int> wanted;
-        int low, high;
-        std::vector<int> places;
+        std::vector<TPoint> points;
+        std::vector<int> radii;
     } cases[] = {
-        {{}, 0, 100, {}},
-        {{50}, 0, 100, {50}},
-        {{10, 50}, 0, 100, {10, 50}},
-        {{50, 50}, 0, 100, {46, 54}},
-        {{50, 50, 50}, 0, 100, {42, 50, 58}},
-        {{50, 52}, 0, 100, {47, 55}},
-        {{40, 47, 54}, 0, 100, {39, 47, 55}},
-        {{0, 0}, 0, 100, {0, 8}},
-        {{100, 100}, 0, 100, {92, 100}},
-        {{60, 40, 40}, 0, 100, {60, 36, 44}},
-        {{10, 10, 10, 10, 10}, 0, 20, {0, 5, 10, 15, 20}},
+        {{}, {}},
+        {{{50, 50}}, {4}},
+        {{{10, 50}, {50, 50}}, {4, 4}},
+        {{{50, 50}, {50, 50}}, {4, 4}},
+        {{{50, 50}, {61, 50}}, {4, 4}},   // 2r + 3 = 11 apart: a pixel free
+        {{{50, 50}, {60, 50}}, {3, 3}},
+        {{{50, 50}, {55, 50}}, {1, 1}},
+        {{{50, 50}, {53, 50}}, {0, 0}},   // the line alone
+        {{{50, 50}, {52, 52}}, {0, 0}},
+        {{{50, 50}, {53, 54}, {100, 50}}, {1, 1, 4}}, // 5 apart on a slant
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(SpreadApart(c.wanted, 8, c.low, c.high), c.places) << ::testing::PrintToString(c.wanted);
+    for (const auto &c : cases) {
+        EXPECT_EQ(DotRadii(c.points, 4), c.radii) << c.points.size() << " " << (c.points.size() > 1 ? c.points[1].X : 0);
+        // Whatever the sizes, two dots at different places never touch.
+        const std::vector<int> radii = DotRadii(c.points, 4);
+        for (std::size_t i = 0; i < c.points.size(); ++i)
+            for (std::size_t j = i + 1; j < c.points.size(); ++j) {
+                const int dx = c.points[i].X - c.points[j].X, dy = c.points[i].Y - c.points[j].Y;
+                if ((dx || dy) && radii[i] && radii[j]) {
+                    EXPECT_GE(dx * dx + dy * dy, (radii[i] + radii[j] + 3) * (radii[i] + radii[j] + 3));
+                }
+            }
+    }
+}
+
+// The horizontal scale is in proportion, either way of its ends.
+TEST(ChartParts, AnAxisIsInProportion)
+{
+    const TAxis axis{1000, 2000, 100, 600};
+    const std::pair<long long, int> cases[] = {{1000, 100}, {2000, 600}, {1500, 350}, {1001, 101}, {500, -150}, {3000, 1100}};
+    for (const auto &[value, x] : cases)
+        EXPECT_EQ(AxisX(axis, value), x) << value;
+    EXPECT_EQ(AxisX({5, 5, 0, 10}, 5), 0) << "an axis of no length does not divide by zero";
 }
 
 // The latest figure goes right of its point, else where it covers no point

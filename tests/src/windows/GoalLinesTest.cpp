@@ -35,17 +35,16 @@ TKeptHistory losing()
     return person;
 }
 
-TEST(GoalLines, TimeIsLaidAcrossTheScaleAndHeldWithinIt)
+TEST(GoalLines, TimeIsLaidAcrossTheAxisAndHeldWithinIt)
 {
-    const TTimeScale scale{1000, 2000, 10, 110};
+    const TAxis axis{1000, 2000, 10, 110};
     const struct
     {
         long long seconds;
         int x;
     } cases[] = {{1000, 10}, {1500, 60}, {2000, 110}, {500, 10}, {2600, 110}, {1250, 35}};
     for (const auto &c : cases)
-        EXPECT_EQ(TimeX(scale, c.seconds), c.x) << c.seconds;
-    EXPECT_EQ(TimeX({1000, 1000, 10, 110}, 1000), 60) << "a scale of one moment puts it in the middle";
+        EXPECT_EQ(TimeX(axis, c.seconds), c.x) << c.seconds;
 }
 
 // The trend's corners run left to right across the scale, one for each day,
@@ -55,13 +54,13 @@ TEST(GoalLines, TheTrendAndTheGoalLieWhereTheirFiguresAre)
 {
     const TKeptHistory man = losing();
     const TPlot plot{{40, 20, 500, 180}, 8000, 9500};
-    const TTimeScale scale{TakenAtSeconds(man.Records.back().TakenAt), TakenAtSeconds(man.Records.front().TakenAt),
-                           45, 495};
+    const TAxis axis{TakenAtSeconds(man.Records.back().TakenAt), TakenAtSeconds(man.Records.front().TakenAt), 45,
+                     495};
     const std::vector<TTrendPoint> trend = WeightTrend(WeighInsOf(man.Records));
-    const std::vector<TPoint> points = TrendLinePoints(trend, plot, scale);
+    const std::vector<TPoint> points = TrendLinePoints(trend, plot, axis);
     ASSERT_EQ(points.size(), 12u);
     EXPECT_EQ(points.front().X, 46) << "noon of the first day, four and a half hours after its result";
-    EXPECT_EQ(points.back().X, 495) << "noon of the latest day, held within the scale";
+    EXPECT_EQ(points.back().X, 495) << "noon of the latest day, held within the axis";
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (i > 0) {
             EXPECT_GT(points[i].X, points[i - 1].X) << i;
@@ -159,7 +158,7 @@ TEST(GoalLines, TheFiguresPanelTellsTheChangesOverTime)
 }
 
 // The weight chart with its trend and goal, the index's chart with the
-// goal, and the printed page with the figures, to look at
+// goal, and the printed report with the figures, to look at
 // (BMI_PICTURES=folder, --gtest_also_run_disabled_tests).
 TEST(GoalLines, DISABLED_WritesPicturesToLookAt)
 {
@@ -173,10 +172,10 @@ TEST(GoalLines, DISABLED_WritesPicturesToLookAt)
         });
         EXPECT_TRUE(image.save(out.filePath(measure == THistoryMeasure::Weight ? "goal-weight.png" : "goal-bmi.png")));
     }
-    const TReport report{"陳大文", man.Facts, man.Records, man.Verdicts(), THistoryMeasure::Weight, "體重變化",
-                         TDate{2026, 3, 24}, goal};
-    const QImage page = PictureImage(595, 842, 1.5, [&](TCanvas &canvas) { DrawHistoryReport(canvas, 595, 842, report); });
-    EXPECT_TRUE(page.save(out.filePath("goal-report.png")));
+    const TReport report{"陳大文", man.Facts, man.Records, man.Verdicts(), TDate{2026, 3, 24}, goal};
+    TPdfPage pdf("goal-report");
+    DrawHistoryReport(pdf, report);
+    pdf.Save(out.filePath("goal-report.pdf").toStdString());
 }
 
 } // namespace

@@ -78,6 +78,18 @@ const THistory &crowdedAtTheEnd()
     return person;
 }
 
+// An adult whose latest results lie a week or so apart at the right edge
+// of a year, around the latest: left of it, above and below that; close,
+// but far enough apart for whole dots.
+const THistory &closeAtTheEnd()
+{
+    static const THistory person{{},
+                                 {kept("2026-01-10 08:00:00", 170, 65), kept("2025-12-31 08:00:00", 170, 65),
+                                  kept("2025-12-21 08:00:00", 170, 70), kept("2025-12-11 08:00:00", 170, 61),
+                                  kept("2025-01-01 08:00:00", 170, 65)}};
+    return person;
+}
+
 // The girl with a second result on the day of her first.
 const THistory &girlTwiceOnOneDay()
 {
@@ -137,9 +149,11 @@ TEST(HistoryPicture, TheWordsTellEachPointsAgeAndCategoryAndWhichChart)
 {
     EXPECT_EQ(DescribeHistoryPicture({}, {}, TSex::None), "尚無紀錄");
     EXPECT_EQ(DescribeHistoryPicture(girl().Records, girl().Verdicts(), TSex::Female),
-              "BMI 趨勢（依年齡的生長曲線，女生），共 4 筆：2019-03-20，9 歲 0 個月，BMI 15.97（正常範圍）；"
-              "2021-04-01，11 歲 0 個月，BMI 18.90（正常範圍）；2023-09-20，13 歲 6 個月，BMI 18.90（正常範圍）；"
-              "2024-03-20，14 歲 0 個月，BMI 16.20（體重過輕）。最後一筆為最新。");
+              "BMI 趨勢（依年齡的生長曲線，女生），共 4 筆：2019-03-20，9 歲 0 個月，BMI 15.97（正常範圍），第 47 百分位；"
+              "2021-04-01，11 歲 0 個月，BMI 18.90（正常範圍），第 75 百分位；"
+              "2023-09-20，13 歲 6 個月，BMI 18.90（正常範圍），第 45 百分位；"
+              "2024-03-20，14 歲 0 個月，BMI 16.20（體重過輕），第 6 百分位。最後一筆為最新。"
+              "曲線為 WHO 的第 3、15、50、85、97 百分位。");
     EXPECT_EQ(DescribeHistoryPicture(adult().Records, adult().Verdicts(), TSex::None, true),
               "BMI 趨勢（依日期），最近 3 筆：2025-01-01，BMI 22.49（正常範圍）；2025-06-01，BMI 25.95（過重）；"
               "2026-01-01，BMI 25.60（過重）。最後一筆為最新。");
@@ -151,7 +165,8 @@ TEST(HistoryPicture, TheWordsTellEachPointsAgeAndCategoryAndWhichChart)
     const std::vector<TRecord> baby{kept("2025-06-01 08:00:00", 75, 10, 1, 0)};
     EXPECT_EQ(DescribeHistoryPicture(baby, JudgeRecords({TSex::Male, std::nullopt}, baby), TSex::Male),
               "BMI 趨勢（依年齡的生長曲線，男生），共 1 筆：2025-06-01，1 歲 0 個月，BMI 17.77（無分類）。"
-              "最後一筆為最新。未滿 2 歲的結果不以 BMI 分類。");
+              "最後一筆為最新。曲線為 WHO 的第 3、15、50、85、97 百分位。未滿 2 歲的結果不以 BMI 分類。")
+        << "an age given without a birth date is too coarse for a percentile";
 
     // Many points are summed up, each still with its age.
     std::vector<TRecord> many;
@@ -162,10 +177,10 @@ TEST(HistoryPicture, TheWordsTellEachPointsAgeAndCategoryAndWhichChart)
     many.push_back(kept("2024-12-20 08:00:00", 130, 24));
     const TPersonFacts born2016{TSex::Female, TDate{2016, 1, 1}};
     const String said = DescribeHistoryPicture(many, JudgeRecords(born2016, many), TSex::Female);
-    EXPECT_EQ(said.rfind("BMI 趨勢（依年齡的生長曲線，女生），共 13 筆：最早 2024-12-20，8 歲 11 個月，BMI 14.20（正常範圍），"
-                         "最新 2025-12-20，9 歲 11 個月，BMI 15.97（正常範圍），"
-                         "最低 2024-12-20，8 歲 11 個月，BMI 14.20（正常範圍），"
-                         "最高 2025-02-20，9 歲 1 個月，BMI 17.15（正常範圍）。最近三筆：",
+    EXPECT_EQ(said.rfind("BMI 趨勢（依年齡的生長曲線，女生），共 13 筆：最早 2024-12-20，8 歲 11 個月，BMI 14.20（正常範圍），第 12 百分位，"
+                         "最新 2025-12-20，9 歲 11 個月，BMI 15.97（正常範圍），第 37 百分位，"
+                         "最低 2024-12-20，8 歲 11 個月，BMI 14.20（正常範圍），第 12 百分位，"
+                         "最高 2025-02-20，9 歲 1 個月，BMI 17.15（正常範圍），第 68 百分位。最近三筆：",
                          0),
               0u)
         << said;
@@ -204,41 +219,58 @@ TEST(HistoryPicture, TheBandsTurnAdultAt18)
     EXPECT_EQ(PixelAt(image, switchX + 2, y), RgbOf(Tint(CategoryColor(AdultStandard().Categories[2]))).rgb());
 }
 
-// Results of one day are drawn apart, the earlier on the left, on either
-// chart: two dots, with something else between them.
-TEST(HistoryPicture, ResultsOfOneDayAreDrawnApart)
+// Every point lies at its own time or age, never moved along the axis;
+// where points crowd (results of one day, four days running at the end of
+// a year), their dots are drawn smaller or left to the line, so that no
+// two dots at different places run together.
+TEST(HistoryPicture, PointsLieAtTheirOwnTimeAndTheirDotsNeverRunTogether)
 {
-    const THistory &twice = girlTwiceOnOneDay();
     const THistory adultTwice = [] {
         THistory person = adult();
         person.Records.insert(person.Records.begin(), kept("2026-01-01 09:00:00", 170, 74));
         return person;
     }();
-    for (const THistory *person : {&twice, &adultTwice}) {
+    for (const THistory *person : {&girlTwiceOnOneDay(), &adultTwice, &crowdedAtTheEnd()}) {
+        const bool byAge = person == &girlTwiceOnOneDay();
         TChartLayout layout;
         const QImage image = PictureImage(kWidth, kHeight, 1, [&](TCanvas &canvas) {
-            layout = person == &twice ? GrowthLayout(canvas, kWidth, kHeight, person->Records, person->Verdicts(),
-                                                     person->Facts.Sex)
-                                            .Chart
-                                      : TrendLayout(canvas, kWidth, kHeight, person->Records, person->Verdicts());
+            layout = byAge ? GrowthLayout(canvas, kWidth, kHeight, person->Records, person->Verdicts(),
+                                          person->Facts.Sex)
+                                 .Chart
+                           : TrendLayout(canvas, kWidth, kHeight, person->Records, person->Verdicts());
             DrawHistoryPicture(canvas, kWidth, kHeight, person->Records, person->Verdicts(), person->Facts.Sex);
         });
-        // The two of one day are the first two or the last two in time.
-        const std::size_t k = person == &twice ? 0 : layout.Points.size() - 2;
-        const TChartPoint earlier = layout.Points[k], later = layout.Points[k + 1];
-        ASSERT_EQ(earlier.At.Y, later.At.Y);
-        EXPECT_LT(earlier.At.X, later.At.X) << "the earlier on the left";
-        // Along the row through both: two runs of the dots' colour, with
-        // something else between them.
-        int runs = 0;
-        bool in = false;
-        for (int x = earlier.At.X - 10; x <= later.At.X + 10; ++x) {
-            const bool dot = PixelAt(image, x, earlier.At.Y) == RgbOf(earlier.Color).rgb();
-            runs += dot && !in;
-            in = dot;
+        const std::vector<TVerdict> verdicts = person->Verdicts();
+        ASSERT_EQ(layout.Points.size(), person->Records.size());
+        for (std::size_t k = 0; k < layout.Points.size(); ++k) {
+            const std::size_t i = layout.Drawn[k];
+            const long long at = byAge ? verdicts[i].Age->TotalMonths() : TakenAtSeconds(person->Records[i].TakenAt);
+            const TChartPoint &point = layout.Points[k];
+            const int x = byAge ? PointX({int(layout.Across.Low), int(layout.Across.High)}, layout.Plot.Box,
+                                         *verdicts[i].Age, verdicts[i].AgeDays)
+                                : AxisX(layout.Across, at);
+            EXPECT_EQ(point.At.X, x) << person->Records[i].TakenAt;
+            if (point.Radius > 0) {
+                EXPECT_EQ(PixelAt(image, point.At.X, point.At.Y), RgbOf(point.Color).rgb());
+            }
+            for (std::size_t j = k + 1; j < layout.Points.size(); ++j) {
+                const TChartPoint &other = layout.Points[j];
+                const int dx = point.At.X - other.At.X, dy = point.At.Y - other.At.Y;
+                if ((dx || dy) && point.Radius && other.Radius) {
+                    const int apart = point.Radius + other.Radius + 3;
+                    EXPECT_GE(dx * dx + dy * dy, apart * apart) << k << " and " << j;
+                }
+            }
         }
-        EXPECT_EQ(runs, 2);
     }
+    // Four results a day apart at the end of a year lie closer than the
+    // smallest dot where their figures are alike: the line alone joins them.
+    TChartLayout crowded;
+    PictureImage(kWidth, kHeight, 1, [&](TCanvas &canvas) {
+        crowded = TrendLayout(canvas, kWidth, kHeight, crowdedAtTheEnd().Records, crowdedAtTheEnd().Verdicts());
+    });
+    EXPECT_GT(crowded.Points.front().Radius, 0);
+    EXPECT_EQ(crowded.Points[3].Radius, 0) << "a day before the latest, of the same figure";
 }
 
 // The latest figure is written where it covers no point: with results
@@ -246,17 +278,19 @@ TEST(HistoryPicture, ResultsOfOneDayAreDrawnApart)
 // colour at its centre.
 TEST(HistoryPicture, TheLatestFigureCoversNoPoint)
 {
-    const THistory &crowded = crowdedAtTheEnd();
+    const THistory &close = closeAtTheEnd();
     for (const double scale : {1.0, 1.5}) {
         TChartLayout layout;
         const QImage image = PictureImage(kWidth, kHeight, scale, [&](TCanvas &canvas) {
-            layout = TrendLayout(canvas, kWidth, kHeight, crowded.Records, crowded.Verdicts());
-            DrawHistoryPicture(canvas, kWidth, kHeight, crowded.Records, crowded.Verdicts(), TSex::None);
+            layout = TrendLayout(canvas, kWidth, kHeight, close.Records, close.Verdicts());
+            DrawHistoryPicture(canvas, kWidth, kHeight, close.Records, close.Verdicts(), TSex::None);
         });
         ASSERT_EQ(layout.Points.size(), 5u);
-        for (const TChartPoint &point : layout.Points)
+        for (const TChartPoint &point : layout.Points) {
+            EXPECT_GT(point.Radius, 0);
             EXPECT_EQ(PixelAt(image, point.At.X, point.At.Y), RgbOf(point.Color).rgb())
                 << point.At.X << "," << point.At.Y << " at " << scale;
+        }
     }
 }
 
@@ -325,7 +359,7 @@ TEST(HistoryPicture, DISABLED_WritesPicturesToLookAt)
     const std::pair<const char *, THistory> scenes[] = {
         {"girl", girl()},       {"boy", boy},         {"crossed-18", grownBoy()}, {"adult", adult()},
         {"no-sex", childWithoutSex()}, {"empty", THistory{}}, {"one-day", girlTwiceOnOneDay()},
-        {"crowded", crowdedAtTheEnd()},
+        {"crowded", crowdedAtTheEnd()}, {"close", closeAtTheEnd()},
     };
     for (const auto &[name, person] : scenes)
         for (const double scale : {1.0, 1.5})

@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -163,11 +164,12 @@ int rows(QTableView *table)
     return table->model()->rowCount();
 }
 
-// The trend picture, found by the description a screen reader reads.
+// The picture, found by the description a screen reader reads: 「BMI 趨勢
+// （依日期）…」, 「體重（依年齡的生長曲線）…」.
 QWidget *pictureOf(QWidget *window)
 {
     for (QWidget *w : window->findChildren<QWidget *>())
-        if (w->accessibleDescription().contains("趨勢（"))
+        if (w->accessibleDescription().contains("（依"))
             return w;
     ADD_FAILURE() << "no description of the points";
     return nullptr;
@@ -471,13 +473,16 @@ TEST_F(Keeping, APastResultIsAddedCorrectedDeletedAndPutBack)
         EXPECT_EQ(cell(table, 0, 6), "過重");
         id = keptOf("林小美").front().Id;
 
-        // The picture shows the weight when that is chosen from the keyboard.
+        // The picture shows the weight when that is chosen from the
+        // keyboard: a child's, by age, after her height.
         for (QComboBox *box : window->findChildren<QComboBox *>())
             if (box->findText("體重") >= 0) {
+                EXPECT_EQ(box->findText("身高"), 1);
                 box->setFocus();
-                QTest::keyClick(box, Qt::Key_Down);
+                for (int down = 0; down < box->findText("體重"); ++down)
+                    QTest::keyClick(box, Qt::Key_Down);
             }
-        EXPECT_FALSE(labelText(window, "體重變化").isEmpty());
+        EXPECT_FALSE(labelText(window, "體重（依年齡）").isEmpty());
         QWidget *picture = pictureOf(window);
         ASSERT_NE(picture, nullptr);
         EXPECT_TRUE(picture->accessibleDescription().contains("37")) << picture->accessibleDescription().toStdString();
@@ -590,6 +595,82 @@ TEST_F(Keeping, ACorrectedDayMovesTheAgeKeptWithTheResult)
     EXPECT_EQ(kept[0].AgeMonths, 3);
 }
 
+// A scale app's export goes through the mapping step, which opens on the
+// guess with the file's first lines; Enter takes it with the height given
+// for results that the record has none for, and the report names what was
+// passed over. The same header again opens on the choice made before; a
+// step left with Esc keeps nothing. A Big5 file of the program's own names
+// needs no step, and the report names its encoding.
+TEST_F(Keeping, AScaleExportAndABig5FileImportThroughTheMappingStep)
+{
+    QTemporaryDir out;
+    const QString scale = out.filePath("openScale.csv");
+    const QString big5 = out.filePath("excel.csv");
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(scale, "\"comment\",\"dateTime\",\"fat\",\"waist\",\"weight\"\n"
+                 "\"\",\"2025-01-03 07:12\",\"22.4\",\"0.0\",\"78.12\"\n"
+                 "\"run\",\"2025-02-10 06:58\",\"22.1\",\"84.5\",\"77.65\"\n");
+    write(big5, "\xa4\xe9\xb4\xc1,\xa8\xad\xb0\xaa,\xc5\xe9\xad\xab\r\n2025/1/5 \xa4\x57\xa4\xc8 07:30,170,65\r\n");
+    Keep("170", "65");
+    QStringList boxes, preview;
+    QString report, again, big5Report;
+    WhenModal([&](QWidget *window) {
+        QTableView *table = tableOf(window);
+        WhenModal([&](QWidget *dialog) {
+            WhenModal([&](QWidget *step) {
+                for (QComboBox *box : step->findChildren<QComboBox *>())
+                    boxes << box->currentText();
+                auto *grid = step->findChild<QTableView *>();
+                for (int col = 0; grid && col < grid->model()->columnCount(); ++col)
+                    preview << grid->model()->index(0, col).data().toString();
+                TypeText(EditOf(step), "165");
+                QTest::keyClick(EditOf(step), Qt::Key_Return);
+            });
+            TypeFileName(dialog, scale);
+        });
+        ClickButton(window, "匯入 CSV…");
+        report = labelText(window, "已匯入");
+        EXPECT_EQ(rows(table), 3);
+
+        WhenModal([&](QWidget *dialog) {
+            WhenModal([&](QWidget *step) {
+                again = step->findChildren<QComboBox *>().value(3)->currentText();
+                QTest::keyClick(step, Qt::Key_Escape);
+            });
+            TypeFileName(dialog, scale);
+        });
+        ClickButton(window, "匯入 CSV…");
+        ProcessEventsUntilIdle();
+        EXPECT_EQ(rows(table), 3) << "a step left keeps nothing";
+
+        WhenModal([&](QWidget *dialog) { TypeFileName(dialog, big5); });
+        ClickButton(window, "匯入 CSV…");
+        big5Report = labelText(window, "已匯入");
+        EXPECT_EQ(rows(table), 4);
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    EXPECT_EQ(boxes, (QStringList{"第 2 欄：dateTime", "（沒有這一欄）", "第 5 欄：weight", "第 4 欄：waist"}));
+    EXPECT_EQ(preview, (QStringList{"", "2025-01-03 07:12", "22.4", "0.0", "78.12"}));
+    EXPECT_EQ(report, "已匯入 2 筆紀錄；未匯入的欄位：「\u2068comment\u2069」、「\u2068fat\u2069」；"
+                      "2 筆用所填的身高；2 個數值的小數已四捨五入到一位");
+    EXPECT_EQ(again, "第 4 欄：waist");
+    EXPECT_EQ(big5Report, "已匯入 1 筆紀錄（Big5 編碼）");
+    const std::vector<TRecord> kept = keptOf("陳大文");
+    ASSERT_EQ(kept.size(), 4u);
+    EXPECT_EQ(kept[1].TakenAt, "2025-02-10 06:58:00");
+    EXPECT_EQ(kept[1].HeightTenths, 1650);
+    EXPECT_EQ(kept[1].WeightTenths, 777);
+    EXPECT_EQ(kept[1].WaistTenths, 845);
+    EXPECT_EQ(kept[2].TakenAt, "2025-01-05 07:30:00");
+    EXPECT_EQ(kept[3].TakenAt, "2025-01-03 07:12:00");
+    EXPECT_EQ(kept[3].WaistTenths, std::nullopt) << "a waist of 0.0 is none";
+}
+
 // A birth date and sex set in the record window fill the main window's
 // entries, and the panel says where the age came from until it is changed.
 TEST_F(Keeping, TheRecordsBirthDateFillsTheAgeAndThePanelSaysSo)
@@ -611,10 +692,11 @@ TEST_F(Keeping, TheRecordsBirthDateFillsTheAgeAndThePanelSaysSo)
     EXPECT_EQ(form->Label17->Caption().find("出生日期"), String::npos) << "a changed age is the user's own";
 }
 
-// 「列印／PDF」 saves one page under the name the dialog suggests: whose it
-// is, the latest result with its standard, and the results; a folder that
+// 「存成 PDF」 saves the report under the name the dialog suggests: whose
+// it is, the latest result with its standard, an adult's charts, the
+// results, the sources and room for notes, on two pages; a folder that
 // does not exist is told in the window, in the user's words.
-TEST_F(Keeping, ThePrintButtonSavesAPageOfTheRecordAsAPdf)
+TEST_F(Keeping, ThePdfButtonSavesTheReport)
 {
     Keep("170", "65");
     Keep("170", "75");
@@ -628,11 +710,11 @@ TEST_F(Keeping, ThePrintButtonSavesAPageOfTheRecordAsAPdf)
             suggested = EditOf(files)->text();
             TypeFileName(files, pdf);
         });
-        ClickButton(window, "列印／PDF");
+        ClickButton(window, "存成 PDF…");
         EXPECT_FALSE(labelText(window, "已存成 PDF").isEmpty());
 
         WhenModal([&](QWidget *dialog) { TypeFileName(dialog, out.filePath("沒有這個資料夾/紀錄.pdf")); });
-        ClickButton(window, "列印／PDF");
+        ClickButton(window, "存成 PDF…");
         EXPECT_TRUE(labelText(window, "無法儲存").contains("資料夾「" + out.filePath("沒有這個資料夾") + "」不存在"))
             << labelText(window, "無法儲存").toStdString() << ": worded as the export words it";
         ClickButton(window, "關閉");
@@ -641,8 +723,61 @@ TEST_F(Keeping, ThePrintButtonSavesAPageOfTheRecordAsAPdf)
     EXPECT_TRUE(suggested.startsWith("陳大文-BMI紀錄-") && suggested.endsWith(".pdf")) << suggested.toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
     const QString text = PdfText(pdf);
-    for (const char *held : {"陳大文", "最新結果", "BMI 25.95", "過重", "依成人標準", "22.49", "正常範圍", "BMI 趨勢"})
+    for (const char *held : {"陳大文", "最新結果", "BMI 25.95", "過重", "依成人標準", "22.49", "正常範圍", "BMI 趨勢",
+                             "體重變化", "日期", "BMI（kg/m²）", "體重（公斤）", "資料來源", "2013", "WHO", "備註",
+                             "第 1 頁", "第 2 頁"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(held))) << held << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("腰圍變化")) << "no waist was measured";
+    EXPECT_EQ(PdfPageCount(pdf), 2);
+}
+
+// The print dialog's widgets as Qt's own dialog names them: the printer's
+// list, and the file name where the printer is a file.
+void printToFile(QWidget *dialog, const QString &path)
+{
+    auto *print = qobject_cast<QPrintDialog *>(dialog);
+    ASSERT_NE(print, nullptr) << "not the print dialog";
+    auto *printers = print->findChild<QComboBox *>("printers");
+    ASSERT_NE(printers, nullptr);
+    // Qt lists printing to a PDF file after the desktop's printers.
+    printers->setCurrentIndex(printers->count() - 1);
+    auto *file = print->findChild<QLineEdit *>("filename");
+    ASSERT_NE(file, nullptr);
+    file->setText(path);
+    print->accept();
+}
+
+// 「列印」 opens the desktop's print dialog, and prints the report on what
+// the user chooses there: here, into a PDF file, two A4 pages whose text is
+// the report's. Cancelled, it prints nothing and says nothing.
+TEST_F(Keeping, ThePrintButtonPrintsTheReportThroughThePrintDialog)
+{
+    Keep("170", "65");
+    QTemporaryDir out;
+    const QString printed = out.filePath("printed.pdf");
+    WhenModal([&](QWidget *window) {
+        WhenModal([&](QWidget *dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "列印");
+            auto *print = qobject_cast<QPrintDialog *>(dialog);
+            ASSERT_NE(print, nullptr);
+            print->reject();
+        });
+        ClickButton(window, "列印…");
+        EXPECT_TRUE(labelText(window, "已送出列印").isEmpty());
+        WhenModal([&](QWidget *dialog) { printToFile(dialog, printed); });
+        ClickButton(window, "列印…");
+        EXPECT_FALSE(labelText(window, "已送出列印").isEmpty());
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    ASSERT_TRUE(QFile::exists(printed));
+    const QString text = PdfText(printed);
+    for (const char *held : {"陳大文", "最新結果", "BMI 趨勢", "資料來源", "第 2 頁"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(held))) << held << "\n" << text.toStdString();
+    const QImage page = PdfPageImage(printed, 72);
+    EXPECT_NEAR(page.width(), 595, 1) << "A4, the page drawn in points whatever the printer's resolution";
+    EXPECT_NEAR(page.height(), 842, 1);
+    EXPECT_EQ(PdfPageCount(printed), 2);
 }
 
 // The button of the window whose caption, without its mnemonic, begins
@@ -1222,7 +1357,7 @@ TEST_F(Keeping, TheRecordWindowsButtonsHaveMnemonicsThatDoNotClash)
                 << name.toStdString() << " and " << taken.value(mnemonic.toString()).toStdString();
             taken.insert(mnemonic.toString(), name);
         }
-        EXPECT_EQ(taken.size(), 15) << "and the three that act on the person, the batch and the goal's";
+        EXPECT_EQ(taken.size(), 16) << "and the three that act on the person, the batch and the goal's";
         ClickButton(window, "關閉");
     });
     static_cast<QPushButton *>(form->Button4->Handle())->click();

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -58,6 +60,91 @@ TRecord record(const char *takenAt, int weightTenths)
     r.HeightTenths = 1700;
     r.WeightTenths = weightTenths;
     return r;
+}
+
+// The places of records (newest first) in the order of time.
+std::vector<std::size_t> inTime(const std::vector<TRecord> &records)
+{
+    std::vector<std::size_t> drawn;
+    for (std::size_t i = records.size(); i-- > 0;)
+        drawn.push_back(i);
+    return drawn;
+}
+
+// 23 weekly weigh-ins over five months fill the axis from end to end, each
+// at its own time: the axis is in proportion to time and no point is moved
+// along it, however close the dots.
+TEST(TrendPicture, TheTimeAxisIsInProportionToTime)
+{
+    std::vector<TRecord> weekly;
+    for (int week = 22; week >= 0; --week) {
+        const long long seconds = TakenAtSeconds("2026-01-05 07:30:00") + week * 7 * 86400LL;
+        char text[32];
+        const std::time_t t = seconds;
+        std::tm fields{};
+        gmtime_r(&t, &fields);
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &fields);
+        weekly.push_back(record(text, 800 - week));
+    }
+    const TRect box{40, 20, 640, 150};
+    const std::vector<std::size_t> drawn = inTime(weekly);
+    const TAxis axis = TimeAxis(weekly, drawn, box, 4);
+    EXPECT_EQ(axis.Left, 45);
+    EXPECT_EQ(axis.Right, 634);
+    const std::vector<int> xs = TimeXs(weekly, drawn, axis);
+    ASSERT_EQ(xs.size(), 23u);
+    for (std::size_t k = 0; k < xs.size(); ++k)
+        EXPECT_NEAR(xs[k], 45 + double(k) * (634 - 45) / 22, 0.5) << k;
+
+    // Two results an hour apart lie at one x, not pushed apart; a single
+    // result lies in the middle of four days.
+    const std::vector<TRecord> oneDay = {record("2026-01-01 09:00:00", 740), record("2026-01-01 08:00:00", 740)};
+    const TAxis short_ = TimeAxis(oneDay, inTime(oneDay), box, 4);
+    EXPECT_EQ(short_.High - short_.Low, 4 * 86400);
+    const std::vector<int> close = TimeXs(oneDay, inTime(oneDay), short_);
+    EXPECT_NEAR(close[1] - close[0], (634 - 45) / 96.0, 1) << "an hour of four days";
+    EXPECT_NEAR(close[0], (45 + 634) / 2, 4);
+}
+
+std::vector<String> markTexts(const char *from, const char *to, int pixels)
+{
+    std::vector<String> texts;
+    for (const TTimeMark &mark : TimeMarks({TakenAtSeconds(from), TakenAtSeconds(to), 0, pixels}, 70))
+        texts.push_back(mark.Text);
+    return texts;
+}
+
+// Dates are marked at a round step, as close as their words allow.
+TEST(TrendPicture, TheTimeAxisMarksRoundDates)
+{
+    const struct
+    {
+        const char *from, *to;
+        std::vector<String> texts;
+    } cases[] = {
+        {"2026-01-08 12:00:00", "2026-01-12 12:00:00", {"2026-01-09", "2026-01-10", "2026-01-11", "2026-01-12"}},
+        {"2025-01-01 00:00:00", "2025-06-01 00:00:00", {"2025-01", "2025-02", "2025-03", "2025-04", "2025-05", "2025-06"}},
+        {"2016-03-01 00:00:00", "2026-03-01 00:00:00", {"2017", "2018", "2019", "2020", "2021", "2022", "2023", "2024", "2025", "2026"}},
+        {"0000-01-01 00:00:00", "9999-12-31 23:59:59", {"0000", "1000", "2000", "3000", "4000", "5000", "6000", "7000", "8000", "9000"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(markTexts(c.from, c.to, 560), c.texts) << c.from << " " << c.to;
+}
+
+// Four dates at least are marked on the window's axis, whatever the span
+// from four days to thirty years, and the words never meet.
+TEST(TrendPicture, TheTimeAxisMarksFourDatesAtLeast)
+{
+    const long long start = TakenAtSeconds("2024-01-15 08:00:00");
+    for (long long days = 4; days <= 30 * 366; days += days < 200 ? 1 : 7) {
+        const TAxis axis{start, start + days * 86400, 0, 560};
+        const std::vector<TTimeMark> marks = TimeMarks(axis, 70);
+        EXPECT_GE(marks.size(), 4u) << days << " days";
+        for (std::size_t k = 1; k < marks.size(); ++k)
+            EXPECT_GE(AxisX(axis, marks[k].Seconds) - AxisX(axis, marks[k - 1].Seconds),
+                      70 * int(marks[k].Text.size()) / 10 + 12)
+                << days << " days, " << marks[k].Text;
+    }
 }
 
 // Drawing a record whose dates, weights and ages a damaged file gave: every
