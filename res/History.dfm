@@ -4,7 +4,7 @@ object HistoryForm: THistoryForm
   Left = 0
   Top = 0
   Width = 760
-  Height = 696
+  Height = 736
   Caption = '歷史紀錄'
   Color = clInactiveBorder
   Font.Charset = DEFAULT_CHARSET
@@ -193,9 +193,102 @@ object HistoryForm: THistoryForm
     Font.Name = '華康竹風體W4'
     Font.Style = []
   end
+  object GoalLabel: TLabel
+    Left = 16
+    Top = 122
+    Width = 70
+    Height = 17
+    AutoSize = False
+    Caption = '目標體重：'
+    FocusControl = GoalEdit
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object GoalEdit: TEdit
+    Left = 88
+    Top = 118
+    Width = 60
+    Height = 24
+    TabOrder = 8
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object GoalUnitBox: TComboBox
+    Left = 152
+    Top = 118
+    Width = 64
+    Height = 24
+    TabOrder = 9
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object GoalDateLabel: TLabel
+    Left = 224
+    Top = 122
+    Width = 70
+    Height = 17
+    AutoSize = False
+    Caption = '目標日期：'
+    FocusControl = GoalDateEdit
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object GoalDateEdit: TEdit
+    Left = 296
+    Top = 118
+    Width = 96
+    Height = 24
+    TabOrder = 10
+    TextHint = '可不填'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object GoalButton: TButton
+    Left = 400
+    Top = 116
+    Width = 104
+    Height = 28
+    Caption = '設定目標(&G)'
+    TabOrder = 11
+    OnClick = GoalButtonClick
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 13
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
+  object GoalProblem: TLabel
+    Left = 512
+    Top = 122
+    Width = 224
+    Height = 17
+    AutoSize = False
+    Caption = ''
+    EllipsisPosition = epEndEllipsis
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clMaroon
+    Font.Height = 12
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
   object TableLabel: TLabel
     Left = 16
-    Top = 116
+    Top = 156
     Width = 300
     Height = 17
     AutoSize = False
@@ -209,12 +302,12 @@ object HistoryForm: THistoryForm
   end
   object ResultsGrid: TStringGrid
     Left = 16
-    Top = 136
+    Top = 176
     Width = 720
     Height = 210
     ColCount = 8
     RowCount = 1
-    TabOrder = 8
+    TabOrder = 12
     OnMoreRows = ResultsGridMoreRows
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
@@ -224,7 +317,7 @@ object HistoryForm: THistoryForm
   end
   object TrendLabel: TLabel
     Left = 16
-    Top = 354
+    Top = 394
     Width = 380
     Height = 17
     AutoSize = False
@@ -237,7 +330,7 @@ object HistoryForm: THistoryForm
   end
   object MeasureLabel: TLabel
     Left = 420
-    Top = 354
+    Top = 394
     Width = 48
     Height = 17
     AutoSize = False
@@ -251,10 +344,10 @@ object HistoryForm: THistoryForm
   end
   object MeasureBox: TComboBox
     Left = 470
-    Top = 348
+    Top = 388
     Width = 92
     Height = 24
-    TabOrder = 9
+    TabOrder = 13
     OnChange = MeasureBoxChange
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
@@ -264,11 +357,11 @@ object HistoryForm: THistoryForm
   end
   object PrintButton: TButton
     Left = 566
-    Top = 349
+    Top = 389
     Width = 72
     Height = 26
     Caption = '列印(&P)…'
-    TabOrder = 10
+    TabOrder = 14
     OnClick = PrintButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
@@ -278,11 +371,11 @@ object HistoryForm: THistoryForm
   end
   object PdfButton: TButton
     Left = 642
-    Top = 349
+    Top = 389
     Width = 94
     Height = 26
     Caption = '存成 PDF(&F)…'
-    TabOrder = 10
+    TabOrder = 14
     OnClick = PdfButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText
@@ -292,8 +385,8 @@ object HistoryForm: THistoryForm
   end
   object TrendPicture: TPaintBox
     Left = 16
-    Top = 384
-    Width = 720
+    Top = 424
+    Width = 530
     Height = 200
     OnPaint = TrendPicturePaint
     Font.Charset = DEFAULT_CHARSET
@@ -302,9 +395,23 @@ object HistoryForm: THistoryForm
     Font.Name = '華康竹風體W4'
     Font.Style = []
   end
+  object FiguresLabel: TLabel
+    Left = 560
+    Top = 424
+    Width = 176
+    Height = 200
+    AutoSize = False
+    WordWrap = True
+    Caption = ''
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = 12
+    Font.Name = '華康竹風體W4'
+    Font.Style = []
+  end
   object StatusLabel: TLabel
     Left = 16
-    Top = 590
+    Top = 630
     Width = 720
     Height = 17
     AutoSize = False
@@ -318,7 +425,7 @@ object HistoryForm: THistoryForm
   end
   object DeleteButton: TButton
     Left = 16
-    Top = 614
+    Top = 654
     Width = 84
     Height = 30
     Caption = '刪除所選(&D)'
@@ -327,12 +434,12 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 11
+    TabOrder = 15
     OnClick = DeleteButtonClick
   end
   object UndoButton: TButton
     Left = 106
-    Top = 614
+    Top = 654
     Width = 60
     Height = 30
     Caption = '復原(&U)'
@@ -341,12 +448,12 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 12
+    TabOrder = 16
     OnClick = UndoButtonClick
   end
   object DeleteAllButton: TButton
     Left = 172
-    Top = 614
+    Top = 654
     Width = 84
     Height = 30
     Caption = '全部刪除(&A)'
@@ -355,12 +462,12 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 13
+    TabOrder = 17
     OnClick = DeleteAllButtonClick
   end
   object AddButton: TButton
     Left = 262
-    Top = 614
+    Top = 654
     Width = 84
     Height = 30
     Caption = '新增紀錄(&N)'
@@ -369,12 +476,12 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 14
+    TabOrder = 18
     OnClick = AddButtonClick
   end
   object EditButton: TButton
     Left = 352
-    Top = 614
+    Top = 654
     Width = 60
     Height = 30
     Caption = '修改(&E)'
@@ -383,12 +490,12 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 15
+    TabOrder = 19
     OnClick = EditButtonClick
   end
   object ImportButton: TButton
     Left = 418
-    Top = 614
+    Top = 654
     Width = 96
     Height = 30
     Caption = '匯入 CSV(&I)…'
@@ -397,12 +504,12 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 16
+    TabOrder = 20
     OnClick = ImportButtonClick
   end
   object ExportButton: TButton
     Left = 520
-    Top = 614
+    Top = 654
     Width = 96
     Height = 30
     Caption = '匯出 CSV(&X)…'
@@ -411,12 +518,12 @@ object HistoryForm: THistoryForm
     Font.Height = 13
     Font.Name = '華康竹風體W4'
     Font.Style = []
-    TabOrder = 17
+    TabOrder = 21
     OnClick = ExportButtonClick
   end
   object BatchButton: TButton
     Left = 616
-    Top = 110
+    Top = 150
     Width = 120
     Height = 24
     Caption = '批次評估(&B)…'
@@ -431,12 +538,12 @@ object HistoryForm: THistoryForm
   end
   object CloseButton: TButton
     Left = 636
-    Top = 614
+    Top = 654
     Width = 100
     Height = 30
     Cancel = True
     Caption = '關閉(&C)'
-    TabOrder = 18
+    TabOrder = 22
     OnClick = CloseButtonClick
     Font.Charset = DEFAULT_CHARSET
     Font.Color = clWindowText

@@ -95,6 +95,17 @@ TDate Today()
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+long DayNumber(const TDate &date)
+{
+    return long(sys_days{calendar(date)}.time_since_epoch().count());
+}
+
+TDate DateOfDayNumber(long days)
+{
+    const year_month_day date{sys_days{std::chrono::days{days}}};
+    return {int(date.year()), int(unsigned(date.month())), int(unsigned(date.day()))};
+}
+
 std::optional<TAge> AgeOn(const TDate &birth, const TDate &day)
 {
     const year_month_day from = calendar(birth);

@@ -39,6 +39,11 @@ std::optional<TDate> DayOf(const String &dateTime);
 // The local day today.
 TDate Today();
 
+// The days from 1970-01-01 to date (negative before it), so that the days
+// between two dates are a subtraction; and the date of such a number.
+long DayNumber(const TDate &date);
+TDate DateOfDayNumber(long days);
+
 struct TAge
 {
     int Years = 0;

@@ -25,3 +25,8 @@ inline TColor CategoryColor(TCategory category)
     }
     return RGBColor(140, 0, 0);
 }
+
+// The weight chart's trend line and the goal's line: a blue apart from
+// every category's, and a violet, both dark enough to read on white.
+constexpr TColor kTrendColor = RGBColor(0, 60, 140);
+constexpr TColor kGoalColor = RGBColor(120, 40, 150);

@@ -39,6 +39,13 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
         Field("BirthDateEdit", BirthDateEdit),
         Field("FactsButton", FactsButton),
         Field("BirthProblem", BirthProblem),
+        Field("GoalLabel", GoalLabel),
+        Field("GoalEdit", GoalEdit),
+        Field("GoalUnitBox", GoalUnitBox),
+        Field("GoalDateLabel", GoalDateLabel),
+        Field("GoalDateEdit", GoalDateEdit),
+        Field("GoalButton", GoalButton),
+        Field("GoalProblem", GoalProblem),
         Field("TableLabel", TableLabel),
         Field("ResultsGrid", ResultsGrid),
         Field("TrendLabel", TrendLabel),
@@ -47,6 +54,7 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
         Field("PrintButton", PrintButton),
         Field("PdfButton", PdfButton),
         Field("TrendPicture", TrendPicture),
+        Field("FiguresLabel", FiguresLabel),
         Field("StatusLabel", StatusLabel),
         Field("DeleteButton", DeleteButton),
         Field("UndoButton", UndoButton),
@@ -65,6 +73,7 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
         Handler("PrintButtonClick", &THistoryForm::PrintButtonClick),
         Handler("PdfButtonClick", &THistoryForm::PdfButtonClick),
         Handler("FactsButtonClick", &THistoryForm::FactsButtonClick),
+        Handler("GoalButtonClick", &THistoryForm::GoalButtonClick),
         Handler("DeleteButtonClick", &THistoryForm::DeleteButtonClick),
         Handler("UndoButtonClick", &THistoryForm::UndoButtonClick),
         Handler("DeleteAllButtonClick", &THistoryForm::DeleteAllButtonClick),
@@ -83,6 +92,8 @@ THistoryForm::THistoryForm(TComponent *owner, long long personId, const String &
     ResultsGrid->SetColCount(int(std::size(kColumns)));
     for (int col = 0; col < int(std::size(kColumns)); ++col)
         ResultsGrid->SetCell(col, 0, ColumnHeading(kColumns[col]));
+    GoalUnitBox->SetItems({"公斤", "BMI"});
+    GoalUnitBox->SetItemIndex(0);
     ResultsGrid->OnKeyDown = [this](TObject *sender, WORD &key, TShiftState shift) {
         ResultsGridKeyDown(sender, key, shift);
     };
@@ -101,12 +112,15 @@ void THistoryForm::ShowPerson(long long personId, const String &name)
     personId_ = person ? person->Id : 0;
     name_ = person ? person->Name : name;
     facts_ = person ? person->Facts : TPersonFacts{};
+    const std::optional<TGoal> shownGoal = goal_;
+    goal_ = person ? person->Goal : std::nullopt;
     try {
         ReadRecords(true);
     } catch (...) {
         personId_ = shownId;
         name_ = shownName;
         facts_ = shownFacts;
+        goal_ = shownGoal;
         const auto shown = std::find_if(people_.begin(), people_.end(),
                                         [&](const TPersonEntry &p) { return p.Id == personId_ && p.Name == name_; });
         PeopleBox->SetItemIndex(shown == people_.end() ? -1 : int(shown - people_.begin()));
@@ -117,6 +131,7 @@ void THistoryForm::ShowPerson(long long personId, const String &name)
     HeadingLabel->SetCaption(Isolated(name_) + " 的 BMI 紀錄");
     HeadingLabel->SetHint(name_);
     ShowFacts();
+    ShowGoal();
     ListPeople();
 }
 
@@ -258,8 +273,11 @@ void THistoryForm::ShowPicture()
     }
     const String title = MeasureTitle(measure_, verdicts);
     TrendLabel->SetCaption(latestOnly ? title + "（最近 " + std::to_string(kPage) + " 筆）" : title);
-    TrendPicture->SetHint(DescribeMeasurePicture(drawn, verdicts, measure_, ChartSex(facts_, verdicts), latestOnly));
+    TrendPicture->SetHint(
+        DescribeMeasurePicture(drawn, verdicts, measure_, ChartSex(facts_, verdicts), latestOnly, goal_));
     TrendPicture->Invalidate();
+    OfferGoal();
+    ShowFigures();
 }
 
 void THistoryForm::MeasureBoxChange(TObject *)
@@ -333,5 +351,5 @@ void THistoryForm::TrendPicturePaint(TObject *)
     const std::vector<TRecord> drawn(records_.begin(), records_.begin() + std::ptrdiff_t(drawn_));
     const std::vector<TVerdict> verdicts(verdicts_.begin(), verdicts_.begin() + std::ptrdiff_t(drawn_));
     DrawMeasurePicture(TrendPicture->Canvas(), TrendPicture->Width(), TrendPicture->Height(), drawn, verdicts, measure_,
-                       ChartSex(facts_, verdicts));
+                       ChartSex(facts_, verdicts), goal_);
 }

@@ -38,6 +38,13 @@ public:
     TEdit *BirthDateEdit = nullptr;
     TButton *FactsButton = nullptr;
     TLabel *BirthProblem = nullptr;
+    TLabel *GoalLabel = nullptr;
+    TEdit *GoalEdit = nullptr;
+    TComboBox *GoalUnitBox = nullptr;
+    TLabel *GoalDateLabel = nullptr;
+    TEdit *GoalDateEdit = nullptr;
+    TButton *GoalButton = nullptr;
+    TLabel *GoalProblem = nullptr;
     TLabel *TableLabel = nullptr;
     TStringGrid *ResultsGrid = nullptr;
     TLabel *TrendLabel = nullptr;
@@ -46,6 +53,7 @@ public:
     TButton *PrintButton = nullptr;
     TButton *PdfButton = nullptr;
     TPaintBox *TrendPicture = nullptr;
+    TLabel *FiguresLabel = nullptr;
     TLabel *StatusLabel = nullptr;
     TButton *DeleteButton = nullptr;
     TButton *UndoButton = nullptr;
@@ -65,6 +73,7 @@ public:
     void PrintButtonClick(TObject *Sender);
     void PdfButtonClick(TObject *Sender);
     void FactsButtonClick(TObject *Sender);
+    void GoalButtonClick(TObject *Sender);
     void DeleteButtonClick(TObject *Sender);
     void UndoButtonClick(TObject *Sender);
     void DeleteAllButtonClick(TObject *Sender);
@@ -97,6 +106,15 @@ private:
     // not there yet, for a change.
     long long PersonToChange();
     void ShowFacts();
+    // The goal's entries as the record keeps it (HistoryGoal.cpp).
+    void ShowGoal();
+    // Offers the goal's entries to an adult with a height, or says why
+    // not; and the figures over time beside the chart.
+    void OfferGoal();
+    void ShowFigures();
+    // What the goal's checks are told of the person shown.
+    TGoalContext GoalContext() const;
+    void ShowGoalProblem(const String &reason);
     // Shows why a birth date is refused beside its entry, which keeps the
     // focus; an empty reason clears it.
     void ShowBirthProblem(const String &reason);
@@ -151,6 +169,7 @@ private:
     String name_;
     TRecordStore &store_;
     TPersonFacts facts_;
+    std::optional<TGoal> goal_;
     std::vector<TPersonEntry> people_; // those of PeopleBox, in its order
     std::vector<TRecord> records_; // newest first, as the table lists them, as far as it has been read
     std::vector<TVerdict> verdicts_; // of each of records_

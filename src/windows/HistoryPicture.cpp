@@ -96,7 +96,8 @@ TSex ChartSex(const TPersonFacts &person, const std::vector<TVerdict> &verdicts)
 }
 
 void DrawHistoryPicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
-                        const std::vector<TVerdict> &verdicts, TSex sex, THistoryMeasure measure)
+                        const std::vector<TVerdict> &verdicts, TSex sex, THistoryMeasure measure,
+                        const std::optional<TGoal> &goal)
 {
     Verify(records.size() == verdicts.size(), "DrawHistoryPicture: pass one verdict for each record");
     switch (ChooseHistoryChart(verdicts)) {
@@ -104,7 +105,7 @@ void DrawHistoryPicture(TCanvas &canvas, int width, int height, const std::vecto
         DrawNothingToShow(canvas, width, height, "尚無紀錄");
         break;
     case THistoryChart::OverTime:
-        DrawTrendPicture(canvas, width, height, records, verdicts);
+        DrawTrendPicture(canvas, width, height, records, verdicts, goal);
         break;
     case THistoryChart::ByAge:
         DrawGrowthChart(canvas, width, height, records, verdicts, sex, measure);

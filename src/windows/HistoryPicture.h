@@ -39,7 +39,8 @@ TSex ChartSex(const TPersonFacts &person, const std::vector<TVerdict> &verdicts)
 // A child's height and weight (measure) are drawn by age too, on the WHO's
 // curves alone.
 void DrawHistoryPicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
-                        const std::vector<TVerdict> &verdicts, TSex sex, THistoryMeasure measure = THistoryMeasure::Bmi);
+                        const std::vector<TVerdict> &verdicts, TSex sex, THistoryMeasure measure = THistoryMeasure::Bmi,
+                        const std::optional<TGoal> &goal = std::nullopt);
 
 // What the picture shows, in words: which chart it is, then each point with
 // its date, its age, its category and its percentile while they are few,

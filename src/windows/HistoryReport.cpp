@@ -5,6 +5,7 @@
 
 #include "Characters.h"
 #include "Files.h"
+#include "GoalFigures.h"
 #include "GrowthChart.h"
 #include "History.h"
 #include "HistoryPicture.h"
@@ -211,7 +212,8 @@ void DrawHistoryReport(TPages &pages, const TReport &report)
         first.TextOut(kMargin, y, MeasureTitle(charts[k], report.Verdicts));
         useFont(first, 9);
         first.SetOrigin(kMargin, y + 16);
-        DrawMeasurePicture(first, right - kMargin, each - 22, report.Records, report.Verdicts, charts[k], sex);
+        DrawMeasurePicture(first, right - kMargin, each - 22, report.Records, report.Verdicts, charts[k], sex,
+                           report.Goal);
         first.SetOrigin(0, 0);
     }
     drawFoot(first, right, bottom, 1);
@@ -221,7 +223,12 @@ void DrawHistoryReport(TPages &pages, const TReport &report)
     const int tableTop = drawHeading(second, right, report, " 的 BMI 紀錄（續）");
     drawTable(second, tableTop, right, report);
     const int rows = int(std::min(kReportRows, report.Records.size()));
-    const int sourcesTop = tableTop + 20 + (rows + 1) * kRowHeight + 20;
+    // An adult's figures over time follow the table, then the sources.
+    useFont(second, 9);
+    const std::vector<String> figures = FiguresPanelLines(report.Records, ReadAsAdult(report.Verdicts), report.Goal);
+    const int figuresTop = tableTop + 20 + (rows + 1) * kRowHeight + 20;
+    const int sourcesTop =
+        figures.empty() ? figuresTop : DrawFiguresColumns(second, kMargin, figuresTop, right - kMargin, figures) + 20;
     drawNotes(second, drawSources(second, sourcesTop) + 14, right, bottom);
     drawFoot(second, right, bottom, 2);
 }
@@ -235,7 +242,7 @@ String ReportFileName(const String &name, const TDate &today)
 TReport THistoryForm::Report(const TDate &today) const
 {
     return {name_, facts_, {records_.begin(), records_.begin() + std::ptrdiff_t(drawn_)},
-            {verdicts_.begin(), verdicts_.begin() + std::ptrdiff_t(drawn_)}, today};
+            {verdicts_.begin(), verdicts_.begin() + std::ptrdiff_t(drawn_)}, today, goal_};
 }
 
 // Prints the report of the person shown on the printer the user chooses

@@ -20,7 +20,8 @@ constexpr std::size_t kReportRows = 15;
 constexpr int kReportSmallestPoints = 8;
 
 // What the report tells of a person: whose, what is known of them, their
-// results (newest first) each with its verdict, and the day it is printed.
+// results (newest first) each with its verdict, the day it is printed, and
+// an adult's goal.
 struct TReport
 {
     String Name;
@@ -28,6 +29,7 @@ struct TReport
     std::vector<TRecord> Records;
     std::vector<TVerdict> Verdicts;
     TDate Today;
+    std::optional<TGoal> Goal;
 };
 
 // The charts the report draws: a child's BMI, height and weight; an
@@ -35,7 +37,9 @@ struct TReport
 std::vector<THistoryMeasure> ReportCharts(const TReport &report);
 
 // Draws the report on pages, each of its own size, beginning on the page
-// being drawn: two pages.
+// being drawn: two pages. An adult's charts carry the goal where one is
+// given, and the second page an adult's figures over time (GoalFigures.h)
+// under the table.
 void DrawHistoryReport(TPages &pages, const TReport &report);
 
 // The name the save dialog suggests: the export's (ExportFileName), ending .pdf.

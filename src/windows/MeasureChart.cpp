@@ -1,6 +1,7 @@
 #include "MeasureChart.h"
 
 #include "Assessment.h"
+#include "GoalFigures.h"
 #include "HistoryPicture.h"
 #include "TrendPicture.h"
 #include "Words.h"
@@ -151,7 +152,8 @@ int WaistThreshold(const std::vector<TVerdict> &verdicts, TSex sex)
 }
 
 TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
-                             const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex)
+                             const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex,
+                             const std::optional<TGoal> &goal)
 {
     Verify(records.size() == verdicts.size(), "MeasureLayout: pass one verdict for each record");
     Verify(measure != THistoryMeasure::Bmi, "MeasureLayout: the index's chart is HistoryPicture's");
@@ -189,6 +191,8 @@ TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::
     }
     if (layout.ThresholdTenths)
         cover(layout.ThresholdTenths);
+    if (goal && measure == THistoryMeasure::Weight && ReadAsAdult(verdicts))
+        cover(goal->WeightTenths);
     const long long room = std::max(20LL, (highest - lowest) / 6);
     chart.Plot = {box, (lowest - room) * 10, (highest + room) * 10};
 
@@ -244,18 +248,19 @@ bool byAge(const std::vector<TVerdict> &verdicts, THistoryMeasure measure)
 } // namespace
 
 void DrawMeasurePicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
-                        const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex)
+                        const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex,
+                        const std::optional<TGoal> &goal)
 {
     Verify(records.size() == verdicts.size(), "DrawMeasurePicture: pass one verdict for each record");
     if (measure == THistoryMeasure::Bmi || records.empty() || byAge(verdicts, measure)) {
-        DrawHistoryPicture(canvas, width, height, records, verdicts, sex, measure);
+        DrawHistoryPicture(canvas, width, height, records, verdicts, sex, measure, goal);
         return;
     }
     if (measured(records, measure).empty()) {
         DrawNothingToShow(canvas, width, height, "尚無腰圍紀錄");
         return;
     }
-    const TMeasureLayout layout = MeasureLayout(canvas, width, height, records, verdicts, measure, sex);
+    const TMeasureLayout layout = MeasureLayout(canvas, width, height, records, verdicts, measure, sex, goal);
     const TChartLayout &chart = layout.Chart;
     if (chart.Drawn.empty())
         return;
@@ -284,13 +289,15 @@ void DrawMeasurePicture(TCanvas &canvas, int width, int height, const std::vecto
         across(layout.ThresholdTenths);
     }
     drawScale(canvas, layout);
+    if (measure == THistoryMeasure::Weight && ReadAsAdult(verdicts))
+        DrawWeightGoalLines(canvas, plot, chart.Across, records, goal);
     const TRecord &latest = records[chart.Drawn.back()];
     DrawChartPoints(canvas, plot, chart.Points, TenthsText(int(valueOf(latest, measure))) + " " + unitOf(measure));
     DrawTimeAxis(canvas, width, box, chart.Across, axisTitleOf(measure));
 }
 
 String DescribeMeasurePicture(const std::vector<TRecord> &records, const std::vector<TVerdict> &verdicts,
-                              THistoryMeasure measure, TSex sex, bool latestOnly)
+                              THistoryMeasure measure, TSex sex, bool latestOnly, const std::optional<TGoal> &goal)
 {
     Verify(records.size() == verdicts.size(), "DescribeMeasurePicture: pass one verdict for each record");
     if (measure == THistoryMeasure::Bmi || records.empty() || byAge(verdicts, measure))
@@ -318,5 +325,7 @@ String DescribeMeasurePicture(const std::vector<TRecord> &records, const std::ve
     text += TellPoints(count, told, [&](std::size_t k) { return valueOf(records[at(k)], measure); });
     for (const String &note : notesOf(records, verdicts, measure, sex, count))
         text += note + "。";
+    if (measure == THistoryMeasure::Weight && ReadAsAdult(verdicts))
+        text += TrendSentences(records, goal);
     return text;
 }

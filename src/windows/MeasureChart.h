@@ -9,6 +9,7 @@
 #pragma once
 
 #include "ChartParts.h"
+#include "GoalLines.h"
 #include "Records.h"
 
 #include <optional>
@@ -63,21 +64,28 @@ struct TMeasureLayout
     int ThresholdTenths = 0;
     TChartLayout Chart;
 };
+// An adult's weight chart also covers the goal where one is given.
 TMeasureLayout MeasureLayout(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
-                             const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex);
+                             const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex,
+                             const std::optional<TGoal> &goal = std::nullopt);
 
 // Draws the chart of measure for records (newest first, as the store reads
 // them), each judged by the verdict of the same place, for a person of
 // sex, across a canvas width by height: the index's chart for Bmi, and a
 // child's height and weight by age, as DrawHistoryPicture draws them.
 // 尚無紀錄 without records, 尚無腰圍紀錄 for a waist chart without any
-// waist.
+// waist. An adult's weight chart draws the trend and the goal's line, the
+// index's chart the goal as the latest height's index (GoalLines.h).
 void DrawMeasurePicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
-                        const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex);
+                        const std::vector<TVerdict> &verdicts, THistoryMeasure measure, TSex sex,
+                        const std::optional<TGoal> &goal = std::nullopt);
 
 // What the chart of measure shows, in words: which measure, each point's
 // date and figure (for the waist, whether it reaches the line) by the rule
 // of DescribeHistoryPicture, then the band or the line, or why there is
-// none. With latestOnly, the record holds older results than those drawn.
+// none; for an adult's weight, the trend, its pace and where it leads
+// against the goal. With latestOnly, the record holds older results than
+// those drawn.
 String DescribeMeasurePicture(const std::vector<TRecord> &records, const std::vector<TVerdict> &verdicts,
-                              THistoryMeasure measure, TSex sex, bool latestOnly = false);
+                              THistoryMeasure measure, TSex sex, bool latestOnly = false,
+                              const std::optional<TGoal> &goal = std::nullopt);

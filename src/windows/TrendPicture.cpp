@@ -1,5 +1,7 @@
 #include "TrendPicture.h"
 
+#include "GoalLines.h"
+
 #include "Assessment.h"
 
 #include <algorithm>
@@ -220,7 +222,7 @@ TChartLayout TrendLayout(TCanvas &canvas, int width, int height, const std::vect
 }
 
 void DrawTrendPicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
-                      const std::vector<TVerdict> &verdicts)
+                      const std::vector<TVerdict> &verdicts, const std::optional<TGoal> &goal)
 {
     const TChartLayout layout = TrendLayout(canvas, width, height, records, verdicts);
     if (layout.Drawn.empty())
@@ -233,6 +235,7 @@ void DrawTrendPicture(TCanvas &canvas, int width, int height, const std::vector<
     canvas.FillRect(box);
     DrawBands(canvas, plot, box.Left, box.Right, standard);
     DrawBandNames(canvas, plot, standard);
+    DrawBmiGoalLine(canvas, plot, records, goal);
     canvas.Brush.Style = TBrushStyle::Clear;
     canvas.Font.Color = clWindowText;
     for (const long long cutOff : standard.CutOffs) {

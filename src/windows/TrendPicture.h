@@ -44,9 +44,10 @@ std::vector<TTimeMark> TimeMarks(const TAxis &axis, int wide);
 void DrawTimeAxis(TCanvas &canvas, int width, const TRect &box, const TAxis &axis, const String &up);
 
 // Draws records (newest first, as the store reads them), each judged by
-// the verdict of the same place, across a canvas width by height.
+// the verdict of the same place, across a canvas width by height, with the
+// goal's line where one is given.
 void DrawTrendPicture(TCanvas &canvas, int width, int height, const std::vector<TRecord> &records,
-                      const std::vector<TVerdict> &verdicts);
+                      const std::vector<TVerdict> &verdicts, const std::optional<TGoal> &goal = std::nullopt);
 
 // The seconds since 1970 of a time as TRecord::TakenAt writes it, taken as
 // if it were universal time, which keeps the distances between times.

@@ -6,8 +6,10 @@
 // same thing in the same words.
 #pragma once
 
+#include "Goal.h"
 #include "Judging.h"
 #include "PastEntries.h"
+#include "Trend.h"
 
 #include <vector>
 
@@ -78,3 +80,20 @@ String WhoBandText(TIndicator indicator, const TGrowthScore &score);
 // under 2 years, where Taiwan's table gives no category, the WHO's words;
 // empty where there is no z-score.
 String GrowthCell(const TVerdict &verdict);
+// The goal and the trend toward it (WordsGoal.cpp). Why a goal is refused
+// or not offered, lowest being the lightest goal for the latest height.
+String GoalRefusalText(TGoalRefusal refusal, int lowestTenths);
+// A target date that cannot be read.
+String GoalDateUnreadableText();
+// "目標 65 公斤（BMI 22.49），2027-06-30 前", the goal as kept.
+String GoalText(const TGoal &goal, int latestHeightTenths);
+// "−1.2 公斤", "+0.4 公斤" or "0 公斤": a change in tenths, to a tenth.
+String ChangeText(double tenths);
+// "每週 −0.5 公斤": a pace in tenths a week.
+String PaceText(double tenthsPerWeek);
+// Where the trend leads against the goal, in one sentence.
+String ProjectionText(const TProjection &projection);
+// The figures panel's lines: the latest trend, the changes over 7, 30 and
+// 365 days and since the first, the lowest and highest, the pace over four
+// weeks and the whole record, and the projection where a goal is set.
+std::vector<String> FiguresLines(const TWeightFigures &figures, const TPace &pace, const TProjection &projection);

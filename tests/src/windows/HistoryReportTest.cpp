@@ -32,7 +32,7 @@ TKeptHistory manWithWaist(bool waist)
 
 TReport reportFor(const TKeptHistory &person)
 {
-    return {"王小明", person.Facts, person.Records, person.Verdicts(), TDate{2026, 1, 15}};
+    return {"王小明", person.Facts, person.Records, person.Verdicts(), TDate{2026, 1, 15}, std::nullopt};
 }
 
 // A child's report draws her BMI, height and weight by age; an adult's his
@@ -79,6 +79,34 @@ TEST(HistoryReport, AChildsReportTellsHerPercentilesAndFillsItsPages)
         EXPECT_GT(lowestInkedRow(image), image.height() * 85 / 100) << "page " << page;
     }
     EXPECT_EQ(PdfPageCount(path), 2);
+}
+
+// An adult's report with a goal carries the goal on his weight chart and
+// his figures over time under the table, before the sources; a child's
+// report says why it has no figures.
+TEST(HistoryReport, AnAdultsGoalAndFiguresAreOnTheReport)
+{
+    QTemporaryDir dir;
+    const struct
+    {
+        TKeptHistory person;
+        std::vector<const char *> held;
+    } cases[] = {
+        {manWithWaist(false), {"體重變化（依趨勢）", "趨勢體重 ", "目標 80 公斤", "資料來源"}},
+        {growingGirl(), {"兒童及青少年的體重請對照生長曲線", "資料來源"}},
+    };
+    for (const auto &c : cases) {
+        TReport report = reportFor(c.person);
+        report.Goal = TGoal{800, std::nullopt};
+        const QString path = dir.filePath("report.pdf");
+        TPdfPage pdf("王小明 的 BMI 紀錄");
+        DrawHistoryReport(pdf, report);
+        pdf.Save(path.toStdString());
+        const QString text = PdfText(path);
+        for (const char *held : c.held)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(held))) << held << "\n" << text.toStdString();
+        EXPECT_EQ(PdfPageCount(path), 2);
+    }
 }
 
 // Not a test: writes the reports of a child and an adult to

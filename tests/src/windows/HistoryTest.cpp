@@ -1357,7 +1357,95 @@ TEST_F(Keeping, TheRecordWindowsButtonsHaveMnemonicsThatDoNotClash)
                 << name.toStdString() << " and " << taken.value(mnemonic.toString()).toStdString();
             taken.insert(mnemonic.toString(), name);
         }
-        EXPECT_EQ(taken.size(), 15) << "and the three that act on the person, and the batch";
+        EXPECT_EQ(taken.size(), 16) << "and the three that act on the person, the batch and the goal's";
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+}
+
+// The entry of the record window that a screen reader knows by a name
+// starting with name.
+QLineEdit *entryNamed(QWidget *window, const QString &name)
+{
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+        if (QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name).startsWith(name))
+            return edit;
+    ADD_FAILURE() << "no entry " << name.toStdString();
+    return nullptr;
+}
+
+// An adult's goal is refused below the healthy weight of the latest height
+// and by a date not ahead, each said beside it with nothing kept; a target
+// index is kept as the weight it means, and the figures beside the chart
+// and the weight chart's words follow it.
+TEST_F(Keeping, AnAdultSetsAGoalAndIsToldWhyOneIsRefused)
+{
+    Keep("175", "90");
+    Keep("175", "88");
+    WhenModal([&](QWidget *window) {
+        QApplication::setActiveWindow(window);
+        QLineEdit *goal = entryNamed(window, "目標體重");
+        QLineEdit *date = entryNamed(window, "目標日期");
+        ASSERT_TRUE(goal && date);
+        EXPECT_TRUE(labelText(window, "體重變化（依趨勢）").contains("趨勢體重 ")) << "the panel before any goal";
+        const struct
+        {
+            const char *goal;
+            const char *date;
+            const char *said;
+        } refused[] = {
+            {"56.6", "", "不可低於 56.7 公斤（BMI 18.5）"},
+            {"80", "2020-01-01", "目標日期須在今天之後"},
+            {"80", "明年", "日期請寫成 2027-06-30"},
+            {"八十", "", "請輸入合理的體重或 BMI"},
+        };
+        for (const auto &r : refused) {
+            SCOPED_TRACE(r.goal);
+            goal->setText(QString::fromUtf8(r.goal));
+            date->setText(QString::fromUtf8(r.date));
+            press(window, "設定目標");
+            EXPECT_FALSE(labelText(window, QString::fromUtf8(r.said)).isEmpty());
+        }
+        EXPECT_FALSE(TRecordStore(TRecordStore::DefaultPath()).People().front().Goal) << "nothing refused is kept";
+
+        QComboBox *unit = nullptr;
+        for (QComboBox *box : window->findChildren<QComboBox *>())
+            if (box->count() == 2 && box->itemText(1) == "BMI")
+                unit = box;
+        ASSERT_NE(unit, nullptr);
+        unit->setCurrentIndex(1);
+        goal->setText("24");
+        date->setText("");
+        press(window, "設定目標");
+        EXPECT_FALSE(labelText(window, "已設定目標 73.5 公斤（BMI 24.00）").isEmpty());
+        EXPECT_EQ(goal->text(), "73.5") << "shown as the weight kept";
+        EXPECT_TRUE(labelText(window, "體重變化（依趨勢）").contains("還差 −")) << "the panel tells the projection";
+        for (QComboBox *box : window->findChildren<QComboBox *>())
+            if (box->count() == 3)
+                box->setCurrentIndex(1);
+        bool told = false;
+        for (QWidget *w : window->findChildren<QWidget *>())
+            told = told || w->accessibleDescription().contains("目標 73.5 公斤（BMI 24.00）：");
+        EXPECT_TRUE(told) << "the weight chart's words tell the goal";
+        goal->setText("");
+        press(window, "設定目標");
+        EXPECT_FALSE(labelText(window, "已取消目標").isEmpty());
+        ClickButton(window, "關閉");
+    });
+    static_cast<QPushButton *>(form->Button4->Handle())->click();
+    EXPECT_FALSE(TRecordStore(TRecordStore::DefaultPath()).People().front().Goal);
+}
+
+// A child is offered no goal, and told why.
+TEST_F(Keeping, AChildIsToldWhyNoGoalIsOffered)
+{
+    UserName = "林小弟";
+    TRecordStore store(TRecordStore::DefaultPath());
+    store.SetFacts(store.AddPerson("林小弟"), {TSex::Male, ParseDate("2015-03-02")});
+    WhenModal([&](QWidget *window) {
+        EXPECT_FALSE(entryNamed(window, "目標體重")->isEnabled());
+        EXPECT_FALSE(buttonStarting(window, "設定目標")->isEnabled());
+        EXPECT_FALSE(labelText(window, "未滿 18 歲不設目標體重").isEmpty());
         ClickButton(window, "關閉");
     });
     static_cast<QPushButton *>(form->Button4->Handle())->click();

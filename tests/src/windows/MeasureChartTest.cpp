@@ -183,7 +183,10 @@ TEST(MeasureChart, TheWordsTellTheMeasureEachPointAndTheBandOrLine)
     EXPECT_EQ(said(woman(), THistoryMeasure::Weight),
               "體重趨勢（依日期），共 5 筆：2024-06-01，39 歲 1 個月，60 公斤；2025-01-01，39 歲 8 個月，63 公斤；"
               "2025-05-01，40 歲 0 個月，66 公斤；2025-09-01，40 歲 4 個月，70 公斤；2026-01-10，40 歲 8 個月，72 公斤。"
-              "最後一筆為最新。健康體重 53.5～69.3 公斤（身高 170 公分）。");
+              "最後一筆為最新。健康體重 53.5～69.3 公斤（身高 170 公分）。"
+              // The last result is four months after the one before, the
+              // first at least four weeks back: the pace is over those months.
+              "趨勢體重 72 公斤。近四週每週 +0.1 公斤。");
     EXPECT_EQ(said(woman(), THistoryMeasure::Waist, true),
               "腰圍趨勢（依日期），最近 4 筆：2024-06-01，39 歲 1 個月，72 公分（未達腹部肥胖）；"
               "2025-01-01，39 歲 8 個月，76 公分（未達腹部肥胖）；2025-09-01，40 歲 4 個月，80 公分（腹部肥胖）；"
