@@ -76,6 +76,27 @@ TImportTable OpenImportTable(const String &bytes)
         table.Refusal = fault;
         return table;
     }
+    // A header whose names are split by two separators ("日期,身高;體重")
+    // would be read as one column of a name the program does not know; the
+    // user is told the real fault, in the words a spreadsheet uses.
+    for (const String &name : table.Header)
+        for (const char other : {',', ';', '\t'}) {
+            if (other == table.Separator || name.find(other) == String::npos)
+                continue;
+            std::vector<String> parts;
+            for (std::size_t from = 0;;) {
+                const std::size_t at = name.find(other, from);
+                parts.push_back(TrimBlanks(name.substr(from, at - from)));
+                if (at == String::npos)
+                    break;
+                from = at + 1;
+            }
+            if (guessedColumns(parts) > 0) {
+                table.Refusal = ImportLineOf(table.HeaderLine) + "標題混用了兩種分隔符號" + QuotedField(name) +
+                                "：請在整個檔案只用一種（逗號、分號或 Tab）分隔各欄";
+                return table;
+            }
+        }
     if (std::any_of(table.Header.begin(), table.Header.end(), IsLostName)) {
         table.Refusal = ImportLineOf(table.HeaderLine) +
                         "標題是問號（「??」）：檔案存檔時沒有保存中文字。請在試算表裡用「另存新檔」存成 CSV，"

@@ -82,7 +82,7 @@ the_record_is_judged_by_each_age() {
     # Her height, then her weight, by age on the WHO's curves, each the next
     # chart that 圖表 offers.
     for chart in 身高 體重; do
-        click_at "$win" 516 360
+        click_at "$win" 516 400
         xdotool key --clearmodifiers Down Return
         within_ms 20000 0.5 chart_told "${chart}（依年齡的生長曲線，女生）" \
             || { echo "圖表 did not show her ${chart} by age: $(atspi descriptions "$APP_PID")"; return 1; }

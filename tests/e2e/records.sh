@@ -91,7 +91,7 @@ no_keystroke_wipes_the_record() {
     drv wait-active "$win" "$WAIT_SECONDS" || { echo "the record window did not become active"; return 1; }
     within_ms 20000 0.5 figures_listed "25.95 22.49 " || { echo "the two results are not listed: $listed"; return 1; }
     # The newest row, at its designed place in the table.
-    click_at "$win" 100 168
+    click_at "$win" 100 208
     xdotool key --clearmodifiers Delete
     within_ms 20000 0.2 figures_listed "22.49 " || { echo "Delete did not delete the newest: $listed"; return 1; }
     xdotool key --clearmodifiers Delete

@@ -435,6 +435,8 @@ TEST(RecordsImport, RefusesWhatARealExportGetsWrong)
          {"第 1 行：欄位" + quotedText("Weight (lb)") + "的單位是磅、英吋或英尺；只能匯入公斤與公分",
           "第 1 行：欄位" + quotedText("Height(in)") + "的單位是磅、英吋或英尺；只能匯入公斤與公分"}},
         {"no column of weights", "date,height\n2025-01-05,170\n", {"沒有哪一欄是「體重」，無法匯入"}},
+        {"a comma and a semicolon in one header", "日期,身高;體重\n2025-01-05,170;65\n",
+         {"第 1 行：標題混用了兩種分隔符號" + quotedText("身高;體重") + "：請在整個檔案只用一種（逗號、分號或 Tab）分隔各欄"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
