@@ -102,7 +102,7 @@ TClassRun AssessClassFile(const String &inPath, const String &outPath)
     try {
         bytes = ReadFileWhole(inPath, kMostClassBytes);
     } catch (const EFileError &e) {
-        run.Failure = "無法讀取「" + inPath + "」：" + (e.Error == EFBIG ? String("檔案太大") : ReasonOf(e.Error));
+        run.Failure = "無法讀取「" + inPath + "」：" + (e.Error == EFBIG ? String("檔案太大") : ReadFailureReason(e));
         return run;
     }
     const TClassSheet sheet = ReadClassCsv(bytes);

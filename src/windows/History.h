@@ -149,6 +149,9 @@ private:
     // ("CSV", "PDF", also its extension), offering file in the documents
     // folder; the path chosen, or nullopt when the user cancelled.
     std::optional<String> AskWhereToSave(const String &title, const String &kind, const String &file);
+    // Asks, under title, for a CSV file to read, starting in the documents
+    // folder; the path chosen, or nullopt when the user cancelled.
+    std::optional<String> AskWhichCsv(const String &title);
     void Tell(const String &line);
     // The report of the person shown, as it is printed or saved.
     TReport Report(const TDate &today) const;

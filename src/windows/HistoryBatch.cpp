@@ -5,7 +5,6 @@
 
 #include "ClassAssessment.h"
 #include "Dialogs.h"
-#include "Files.h"
 
 namespace {
 
@@ -25,13 +24,10 @@ String assessedName(const String &path)
 
 void THistoryForm::BatchButtonClick(TObject *)
 {
-    TOpenDialog dialog;
-    dialog.Title = "批次評估：選擇班級的 CSV 檔";
-    dialog.FileName = UserDocumentsFolder().value_or("");
-    dialog.Filter = "CSV 檔案 (*.csv *.txt)|*.csv;*.txt|所有檔案 (*)|*";
-    if (!dialog.Execute())
+    const std::optional<String> chosen = AskWhichCsv("批次評估：選擇班級的 CSV 檔");
+    if (!chosen)
         return;
-    const String in = dialog.FileName;
+    const String in = *chosen;
     const std::optional<String> out = AskWhereToSave("批次評估：儲存結果", "CSV", assessedName(in));
     if (!out)
         return;

@@ -189,21 +189,18 @@ void THistoryForm::DeleteAllButtonClick(TObject *)
 // those already kept, or none when anything in the file is wrong.
 void THistoryForm::ImportButtonClick(TObject *)
 {
-    TOpenDialog dialog;
-    dialog.Title = "匯入紀錄";
-    dialog.FileName = UserDocumentsFolder().value_or("");
-    dialog.Filter = "CSV 檔案 (*.csv *.txt)|*.csv;*.txt|所有檔案 (*)|*";
-    if (!dialog.Execute())
+    const std::optional<String> file = AskWhichCsv("匯入紀錄");
+    if (!file)
         return;
     String bytes;
     try {
-        bytes = ReadFileWhole(dialog.FileName, kMostImportBytes);
+        bytes = ReadFileWhole(*file, kMostImportBytes);
     } catch (const EFileError &e) {
         const String why = e.Error == EFBIG ? "檔案太大，不像是紀錄表" : ReadFailureReason(e);
-        Tell("無法讀取「" + dialog.FileName + "」：" + why);
+        Tell("無法讀取「" + *file + "」：" + why);
         return;
     }
-    std::optional<TRecordsImport> chosen = ReadImport(dialog.FileName, bytes);
+    std::optional<TRecordsImport> chosen = ReadImport(*file, bytes);
     if (!chosen)
         return;
     TRecordsImport &read = *chosen;
@@ -211,7 +208,7 @@ void THistoryForm::ImportButtonClick(TObject *)
         String lines;
         for (const String &error : read.Errors)
             lines += "\n" + error;
-        ShowMessage("「" + dialog.FileName + "」沒有匯入任何紀錄，請修正以下問題後再試一次：" + lines);
+        ShowMessage("「" + *file + "」沒有匯入任何紀錄，請修正以下問題後再試一次：" + lines);
         Tell("沒有匯入：檔案有 " + std::to_string(read.Errors.size()) + " 個問題");
         return;
     }
@@ -222,6 +219,17 @@ void THistoryForm::ImportButtonClick(TObject *)
     ReadRecords(true);
     Tell(ImportReport(read, kept));
     TellNotice();
+}
+
+std::optional<String> THistoryForm::AskWhichCsv(const String &title)
+{
+    TOpenDialog dialog;
+    dialog.Title = title;
+    dialog.FileName = UserDocumentsFolder().value_or("");
+    dialog.Filter = "CSV 檔案 (*.csv *.txt)|*.csv;*.txt|所有檔案 (*)|*";
+    if (!dialog.Execute())
+        return std::nullopt;
+    return dialog.FileName;
 }
 
 std::optional<String> THistoryForm::AskWhereToSave(const String &title, const String &kind, const String &file)

@@ -23,9 +23,11 @@ std::vector<TCurve> PercentileCurves(TIndicator indicator, TSex sex, int fromDay
     toDays = std::min(toDays, GrowthLastDay(indicator));
     for (const int percentile : kCurvePercentiles) {
         TCurve curve{percentile, {}};
+        // The percentile's z is the same at every age: found once a curve.
+        const double z = ZOfPercentile(percentile);
         for (int days = fromDays; days <= toDays; days = days == toDays ? toDays + 1 : std::min(toDays, days + step))
-            if (const std::optional<double> value = GrowthValueAt(indicator, sex, days, percentile))
-                curve.Points.push_back({days, std::llround(*value * 100)});
+            if (const std::optional<TLms> lms = GrowthLms(indicator, sex, days))
+                curve.Points.push_back({days, std::llround(ValueAtZ(indicator, *lms, z) * 100)});
         if (!curve.Points.empty())
             curves.push_back(std::move(curve));
     }

@@ -158,12 +158,7 @@ results_are_added_undone_and_imported() {
     [ "$(atspi press-in "$APP_PID" 歷史紀錄 復原)" = pressed ] || return 1
     within_ms 20000 0.5 lists_day "2022-06-10 00:00" || { echo "復原 did not put it back: $(listed_days)"; return 1; }
     # The open dialog takes the file's path from the keyboard.
-    [ "$(atspi press-in "$APP_PID" 歷史紀錄 "匯入 CSV…")" = pressed ] || return 1
-    dialog=$(wait_window 匯入紀錄) || return 1
-    drv wait-active "$dialog" "$WAIT_SECONDS" || { echo "the open dialog did not become active"; return 1; }
-    type_into_focus "$csv" || { echo "the path could not be typed"; return 1; }
-    xdotool key --clearmodifiers Return
-    wait_gone 匯入紀錄 || { echo "the open dialog stayed"; return 1; }
+    import_file "$csv" || return 1
     within_ms 20000 0.5 lists_days "2019-06-10 10:30" "2024-06-10 00:00" \
         || { echo "the imported results are not listed: $(listed_days)"; return 1; }
     within_ms 20000 0.5 lists_count 7 || { echo "not seven results: $(listed_days)"; return 1; }
